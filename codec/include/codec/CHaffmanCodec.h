@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/ByteReader.h"
+
+namespace trovik::codec {
+
+// A container that cannot be unpacked: truncated, inconsistent, or larger than allowed.
+// The message says which field was wrong and where.
+class CodecError : public platform::FormatError {
+public:
+    using platform::FormatError::FormatError;
+};
+
+// Largest unpacked size accepted unless the caller sets another limit.
+inline constexpr size_t kDefaultUnpackLimit = size_t{1} << 30;
+
+// Byte-oriented Huffman coder with a chunked container. One codec serves one Pack or one
+// Unpack; it owns 2 to 4 worker threads for blocks of 1 MiB or more.
+class CHaffmanCodec {
+public:
+    // Worker count from the processor count, clamped to 2 ... 4.
+    CHaffmanCodec();
+    // An explicit worker count (2 ... 4); the packed bytes depend on it.
+    explicit CHaffmanCodec(int workerCount);
+    ~CHaffmanCodec();
+    CHaffmanCodec(const CHaffmanCodec&) = delete;
+    CHaffmanCodec& operator=(const CHaffmanCodec&) = delete;
+
+    int workerCount() const;
+
+    std::vector<uint8_t> Pack(std::span<const uint8_t> input);
+    // Throws CodecError for a damaged container or one that would unpack to more than
+    // maxOutputBytes; nothing is allocated for the output before its size is known to fit.
+    std::vector<uint8_t> Unpack(std::span<const uint8_t> container,
+                                size_t maxOutputBytes = kDefaultUnpackLimit);
+
+private:
+    struct Workers;
+    Workers* workers_;
+};
+
+}  // namespace trovik::codec
