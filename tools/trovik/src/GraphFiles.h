@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace trovik::cli {
+
+// A file that cannot be read as the graph it claims to be. The message reads
+// "FILE:LINE: what is wrong" (without LINE when the fault is not on one line).
+class GraphFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct GraphEdge {
+    int32_t index1;
+    int32_t index2;
+    double weight;
+    int32_t type;  // 1 two-way, anything else one-way from index1 to index2
+};
+
+// A graph read from a text format, with 0-based node indexes as the engine takes them.
+struct TextGraph {
+    int32_t nodeCount = 0;
+    std::vector<GraphEdge> edges;
+    // How the file numbers its first node: 1 for DIMACS and TSPLIB, 0 for edge lists.
+    int32_t firstNodeNumber = 0;
+};
+
+// DIMACS shortest-path graph: "c" comments, one "p sp N M" line, then M "a U V W" arcs,
+// 1-based, each a one-way edge.
+TextGraph ReadDimacs(std::istream& in, const std::string& fileName);
+
+// TSPLIB symmetric instance with NODE_COORD_SECTION and EDGE_WEIGHT_TYPE EUC_2D, CEIL_2D, ATT
+// or GEO, as a complete graph of two-way edges weighted by the TSPLIB distance.
+TextGraph ReadTsplib(std::istream& in, const std::string& fileName);
+
+// Plain edge list: '#' comments, one "n N" line, then "e I J WEIGHT TYPE" lines, 0-based.
+TextGraph ReadEdgeList(std::istream& in, const std::string& fileName);
+
+}  // namespace trovik::cli

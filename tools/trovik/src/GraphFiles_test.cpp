@@ -1,0 +1,147 @@
+#include "GraphFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace trovik::cli {
+namespace {
+
+using Reader = TextGraph (*)(std::istream&, const std::string&);
+
+TextGraph Read(Reader reader, const std::string& text) {
+    std::istringstream in(text);
+    return reader(in, "g.txt");
+}
+
+std::string ErrorOf(Reader reader, const std::string& text) {
+    try {
+        Read(reader, text);
+    } catch (const GraphFileError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(GraphFiles, DimacsArcsAreOneBasedOneWayEdges) {
+    const TextGraph g = Read(ReadDimacs,
+                             "c a comment\n"
+                             "p sp 3 2\n"
+                             "a 1 2 7\n"
+                             "\n"
+                             "a 3 1 0.5\n");
+    EXPECT_EQ(g.nodeCount, 3);
+    EXPECT_EQ(g.firstNodeNumber, 1);
+    ASSERT_EQ(g.edges.size(), 2u);
+    EXPECT_EQ(g.edges[0].index1, 0);
+    EXPECT_EQ(g.edges[0].index2, 1);
+    EXPECT_EQ(g.edges[0].weight, 7);
+    EXPECT_EQ(g.edges[0].type, 0);
+    EXPECT_EQ(g.edges[1].index1, 2);
+    EXPECT_EQ(g.edges[1].weight, 0.5);
+}
+
+TEST(GraphFiles, EdgeListKeepsTypesAndZeroBasedNodes) {
+    const TextGraph g = Read(ReadEdgeList,
+                             "# two nodes\n"
+                             "n 2\n"
+                             "e 0 1 2.5 1\n"
+                             "e 1 1 0 7   # a one-way self-loop\n");
+    EXPECT_EQ(g.nodeCount, 2);
+    EXPECT_EQ(g.firstNodeNumber, 0);
+    ASSERT_EQ(g.edges.size(), 2u);
+    EXPECT_EQ(g.edges[0].type, 1);
+    EXPECT_EQ(g.edges[1].type, 7);
+}
+
+struct Malformed {
+    Reader reader;
+    const char* text;
+    const char* message;
+};
+
+class GraphFilesMalformed : public testing::TestWithParam<Malformed> {};
+
+TEST_P(GraphFilesMalformed, NamesTheFileTheLineAndTheFault) {
+    EXPECT_EQ(ErrorOf(GetParam().reader, GetParam().text), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GraphFilesMalformed,
+    testing::Values(
+        Malformed{ReadDimacs, "p sp 2 1\na 1 3 1\n", "g.txt:2: node 3 is out of range 1 ... 2"},
+        Malformed{ReadDimacs, "p sp 2 1\na 0 1 1\n", "g.txt:2: node 0 is out of range 1 ... 2"},
+        Malformed{ReadDimacs, "c\na 1 2 1\n",
+                  "g.txt:2: arc before the problem line \"p sp NODES ARCS\""},
+        Malformed{ReadDimacs, "p sp 2 1\na 1 2\n", "g.txt:2: expected \"a FROM TO WEIGHT\""},
+        Malformed{ReadDimacs, "p sp 2 1\na 1 2 -3\n", "g.txt:2: weight -3 is negative"},
+        Malformed{ReadDimacs, "p sp 2 1\na 1 2 nan\n",
+                  "g.txt:2: weight \"nan\" is not a finite number"},
+        Malformed{ReadDimacs, "p max 2 1\n", "g.txt:1: problem type \"max\" is not \"sp\""},
+        Malformed{ReadDimacs, "p sp x 1\n", "g.txt:1: node count \"x\" is not an integer"},
+        Malformed{ReadDimacs, "p sp 2 2\na 1 2 1\n",
+                  "g.txt: the problem line declares 2 arcs, the file has 1"},
+        Malformed{ReadDimacs, "", "g.txt: no problem line \"p sp NODES ARCS\""},
+        Malformed{ReadDimacs, "p sp 2 0\nx\n",
+                  "g.txt:2: unknown line type \"x\" (expected c, p or a)"},
+        Malformed{ReadEdgeList, "e 0 1 1 1\n",
+                  "g.txt:1: edge before the node count line \"n NODES\""},
+        Malformed{ReadEdgeList, "n 2\ne 0 2 1 1\n", "g.txt:2: node 2 is out of range 0 ... 1"},
+        Malformed{ReadEdgeList, "n 2\ne 0 1 1 256\n", "g.txt:2: type 256 is outside 0 ... 255"},
+        Malformed{ReadEdgeList, "n 2\ne 0 1 1.5x 1\n",
+                  "g.txt:2: weight \"1.5x\" is not a finite number"},
+        Malformed{ReadEdgeList, "n -1\n", "g.txt:1: node count -1 is outside 0 ... 100000000"},
+        Malformed{ReadTsplib, "TYPE : ATSP\n",
+                  "g.txt:1: TYPE \"ATSP\" is not TSP (only symmetric instances are read)"},
+        Malformed{ReadTsplib, "DIMENSION : 2\nEDGE_WEIGHT_TYPE : MAN_2D\n",
+                  "g.txt:2: EDGE_WEIGHT_TYPE \"MAN_2D\" is not EUC_2D, CEIL_2D, ATT or GEO"},
+        Malformed{ReadTsplib, "DIMENSION: 2\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n",
+                  "g.txt: node 2 has no coordinates"},
+        Malformed{ReadTsplib,
+                  "DIMENSION: 2\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n3 1 1\n",
+                  "g.txt:5: node 3 is out of range 1 ... 2"},
+        Malformed{ReadTsplib, "NODE_COORD_SECTION\n",
+                  "g.txt:1: NODE_COORD_SECTION before DIMENSION and EDGE_WEIGHT_TYPE"}));
+
+TEST(GraphFiles, TsplibDistancesFollowEachWeightType) {
+    // Two points 3 apart on x and 4 on y: Euclidean 5; ATT sqrt(2.5) = 1.58 rounds up to 2.
+    const std::string points = "NODE_COORD_SECTION\n1 0 0\n2 3 4.2\nEOF\n";
+    auto weight = [&](const std::string& type) {
+        const TextGraph g =
+            Read(ReadTsplib,
+                 "NAME : t\nTYPE : TSP\nDIMENSION : 2\nEDGE_WEIGHT_TYPE : " + type + "\n" + points);
+        EXPECT_EQ(g.edges.size(), 1u);
+        EXPECT_EQ(g.edges[0].type, 1);
+        return g.edges[0].weight;
+    };
+    EXPECT_EQ(weight("EUC_2D"), 5);   // 5.2 rounds to 5
+    EXPECT_EQ(weight("CEIL_2D"), 6);  // 5.2 rounds up
+    EXPECT_EQ(weight("ATT"), 2);      // sqrt(27.64 / 10) = 1.66: nint 2
+}
+
+TEST(GraphFiles, TsplibInstancesGiveTheirPublishedDistances) {
+    auto load = [](const char* name) {
+        const std::string path = std::string(TROVIK_TESTDATA) + "/" + name;
+        std::ifstream in(path);
+        return ReadTsplib(in, path);
+    };
+    // Edge (i, j) of the complete graph, 0-based, i < j.
+    auto weight = [](const TextGraph& g, int i, int j) {
+        const int n = g.nodeCount;
+        return g.edges[static_cast<size_t>(i * n - i * (i + 1) / 2 + (j - i - 1))].weight;
+    };
+    const TextGraph burma = load("burma14.tsp");
+    ASSERT_EQ(burma.nodeCount, 14);
+    EXPECT_EQ(burma.edges.size(), 91u);
+    EXPECT_EQ(weight(burma, 0, 1), 153);
+    EXPECT_EQ(weight(burma, 0, 2), 510);
+    EXPECT_EQ(weight(burma, 0, 3), 706);
+    const TextGraph att = load("att48.tsp");
+    EXPECT_EQ(weight(att, 0, 1), 1495);
+    const TextGraph berlin = load("berlin52.tsp");
+    EXPECT_EQ(weight(berlin, 0, 1), 666);
+}
+
+}  // namespace
+}  // namespace trovik::cli
