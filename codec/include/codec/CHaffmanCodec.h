@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -25,7 +26,8 @@ class CHaffmanCodec {
 public:
     // Worker count from the processor count, clamped to 2 ... 4.
     CHaffmanCodec();
-    // An explicit worker count (2 ... 4); the packed bytes depend on it.
+    // An explicit worker count (2 ... 4); the packed bytes depend on it. Throws
+    // std::invalid_argument for any other count.
     explicit CHaffmanCodec(int workerCount);
     ~CHaffmanCodec();
     CHaffmanCodec(const CHaffmanCodec&) = delete;
@@ -33,15 +35,19 @@ public:
 
     int workerCount() const;
 
+    // Blocks of 1 MiB or more are split into one chunk per worker and packed in parallel.
+    // Throws std::length_error for a block whose chunks would not fit the format's 32-bit
+    // lengths (about 4 GiB per worker).
     std::vector<uint8_t> Pack(std::span<const uint8_t> input);
     // Throws CodecError for a damaged container or one that would unpack to more than
     // maxOutputBytes; nothing is allocated for the output before its size is known to fit.
+    // Accepts 1 to 255 chunks whatever the worker count that packed them.
     std::vector<uint8_t> Unpack(std::span<const uint8_t> container,
                                 size_t maxOutputBytes = kDefaultUnpackLimit);
 
 private:
     struct Workers;
-    Workers* workers_;
+    std::unique_ptr<Workers> workers_;
 };
 
 }  // namespace trovik::codec

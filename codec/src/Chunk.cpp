@@ -1,0 +1,114 @@
+#include "Chunk.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "codec/CHaffmanCodec.h"
+#include "platform/ByteReader.h"
+
+namespace trovik::codec {
+
+namespace {
+
+// The pass count is one byte, so the 255th pass is stored whatever the 254th gave.
+constexpr int kMaxPassCount = 255;
+
+std::string PassName(int pass, int passCount) {
+    return "pass " + std::to_string(pass) + " of " + std::to_string(passCount) + ": ";
+}
+
+// Undoes a pass other than the first one applied and returns the block it decodes to: a view
+// into `block` for a stored pass, otherwise the new contents of `holder`.
+std::span<const uint8_t> UndoPass(std::span<const uint8_t> block, UnpackBudget& budget,
+                                  std::vector<uint8_t>& holder) {
+    const Pass pass = ReadPass(block);
+    if (pass.kind == PassKind::Stored) {
+        return pass.bytes;
+    }
+    budget.Take(pass.size);
+    std::vector<uint8_t> decoded(pass.size);
+    DecodePass(pass, decoded);
+    budget.Give(holder.size());
+    holder = std::move(decoded);
+    return holder;
+}
+
+}  // namespace
+
+std::vector<size_t> SplitIntoChunks(size_t inputBytes, size_t chunkCount) {
+    std::vector<size_t> lengths(chunkCount, inputBytes / chunkCount);
+    lengths.back() = inputBytes - (chunkCount - 1) * lengths.front();
+    if (lengths.back() > kMaxChunkInput) {
+        throw std::length_error("a block of " + std::to_string(inputBytes) + " bytes in " +
+                                std::to_string(chunkCount) +
+                                " chunks does not fit the 32-bit chunk lengths");
+    }
+    return lengths;
+}
+
+uint8_t* PackedChunk::Write(std::span<const uint8_t> input, uint8_t* out) const {
+    out[0] = static_cast<uint8_t>(passCount);
+    return WriteStoredBlock(StoredBytes(input), out + 1);
+}
+
+PackedChunk PackChunk(std::span<const uint8_t> input) {
+    PackedChunk chunk;
+    std::span<const uint8_t> current = input;
+    while (chunk.passCount < kMaxPassCount) {
+        std::optional<std::vector<uint8_t>> output = EncodePass(current);
+        if (!output) {
+            break;
+        }
+        chunk.coded = std::move(*output);
+        current = chunk.coded;
+        ++chunk.passCount;
+    }
+    return chunk;
+}
+
+void CheckWithinLimit(uint64_t bytes, size_t limit) {
+    if (bytes > limit) {
+        throw CodecError("decodes to " + std::to_string(bytes) + " bytes, above the limit of " +
+                         std::to_string(limit));
+    }
+}
+
+void UnpackBudget::Take(uint64_t bytes) {
+    CheckWithinLimit(bytes, limit_);
+    if (held_.fetch_add(bytes) + bytes > 2 * limit_) {
+        held_.fetch_sub(bytes);
+        throw CodecError("the chunks' intermediate blocks need more than " +
+                         std::to_string(2 * limit_) + " bytes at once");
+    }
+}
+
+ChunkTail UndoOuterPasses(std::span<const uint8_t> chunk, UnpackBudget& budget) {
+    platform::ByteReader r(chunk);
+    ChunkTail tail;
+    tail.passCount = r.U8("pass count");
+    if (tail.passCount == 0) {
+        throw CodecError("pass count 0 at offset 0: a chunk has at least one pass");
+    }
+    std::span<const uint8_t> block = chunk.subspan(1);
+    for (int pass = tail.passCount; pass > 1; --pass) {
+        block = InContext(PassName(pass, tail.passCount),
+                          [&] { return UndoPass(block, budget, tail.holder); });
+    }
+    tail.first = InContext(PassName(1, tail.passCount), [&] { return ReadPass(block); });
+    return tail;
+}
+
+void ChunkTail::Decode(std::span<uint8_t> out) const {
+    InContext(PassName(1, passCount), [&] { DecodePass(first, out); });
+}
+
+std::vector<uint8_t> UnpackChunk(std::span<const uint8_t> chunk, size_t maxOutputBytes) {
+    UnpackBudget budget(maxOutputBytes);
+    const ChunkTail tail = UndoOuterPasses(chunk, budget);
+    CheckWithinLimit(tail.size(), maxOutputBytes);
+    std::vector<uint8_t> out(tail.size());
+    tail.Decode(out);
+    return out;
+}
+
+}  // namespace trovik::codec

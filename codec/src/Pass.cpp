@@ -1,0 +1,507 @@
+#include "Pass.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "codec/CHaffmanCodec.h"
+#include "platform/ByteReader.h"
+
+namespace trovik::codec {
+
+namespace {
+
+constexpr uint8_t kStoredKind = 0;
+constexpr uint8_t kCodedKind = 1;
+constexpr size_t kTableEntryBytes = 5;
+constexpr size_t kCodedHeaderBytes = 9;  // kind, value count, byte count
+constexpr uint32_t kMaxValueCount = 256;
+
+uint64_t LoadBigEndian64(const uint8_t* at) {
+    uint64_t v;
+    std::memcpy(&v, at, 8);
+    return __builtin_bswap64(v);
+}
+
+void StoreBigEndian64(uint8_t* at, uint64_t v) {
+    v = __builtin_bswap64(v);
+    std::memcpy(at, &v, 8);
+}
+
+uint64_t CodeBitCount(std::span<const CHistogramNode> table,
+                      std::span<const CHaffmanTableNode> codes) {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        bits += table[i].count * codes[i].length;
+    }
+    return bits;
+}
+
+// ---- Encoding ----
+
+// Codes of all byte values, left-aligned so that queueing a code is one shift and one or.
+struct CodeBook {
+    std::array<uint64_t, 256> top{};
+    std::array<uint8_t, 256> length{};
+    unsigned longest = 0;
+
+    explicit CodeBook(std::span<const CHaffmanTableNode> codes) {
+        for (const CHaffmanTableNode& c : codes) {
+            top[c.value] = c.code << (64 - c.length);
+            length[c.value] = c.length;
+            longest = std::max<unsigned>(longest, c.length);
+        }
+    }
+};
+
+// Queues bits most significant first in a 64-bit word and writes out its whole bytes.
+// Every Flush stores 8 bytes, so the buffer needs 8 bytes of room past the last byte written.
+class BitWriter {
+public:
+    explicit BitWriter(uint8_t* out) : out_(out) {}
+
+    // The caller keeps count_ + length at most 63 between flushes.
+    void Put(uint64_t top, unsigned length) {
+        pending_ |= top >> count_;
+        count_ += length;
+    }
+
+    void Flush() {
+        StoreBigEndian64(out_, pending_);
+        out_ += count_ >> 3;
+        pending_ <<= count_ & ~7u;
+        count_ &= 7;
+    }
+
+    // Writes the last partial byte (its unused bits are 0) and returns the end of the bits.
+    uint8_t* Finish() {
+        Flush();
+        return out_ + (count_ > 0 ? 1 : 0);
+    }
+
+private:
+    uint8_t* out_;
+    uint64_t pending_ = 0;
+    unsigned count_ = 0;  // bits queued in pending_; at most 7 after a flush
+};
+
+// Codes kPerFlush bytes between flushes; 7 + kPerFlush * longest must stay below 64.
+template <int kPerFlush>
+uint8_t* WriteCodes(std::span<const uint8_t> input, const CodeBook& book, uint8_t* out) {
+    BitWriter bits(out);
+    size_t i = 0;
+    for (; i + kPerFlush <= input.size(); i += kPerFlush) {
+        for (int j = 0; j < kPerFlush; ++j) {
+            const uint8_t v = input[i + j];
+            bits.Put(book.top[v], book.length[v]);
+        }
+        bits.Flush();
+    }
+    for (; i < input.size(); ++i) {
+        bits.Put(book.top[input[i]], book.length[input[i]]);
+        bits.Flush();
+    }
+    return bits.Finish();
+}
+
+uint8_t* WriteCodes(std::span<const uint8_t> input, const CodeBook& book, uint8_t* out) {
+    switch (std::min(56u / book.longest, 8u)) {
+        case 1:
+            return WriteCodes<1>(input, book, out);
+        case 2:
+            return WriteCodes<2>(input, book, out);
+        case 3:
+            return WriteCodes<3>(input, book, out);
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            return WriteCodes<4>(input, book, out);
+        default:
+            return WriteCodes<8>(input, book, out);
+    }
+}
+
+std::vector<uint8_t> SingleValueBlock(uint32_t size, uint8_t value) {
+    std::vector<uint8_t> block;
+    platform::ByteWriter w(block);
+    w.U8(kCodedKind);
+    w.U32(1);
+    w.U32(size);
+    w.U8(value);
+    return block;
+}
+
+std::vector<uint8_t> CodedBlock(std::span<const uint8_t> input,
+                                std::span<const CHistogramNode> table,
+                                std::span<const CHaffmanTableNode> codes, size_t blockBytes) {
+    std::vector<uint8_t> block;
+    block.reserve(blockBytes + 8);
+    platform::ByteWriter w(block);
+    w.U8(kCodedKind);
+    w.U32(static_cast<uint32_t>(table.size()));
+    for (const CHistogramNode& entry : table) {
+        w.U8(entry.value);
+        w.U32(static_cast<uint32_t>(entry.count));
+    }
+    w.U32(static_cast<uint32_t>(input.size()));
+    const size_t headerBytes = block.size();
+    block.resize(blockBytes + 8);
+    WriteCodes(input, CodeBook(codes), block.data() + headerBytes);
+    block.resize(blockBytes);
+    return block;
+}
+
+// ---- Decoding ----
+
+// Reads bits most significant first into the top of a 64-bit word. Bits below the count may
+// hold the stream's next bits already; they are the same bits a later refill ors in again.
+class BitReader {
+public:
+    explicit BitReader(std::span<const uint8_t> bytes)
+        : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+    bool CanRefillFast() const { return end_ - next_ >= 8; }
+
+    // Tops the word up to at least 56 bits with one 8-byte load.
+    void RefillFast() {
+        buffer_ |= LoadBigEndian64(next_) >> count_;
+        next_ += (63 - count_) >> 3;
+        count_ |= 56;
+    }
+
+    // Tops the word up byte by byte, as far as the stream goes.
+    void Refill() {
+        while (count_ <= 56 && next_ < end_) {
+            buffer_ |= uint64_t{*next_++} << (56 - count_);
+            count_ += 8;
+        }
+    }
+
+    uint64_t Peek(unsigned width) const { return buffer_ >> (64 - width); }
+    void Consume(unsigned bits) {
+        buffer_ <<= bits;
+        count_ -= bits;
+    }
+    unsigned available() const { return count_; }
+
+private:
+    const uint8_t* next_;
+    const uint8_t* end_;
+    uint64_t buffer_ = 0;
+    unsigned count_ = 0;
+};
+
+// A decoding table entry in 64 bits: the decoded bytes (first in the lowest byte) or the offset
+// of the table for the next bits in bits 0-31; the bits the entry takes in 32-39; the number
+// of bytes it decodes in 40-47, 0 for a link; the next table's index width in 48-55.
+using Entry = uint64_t;
+
+constexpr Entry LeafEntry(uint32_t bytes, unsigned bits, unsigned count) {
+    return bytes | (uint64_t{bits} << 32) | (uint64_t{count} << 40);
+}
+constexpr Entry LinkEntry(uint32_t offset, unsigned bits, unsigned nextWidth) {
+    return offset | (uint64_t{bits} << 32) | (uint64_t{nextWidth} << 48);
+}
+constexpr uint32_t Payload(Entry e) {
+    return static_cast<uint32_t>(e);
+}
+constexpr unsigned BitsTaken(Entry e) {
+    return static_cast<unsigned>(e >> 32) & 0xFF;
+}
+constexpr unsigned BytesDecoded(Entry e) {
+    return static_cast<unsigned>(e >> 40) & 0xFF;
+}
+constexpr unsigned NextWidth(Entry e) {
+    return static_cast<unsigned>(e >> 48);
+}
+
+// Decodes a prefix code by looking up the next kRootWidth bits at once. Codes longer than that
+// continue in further tables indexed by the bits that follow. A second root table decodes as
+// many whole codes (up to 4) as the looked-up bits hold, which is most of them for short codes.
+class DecodeTable {
+public:
+    static constexpr unsigned kRootWidth = 11;
+    static constexpr unsigned kMaxBytesPerStep = 4;
+
+    explicit DecodeTable(std::span<const CHaffmanTableNode> codes) {
+        std::vector<CHaffmanTableNode> sorted(codes.begin(), codes.end());
+        // Left-aligned order keeps the codes sharing a root-table prefix next to each other.
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+            return a.code << (64 - a.length) < b.code << (64 - b.length);
+        });
+        for (const CHaffmanTableNode& c : sorted) {
+            longest_ = std::max<unsigned>(longest_, c.length);
+        }
+        single_.resize(size_t{1} << kRootWidth);
+        Fill(0, kRootWidth, sorted);
+        CombineRootEntries();
+    }
+
+    // Bits one DecodeStep takes at most.
+    unsigned stepBits() const { return std::max(kRootWidth, longest_); }
+
+    // Decodes the next step from a reader holding at least stepBits(); writes 4 bytes at `out`
+    // and returns how many of them are decoded.
+    unsigned DecodeStep(BitReader& bits, uint8_t* out) const {
+        const Entry e = multi_[bits.Peek(kRootWidth)];
+        if (BytesDecoded(e) != 0) {
+            const uint32_t bytes = Payload(e);
+            std::memcpy(out, &bytes, 4);
+            bits.Consume(BitsTaken(e));
+            return BytesDecoded(e);
+        }
+        out[0] = DecodeLongCode(e, bits);
+        return 1;
+    }
+
+    // Decodes one byte, refusing to take bits the reader does not hold.
+    uint8_t DecodeChecked(BitReader& bits) const {
+        Entry e = single_[bits.Peek(kRootWidth)];
+        for (;;) {
+            if (BitsTaken(e) > bits.available()) {
+                throw CodecError("the code bits end before the last byte is decoded");
+            }
+            bits.Consume(BitsTaken(e));
+            if (BytesDecoded(e) != 0) {
+                return static_cast<uint8_t>(Payload(e));
+            }
+            e = single_[Payload(e) + bits.Peek(NextWidth(e))];
+        }
+    }
+
+private:
+    uint8_t DecodeLongCode(Entry e, BitReader& bits) const {
+        while (BytesDecoded(e) == 0) {
+            bits.Consume(BitsTaken(e));
+            e = single_[Payload(e) + bits.Peek(NextWidth(e))];
+        }
+        bits.Consume(BitsTaken(e));
+        return static_cast<uint8_t>(Payload(e));
+    }
+
+    // Fills the table of 2^width entries at `base` for codes relative to that table (their
+    // leading bits already taken), sorted by left-aligned code.
+    void Fill(size_t base, unsigned width, std::span<const CHaffmanTableNode> codes) {
+        for (size_t i = 0; i < codes.size();) {
+            const CHaffmanTableNode& c = codes[i];
+            if (c.length <= width) {
+                const unsigned spare = width - c.length;
+                const size_t first = base + (c.code << spare);
+                std::fill_n(single_.begin() + first, size_t{1} << spare,
+                            LeafEntry(c.value, c.length, 1));
+                ++i;
+                continue;
+            }
+            const uint64_t prefix = c.code >> (c.length - width);
+            std::vector<CHaffmanTableNode> rest;
+            unsigned restLongest = 0;
+            for (; i < codes.size() && codes[i].length > width &&
+                   codes[i].code >> (codes[i].length - width) == prefix;
+                 ++i) {
+                const unsigned restLength = codes[i].length - width;
+                const uint64_t restCode = codes[i].code & ((uint64_t{1} << restLength) - 1);
+                rest.push_back({codes[i].value, static_cast<uint8_t>(restLength), restCode});
+                restLongest = std::max(restLongest, restLength);
+            }
+            const unsigned nextWidth = std::min(kRootWidth, restLongest);
+            const size_t next = single_.size();
+            single_.resize(next + (size_t{1} << nextWidth));
+            single_[base + prefix] = LinkEntry(static_cast<uint32_t>(next), width, nextWidth);
+            Fill(next, nextWidth, rest);
+        }
+    }
+
+    void CombineRootEntries() {
+        constexpr size_t kMask = (size_t{1} << kRootWidth) - 1;
+        multi_.resize(size_t{1} << kRootWidth);
+        for (size_t index = 0; index <= kMask; ++index) {
+            const Entry first = single_[index];
+            if (BytesDecoded(first) == 0) {
+                multi_[index] = first;
+                continue;
+            }
+            uint32_t bytes = Payload(first);
+            unsigned taken = BitsTaken(first);
+            unsigned count = 1;
+            while (count < kMaxBytesPerStep && taken < kRootWidth) {
+                // The following code is known only if all its bits lie inside the index.
+                const Entry next = single_[(index << taken) & kMask];
+                if (BytesDecoded(next) == 0 || BitsTaken(next) > kRootWidth - taken) {
+                    break;
+                }
+                bytes |= Payload(next) << (8 * count);
+                taken += BitsTaken(next);
+                ++count;
+            }
+            multi_[index] = LeafEntry(bytes, taken, count);
+        }
+    }
+
+    unsigned longest_ = 0;
+    std::vector<Entry> single_;  // root table at offset 0, then the tables for longer codes
+    std::vector<Entry> multi_;   // root table decoding several short codes per lookup
+};
+
+// Runs kSteps lookups per refill while the stream has 8 bytes to load and the output has room
+// for every 4-byte write; stepBits * kSteps must stay within the 56 bits a refill guarantees.
+template <int kSteps>
+uint8_t* DecodeFast(const DecodeTable& table, BitReader& bits, uint8_t* at, uint8_t* end) {
+    constexpr ptrdiff_t kRoom = kSteps * DecodeTable::kMaxBytesPerStep;
+    while (end - at >= kRoom && bits.CanRefillFast()) {
+        bits.RefillFast();
+        for (int s = 0; s < kSteps; ++s) {
+            at += table.DecodeStep(bits, at);
+        }
+    }
+    return at;
+}
+
+uint8_t* DecodeFast(const DecodeTable& table, BitReader& bits, uint8_t* at, uint8_t* end) {
+    switch (56 / table.stepBits()) {
+        case 1:
+            return DecodeFast<1>(table, bits, at, end);
+        case 2:
+            return DecodeFast<2>(table, bits, at, end);
+        case 3:
+            return DecodeFast<3>(table, bits, at, end);
+        case 4:
+            return DecodeFast<4>(table, bits, at, end);
+        default:
+            return DecodeFast<5>(table, bits, at, end);
+    }
+}
+
+void DecodeCodes(const Pass& pass, std::span<uint8_t> out) {
+    const DecodeTable table(pass.codes);
+    BitReader bits(pass.bytes);
+    uint8_t* at = out.data();
+    uint8_t* const end = at + out.size();
+    at = DecodeFast(table, bits, at, end);
+    for (; at < end; ++at) {
+        bits.Refill();
+        *at = table.DecodeChecked(bits);
+    }
+}
+
+std::string At(const platform::ByteReader& r) {
+    return " at offset " + std::to_string(r.position());
+}
+
+// Reads and checks the frequency table of a coded block with `valueCount` entries.
+std::vector<CHistogramNode> ReadTable(platform::ByteReader& r, uint32_t valueCount) {
+    std::vector<CHistogramNode> table(valueCount);
+    for (uint32_t i = 0; i < valueCount; ++i) {
+        const std::string where = At(r);
+        table[i].value = r.U8("table value");
+        table[i].count = r.U32("table count");
+        if (i > 0 && table[i].value <= table[i - 1].value) {
+            throw CodecError("table value " + std::to_string(table[i].value) + where +
+                             ": values must be strictly increasing");
+        }
+        if (table[i].count == 0) {
+            throw CodecError("table count of value " + std::to_string(table[i].value) + where +
+                             " is 0");
+        }
+    }
+    return table;
+}
+
+Pass ReadCodedPass(platform::ByteReader& r, uint32_t valueCount) {
+    Pass pass;
+    pass.kind = PassKind::Coded;
+    const std::vector<CHistogramNode> table = ReadTable(r, valueCount);
+    const std::string where = At(r);
+    pass.size = r.U32("byte count");
+    uint64_t total = 0;
+    for (const CHistogramNode& entry : table) {
+        total += entry.count;
+    }
+    if (total != pass.size) {
+        throw CodecError("byte count " + std::to_string(pass.size) + where +
+                         " differs from the table's counts, which add up to " +
+                         std::to_string(total));
+    }
+    pass.codes = BuildCodes(table);
+    const uint64_t codeBytes = (CodeBitCount(table, pass.codes) + 7) / 8;
+    if (codeBytes > r.remaining()) {
+        throw CodecError("code bits" + At(r) + ": the bit stream ends early, needs " +
+                         std::to_string(codeBytes) + " bytes, " + std::to_string(r.remaining()) +
+                         " left");
+    }
+    pass.bytes = r.Bytes(codeBytes, "code bits");
+    return pass;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> EncodePass(std::span<const uint8_t> input) {
+    if (input.size() <= kAlwaysStoredBytes) {
+        return std::nullopt;
+    }
+    const std::vector<CHistogramNode> table = ListPresentValues(CountValues(input));
+    if (table.size() == 1) {
+        return SingleValueBlock(static_cast<uint32_t>(input.size()), table[0].value);
+    }
+    const std::vector<CHaffmanTableNode> codes = BuildCodes(table);
+    const size_t blockBytes =
+        kCodedHeaderBytes + kTableEntryBytes * table.size() + (CodeBitCount(table, codes) + 7) / 8;
+    if (input.size() < blockBytes) {
+        return std::nullopt;
+    }
+    return CodedBlock(input, table, codes, blockBytes);
+}
+
+uint8_t* WriteStoredBlock(std::span<const uint8_t> bytes, uint8_t* out) {
+    out[0] = kStoredKind;
+    platform::StoreU32(out + 1, static_cast<uint32_t>(bytes.size()));
+    if (!bytes.empty()) {
+        std::memcpy(out + kStoredHeaderBytes, bytes.data(), bytes.size());
+    }
+    return out + kStoredHeaderBytes + bytes.size();
+}
+
+Pass ReadPass(std::span<const uint8_t> block) {
+    platform::ByteReader r(block);
+    const uint8_t kind = r.U8("pass kind");
+    if (kind == kStoredKind) {
+        Pass pass;
+        pass.size = r.U32("stored byte count");
+        pass.bytes = r.Bytes(pass.size, "stored bytes");
+        return pass;
+    }
+    if (kind != kCodedKind) {
+        throw CodecError("pass kind " + std::to_string(kind) +
+                         " at offset 0: must be 0 (stored) or 1 (coded)");
+    }
+    const uint32_t valueCount = r.U32("value count");
+    if (valueCount == 0 || valueCount > kMaxValueCount) {
+        throw CodecError("value count " + std::to_string(valueCount) +
+                         " at offset 1: must be 1 to 256");
+    }
+    if (valueCount > 1) {
+        return ReadCodedPass(r, valueCount);
+    }
+    Pass pass;
+    pass.kind = PassKind::SingleValue;
+    pass.size = r.U32("byte count");
+    pass.value = r.U8("repeated value");
+    return pass;
+}
+
+void DecodePass(const Pass& pass, std::span<uint8_t> out) {
+    switch (pass.kind) {
+        case PassKind::Stored:
+            std::copy(pass.bytes.begin(), pass.bytes.end(), out.begin());
+            return;
+        case PassKind::SingleValue:
+            std::fill(out.begin(), out.end(), pass.value);
+            return;
+        case PassKind::Coded:
+            DecodeCodes(pass, out);
+            return;
+    }
+}
+
+}  // namespace trovik::codec
