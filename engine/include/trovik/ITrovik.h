@@ -1,0 +1,128 @@
+#pragma once
+
+// The path engine's public interface: one graph store with route, tour, connectivity and
+// skeleton questions. Node indexes are 0-based and dense; edge indexes are positions in the
+// edge list in order of addition. No route is an empty node list with weight 0.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#define TROVIK_API __attribute__((visibility("default")))
+
+namespace trovik {
+
+// Dispatch identifiers of the ITrovik members; a property's get and put share one.
+enum class TrovikDispId : int32_t {
+    nodeCount = 1,
+    AddEdge = 2,
+    Compile = 3,
+    GetPath1 = 4,
+    GetPath2 = 5,
+    GetPath3 = 6,
+    GetPath4 = 7,
+    InOneComponent = 8,
+    GetSolution = 9,
+    Clear = 10,
+    heuristicLevel = 11,
+    SetMapArray = 12,
+    Break = 13,
+    Skeleton = 15,
+    connectivity = 16,
+    edgeCount = 17,
+    GetEdgeType = 18,
+    GetEdgeWeight = 19,
+};
+
+// Dispatch identifiers of the _ITrovikEvents events.
+enum class TrovikEventDispId : int32_t {
+    OnSolutionIsReady = 1,
+    OnProgress = 2,
+};
+
+// Raised when a member refuses its arguments or cannot answer in the engine's present state.
+// The engine is left exactly as it was. The message names the member, the argument and its
+// value, e.g. "GetPath1: B = 7 is not a node index (0 ... 4)".
+class TROVIK_API TrovikError : public std::runtime_error {
+public:
+    explicit TrovikError(const std::string& message);
+    ~TrovikError() override;
+};
+
+// The route left by the last GetPath1 ... GetPath4 run.
+struct Solution {
+    std::vector<int32_t> Path;  // node indexes from the first node to the last
+    double Weight = 0.0;
+};
+
+// A minimum spanning tree as edge indexes in the order the tree grew.
+struct SkeletonTree {
+    std::vector<int32_t> Skeleton;
+    double Weight = 0.0;
+};
+
+// Receiver of the engine's notifications, called on the thread that calls the engine.
+class TROVIK_API _ITrovikEvents {
+public:
+    virtual ~_ITrovikEvents();
+    // The run started by an asynchronous GetPath1 ... GetPath4 has written its result.
+    virtual void OnSolutionIsReady() = 0;
+    // Progress of an asynchronous GetPath2 ... GetPath4 run, 0 ... 100.
+    virtual void OnProgress(int32_t Progress) = 0;
+};
+
+class TROVIK_API ITrovik {
+public:
+    virtual ~ITrovik();
+
+    // Setting the count removes every node and edge first; n <= 0 leaves the graph empty.
+    virtual int32_t nodeCount() const = 0;
+    virtual void setNodeCount(int32_t n) = 0;
+    // edgeType 1 is two-way; any other value (kept modulo 256) is one-way index1 -> index2.
+    // Ends must be node indexes and Weight finite and not negative.
+    virtual void AddEdge(int32_t index1, int32_t index2, double Weight, int32_t edgeType) = 0;
+    // Builds the weight matrix and, up to 64 nodes, the route table. Route questions need a
+    // Compile after every change of nodes or edges and raise TrovikError without one.
+    virtual void Compile() = 0;
+
+    // Route from A to B.
+    virtual void GetPath1(int32_t A, int32_t B, bool AsyncMode) = 0;
+    // Route from A to B through every listed node, in the order the engine finds best.
+    // Repeated entries and entries equal to A or B are ignored.
+    virtual void GetPath2(int32_t A, int32_t B, std::span<const int32_t> indexes,
+                          bool AsyncMode) = 0;
+    // Closed tour from A through every other node.
+    virtual void GetPath3(int32_t A, bool AsyncMode) = 0;
+    // Closed tour from A through the listed nodes.
+    virtual void GetPath4(int32_t A, std::span<const int32_t> indexes, bool AsyncMode) = 0;
+    // Whether every listed node can be reached from the first; true for fewer than 2 entries.
+    virtual bool InOneComponent(std::span<const int32_t> indexes) = 0;
+    virtual Solution GetSolution() const = 0;
+    // Removes every node and edge.
+    virtual void Clear() = 0;
+    virtual int32_t heuristicLevel() const = 0;
+    virtual void setHeuristicLevel(int32_t v) = 0;
+    // Loads nodes and edges from a map array and compiles.
+    virtual void SetMapArray(std::span<const uint8_t> pArray) = 0;
+    // Asks a running asynchronous multi-node search to stop early.
+    virtual void Break() = 0;
+    // Minimum spanning tree grown from node 0; empty for graphs that are too small, not
+    // compiled, not connected from node 0, or hold an edge of type 0.
+    virtual SkeletonTree Skeleton() = 0;
+    // Whether every node can be reached from node 0; false when not compiled.
+    virtual bool connectivity() = 0;
+    virtual int32_t edgeCount() const = 0;
+    virtual int32_t GetEdgeType(int32_t index) const = 0;
+    virtual double GetEdgeWeight(int32_t index) const = 0;
+
+    // Connects a sink for the events; returns its cookie (1, 2, ..., the first free place).
+    virtual int32_t Advise(_ITrovikEvents* sink) = 0;
+    virtual void Unadvise(int32_t cookie) = 0;
+};
+
+TROVIK_API std::unique_ptr<ITrovik> CreateTrovik();
+
+}  // namespace trovik

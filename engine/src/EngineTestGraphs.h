@@ -1,0 +1,35 @@
+#pragma once
+
+// Small graphs shared by the engine's tests.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CPathGraph.h"
+#include "trovik/ITrovik.h"
+
+namespace trovik::testing {
+
+struct TestEdge {
+    int32_t index1;
+    int32_t index2;
+    double weight;
+    int32_t type = 1;
+};
+
+// Fills and compiles `graph`.
+void Build(CPathGraph& graph, int32_t nodeCount, const std::vector<TestEdge>& edges);
+// A compiled engine holding the graph.
+std::unique_ptr<ITrovik> MakeEngine(int32_t nodeCount, const std::vector<TestEdge>& edges);
+
+// Deterministic pseudo-random graph: a two-way ring through every node (so every node reaches
+// every other) plus `chords` further edges with small integer weights, which makes equally
+// heavy routes common. A chord is one-way of type 0 or 2 with probability `oneWayPercent`.
+std::vector<TestEdge> RandomEdges(int32_t nodeCount, int32_t chords, int32_t oneWayPercent,
+                                  uint32_t seed);
+
+// Whether every step of `route` follows an edge in a direction the edge may be travelled.
+bool Travellable(const std::vector<TestEdge>& edges, const std::vector<int32_t>& route);
+
+}  // namespace trovik::testing
