@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "mapdata/Color.h"
+#include "mapdata/MapElements.h"
+
+namespace trovik::mapdata {
+
+// A font as plain values; the widget builds the real font from its list of installed families.
+struct FontSpec {
+    // Index into the widget's family list; -1 until the widget has looked its family up, and
+    // whenever the family is missing: the generic sans-serif family is used then.
+    int32_t familyIndex = -1;
+    int32_t size = 12;
+    // Bold 1 + italic 2 + underline 4.
+    int32_t style = 0;
+};
+
+// The map model and the display state of one view. Undo snapshots copy it whole. All fields are
+// written on the widget's thread only; the scene has no locks.
+//
+// The editing operations below trust their index arguments; CMapDocument checks indices from
+// callers before it calls them, and the widget's mouse editing passes indices it hit-tested.
+struct CMapScene {
+    // Map model.
+    std::vector<CNode> nodes;
+    std::vector<CEdge> edges;  // in order of addition
+    std::vector<CMark> marks;
+    // The highlighted solution; routeEdges refer to positions in routeNodes.
+    std::vector<CNode> routeNodes;
+    std::vector<CEdge> routeEdges;
+    int32_t keyEdge = -1;
+    int32_t mapWidth = 0;
+    int32_t mapHeight = 0;
+    int32_t defaultNodeType = 0;
+    uint8_t defaultEdgeType = kEdgeTwoWay;
+    OleColor defaultMarkColor = 0x00800000u;
+
+    // Display state.
+    int32_t edgeRenderQuality = 1;
+    Argb sceneBackColor = 0xFFFFFFFFu;
+    double scale = 1.0;
+    int32_t centerX = 0;
+    int32_t centerY = 0;
+    double fitScale = 1.0;
+    bool scrollableX = false;
+    bool scrollableY = false;
+    bool pinnedRight = false;
+    bool pinnedBottom = false;
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    int32_t edgeWidth = 3;
+    Argb graphColor = 0xFFFF0000u;
+    FontSpec edgeFont{-1, 11, 0};
+    Argb fontEdgeColor = 0xFF000000u;
+    bool labelBoxes = true;
+    bool nameVisible = true;
+    int32_t nodeFigureSize = 4;
+    int32_t smallNodeHalfSize = 3;
+    Argb startColor = 0xFF008000u;
+    Argb finishColor = 0xFFFF1493u;
+    Argb visitColor = 0xFF0000FFu;
+    FontSpec nodeFont{-1, 12, 0};
+    Argb fontNodeColor = 0xFF00008Bu;
+    int32_t markFigureSize = 18;
+    int32_t selectedMark = -1;
+    int32_t markGrabX = 0;
+    int32_t markGrabY = 0;
+    bool shadowVisible = true;
+    int32_t shadowOffsetX = 8;
+    int32_t shadowOffsetY = 2;
+    int32_t rubberStart = -1;
+    int32_t rubberEnd = -1;
+    CNode rubberNode{0, 0, u"Untitled"};
+    Argb selectColor = 0xFF303030u;
+    Argb highlightColor = 0xFFFF8C00u;
+    int32_t selectedEdge = -1;
+    bool edgeVisible = true;
+    bool edgeWeightVisible = true;
+    bool markVisible = true;
+    bool nodeVisible = true;
+
+    // Index of the first edge joining a and b in either direction, -1 when there is none.
+    int32_t FindEdge(int32_t a, int32_t b) const;
+    // Euclidean distance between the edge's two nodes.
+    double EdgeLength(const CEdge& edge) const;
+
+    // Appends an edge unless its weight is not positive. With a key edge set, the new edge's
+    // weight is scaled from the key edge by length. Does not look for an existing edge.
+    void AppendEdge(int32_t node1, int32_t node2, double weight, uint8_t type);
+    // Sets weight and type of edge e unless the weight is not positive; kEdgeReversed exchanges
+    // the ends and stores one-way. With a key edge set, all other weights follow the key edge.
+    void ChangeEdge(int32_t e, double weight, int32_t type);
+    // Makes edge k the key edge and rescales every other edge by length. An index outside the
+    // edges clears the key edge; a key edge shorter than half a pixel changes nothing.
+    void ApplyKeyEdgeRule(int32_t k);
+    // Removes edge e (nothing when out of range) and keeps keyEdge on the same edge.
+    void DeleteEdge(int32_t e);
+    // Removes node n with every edge touching it and renumbers the remaining edges' ends.
+    void DeleteNode(int32_t n);
+    // Index of the node nearest to (x, y), the lowest on ties; 0 when there are no nodes.
+    int32_t NearestNode(int32_t x, int32_t y) const;
+    // Empties the model (elements, solution, size, key edge, selection); display settings and
+    // the three defaults stay. Zoom and scroll position are the widget's to reset.
+    void ClearModel();
+};
+
+}  // namespace trovik::mapdata

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+
+#include "mapdata/CMapScene.h"
+
+namespace trovik::mapdata {
+
+// Callbacks for the moments undo or redo become possible or impossible. Any may be empty.
+struct UndoEvents {
+    std::function<void()> OnUndoEnable;
+    std::function<void()> OnUndoDisable;
+    std::function<void()> OnRedoEnable;
+    std::function<void()> OnRedoDisable;
+};
+
+// A short history of whole-scene snapshots. Snapshots carry no node status and no selection;
+// restoring one keeps the scene's current fonts and its edge, mark and node visibility, and
+// drops an edge being drawn with the mouse. Everything runs on the widget's thread, and events
+// fire synchronously inside the calls.
+class CUndoHistory {
+public:
+    // Most undo steps kept; recording one more forgets the oldest.
+    static constexpr size_t kDepth = 3;
+
+    void SetEvents(UndoEvents events) { events_ = std::move(events); }
+
+    // Called before each edit. Inside an update bracket it only notes that something changed.
+    void RecordUndoStep(const CMapScene& scene, bool fireEvents);
+    // Each returns whether a snapshot was restored (the widget then refreshes and repaints).
+    bool Undo(CMapScene& scene);
+    bool Redo(CMapScene& scene);
+    // Forgets both stacks and fires OnUndoDisable, then OnRedoDisable, even when they were empty.
+    void ResetUndoRedoSession();
+
+    // Bracket many edits into one step. Brackets do not nest: the first EndUpdate unlocks. An
+    // EndUpdate with no step recorded since the previous one returns the scene to the newest
+    // snapshot and keeps the current state as a redo step, without events.
+    void BeginUpdate(const CMapScene& scene);
+    void EndUpdate(CMapScene& scene);
+    // Set inside a bracket; the widget holds back repainting while it is set.
+    bool updateLock() const { return updateLock_; }
+
+    size_t undoCount() const { return undoStack_.size(); }
+    size_t redoCount() const { return redoStack_.size(); }
+
+private:
+    // A copy of the scene without node statuses and selection.
+    static CMapScene Prepared(const CMapScene& scene);
+    // Copies the newest snapshot of `stack` into the scene and removes it from the stack.
+    static void RestoreNewest(CMapScene& scene, std::deque<CMapScene>& stack);
+    static void Fire(const std::function<void()>& event);
+
+    UndoEvents events_;
+    std::deque<CMapScene> undoStack_;  // newest at the back
+    std::deque<CMapScene> redoStack_;  // newest at the back
+    bool modifiedInUpdate_ = false;
+    bool updateLock_ = false;
+};
+
+}  // namespace trovik::mapdata

@@ -1,0 +1,153 @@
+#include "mapdata/MapFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "mapdata/MapArray.h"
+
+namespace trovik::mapdata {
+
+namespace {
+
+[[noreturn]] void Fail(const char* doing, const std::filesystem::path& file, int error) {
+    throw MapDataError(std::string("cannot ") + doing + " map file " + file.string() + ": " +
+                       std::strerror(error));
+}
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    // Closes now and answers errno, or 0; a failed close can mean lost data on some file systems.
+    int Close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// 0 or the errno of the first failing write.
+int WriteAll(int fd, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes = bytes.subspan(static_cast<size_t>(written));
+    }
+    return 0;
+}
+
+struct Temporary {
+    std::filesystem::path path;
+    int fd = -1;
+    int error = 0;
+};
+
+// A new file next to the target, created exclusively so that no other file is touched.
+Temporary CreateTemporary(const std::filesystem::path& file) {
+    static std::atomic<unsigned> counter{0};
+    Temporary t;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        t.path = file;
+        t.path += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        t.fd = ::open(t.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        t.error = t.fd < 0 ? errno : 0;
+        if (t.error != EEXIST) {
+            break;
+        }
+    }
+    return t;
+}
+
+// 0 or the errno of the step that failed. The temporary file is the caller's to remove.
+int FillTemporary(int fd, const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    struct stat target;
+    if (::stat(file.c_str(), &target) == 0 && ::fchmod(fd, target.st_mode & 07777) != 0) {
+        return errno;
+    }
+    if (const int error = WriteAll(fd, bytes)) {
+        return error;
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadMapFile(const std::filesystem::path& file) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        Fail("open", file, errno);
+    }
+    struct stat info;
+    if (::fstat(fd.get(), &info) != 0) {
+        Fail("read the size of", file, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw MapDataError("map file " + file.string() + " is not a regular file");
+    }
+    if (static_cast<uintmax_t>(info.st_size) > kMaxMapFileBytes) {
+        throw MapDataError("map file " + file.string() + " has " + std::to_string(info.st_size) +
+                           " bytes, more than any map");
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            Fail("read", file, errno);
+        }
+        if (got == 0) {
+            break;  // the file shrank while being read
+        }
+        filled += static_cast<size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+void WriteMapFile(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    Temporary temporary = CreateTemporary(file);
+    if (temporary.fd < 0) {
+        Fail("create a temporary file for", file, temporary.error);
+    }
+    FileDescriptor fd(temporary.fd);
+    int error = FillTemporary(fd.get(), file, bytes);
+    const int closeError = fd.Close();
+    if (error == 0) {
+        error = closeError;
+    }
+    if (error == 0 && ::rename(temporary.path.c_str(), file.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.path.c_str());
+        Fail("write", file, error);
+    }
+}
+
+}  // namespace trovik::mapdata

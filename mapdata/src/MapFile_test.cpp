@@ -1,0 +1,156 @@
+#include "mapdata/MapFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "mapdata/CMapDocument.h"
+#include "mapdata/testing/SampleMap.h"
+
+namespace trovik::mapdata {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+class MapFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("mapdata_test_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static Bytes Contents(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    static void Write(const fs::path& file, const Bytes& bytes) {
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    size_t FilesInFolder() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {}));
+    }
+
+    fs::path folder;
+};
+
+TEST_F(MapFile, HoldsExactlyTheMapArray) {
+    const fs::path file = folder / "empty.qmx";
+    ASSERT_TRUE(CMapDocument{}.SaveMap(file));
+    EXPECT_EQ(fs::file_size(file), 301u);
+
+    const CMapDocument sample = testing::SampleMap(u"Harbour");
+    ASSERT_TRUE(sample.SaveMap(file));
+    EXPECT_EQ(Contents(file), sample.GetMapArray());
+    EXPECT_EQ(FilesInFolder(), 1u);
+
+    CMapDocument fromFile;
+    fromFile.AddNode(0, 0, 0, u"replaced");
+    ASSERT_TRUE(fromFile.LoadMap(file));
+    EXPECT_EQ(fromFile.undoCount(), 0u);
+    CMapDocument fromArray;
+    fromArray.LoadFromMapArray(Contents(file));
+    EXPECT_EQ(fromFile.GetMapArray(Packing::Stored), fromArray.GetMapArray(Packing::Stored));
+    EXPECT_EQ(fromFile.GetMapArray(Packing::Stored), sample.GetMapArray(Packing::Stored));
+}
+
+TEST_F(MapFile, ALoadThatFailsKeepsTheMapNameAndHistory) {
+    Bytes foreign = testing::SampleMapArray();
+    foreign[0] = 0x36;
+    Bytes cut = testing::SampleMapArray();
+    cut.resize(cut.size() - 10);
+    Write(folder / "foreign.qmx", foreign);
+    Write(folder / "cut.qmx", cut);
+    Write(folder / "empty.qmx", {});
+    fs::create_directory(folder / "folder.qmx");
+
+    CMapDocument map = testing::SampleMap(u"Unsaved work");
+    map.AddNode(3, 3, 0, u"last edit");
+    const Bytes before = map.GetMapArray(Packing::Stored);
+    int events = 0;
+    map.SetUndoEvents({[&] { ++events; }, [&] { ++events; }, [&] { ++events; }, [&] { ++events; }});
+    for (const char* name : {"missing.qmx", "foreign.qmx", "cut.qmx", "empty.qmx", "folder.qmx"}) {
+        EXPECT_FALSE(map.LoadMap(folder / name)) << name;
+        EXPECT_EQ(map.GetMapArray(Packing::Stored), before) << name;
+    }
+    EXPECT_EQ(map.undoCount(), 1u);
+    EXPECT_EQ(events, 0);
+}
+
+TEST_F(MapFile, ReadErrorsNameTheFile) {
+    try {
+        ReadMapFile(folder / "missing.qmx");
+        FAIL() << "a missing file was read";
+    } catch (const MapDataError& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot open map file " +
+                                             (folder / "missing.qmx").string() +
+                                             ": No such file or directory");
+    }
+}
+
+// Limits the size of files this process writes, for one test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int);
+};
+
+TEST_F(MapFile, AFailedSaveLeavesTheOldFileAsItWas) {
+    const fs::path file = folder / "town.qmx";
+    ASSERT_TRUE(CMapDocument{}.SaveMap(file));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const Bytes good = Contents(file);
+
+    const CMapDocument bigger = testing::SampleMap(u"Does not fit");
+    {
+        const FileSizeLimit limit(good.size());
+        EXPECT_FALSE(bigger.SaveMap(file));
+    }
+    EXPECT_EQ(Contents(file), good);
+    EXPECT_EQ(FilesInFolder(), 1u);  // no temporary file left behind
+
+    EXPECT_FALSE(bigger.SaveMap(folder / "no such folder" / "town.qmx"));
+    EXPECT_FALSE(bigger.SaveMap(folder));  // a folder is not replaced
+
+    ASSERT_TRUE(bigger.SaveMap(file));
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(MapFile, AMapTheFormatCannotHoldIsNotSaved) {
+    CMapDocument map;
+    map.scene().nodes.resize(65537);
+    map.scene().edges.emplace_back(0, 65536, 1.0, kEdgeTwoWay);
+    EXPECT_FALSE(map.SaveMap(folder / "big.qmx"));
+    EXPECT_EQ(FilesInFolder(), 0u);
+}
+
+}  // namespace
+}  // namespace trovik::mapdata
