@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "plotara/Export.h"
+
+namespace trovik::plotara {
+
+// The graph view widget without a screen, for programs that have no user interface of their
+// own: it loads a map, shows it at a size and zoom, highlights a solution and saves the frame
+// as a PNG file, exactly as the widget paints it. Its header needs no Qt.
+//
+// The first view creates the application object when the program has none, on the offscreen
+// platform, so no display is needed. Use views on the thread that created the first one.
+class PLOTARA_API OffscreenView {
+public:
+    OffscreenView(int32_t width, int32_t height);
+    ~OffscreenView();
+    OffscreenView(const OffscreenView&) = delete;
+    OffscreenView& operator=(const OffscreenView&) = delete;
+
+    // False, with the view unchanged, when the file cannot be read as a map.
+    bool LoadMap(const std::string& fileName);
+    // False, with the view unchanged, when the bytes are not a readable map array.
+    bool LoadMapArray(std::span<const uint8_t> bytes);
+    // The map as a map array, for the path engine.
+    std::vector<uint8_t> MapArray() const;
+    int32_t nodeCount() const;
+    int32_t edgeCount() const;
+
+    // A new size returns to actual size, as the widget does on every resize.
+    void Resize(int32_t width, int32_t height);
+    void ZoomToFit();
+    // The highlighted route through the listed nodes or the listed edges; false, with nothing
+    // changed, when an index names no node or edge.
+    bool SetPath(std::span<const int32_t> nodes);
+    bool SetSkeleton(std::span<const int32_t> edges);
+
+    // Paints the frame `times` times.
+    void Redraw(int32_t times = 1);
+    // Rebuilds the minimap's picture of the whole map.
+    void RefreshMiniMap();
+    // The last painted frame as a PNG file; false when it cannot be written.
+    bool SavePng(const std::string& fileName) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace trovik::plotara

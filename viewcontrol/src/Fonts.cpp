@@ -1,0 +1,54 @@
+#include "Fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#include <algorithm>
+
+namespace trovik::plotara {
+
+QString SansSerifFamily() {
+    static const QString family = [] {
+        QFont probe;
+        probe.setStyleHint(QFont::SansSerif);
+        probe.setFamilies({});
+        return QFontInfo(probe).family();
+    }();
+    return family;
+}
+
+QFont MakeFont(const QString& family, int32_t pixelSize, int32_t style) {
+    QFont font(family);
+    font.setPixelSize(std::max(pixelSize, 1));
+    font.setBold((style & kBold) != 0);
+    font.setItalic((style & kItalic) != 0);
+    font.setUnderline((style & kUnderline) != 0);
+    return font;
+}
+
+QFont PanelFont(double points) {
+    static const QString family =
+        QFontDatabase::hasFamily(kDefaultFamily) ? QString(kDefaultFamily) : SansSerifFamily();
+    QFont font(family);
+    font.setPointSizeF(points);
+    return font;
+}
+
+FontCatalog::FontCatalog() : names_(QFontDatabase::families()) {}
+
+int32_t FontCatalog::IndexOf(const QString& name) const {
+    const QString wanted = name.toUpper();
+    for (qsizetype i = 0; i < names_.size(); ++i) {
+        if (names_[i].toUpper() == wanted) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+QFont FontCatalog::Build(const mapdata::FontSpec& spec) const {
+    const bool known = spec.familyIndex >= 0 && spec.familyIndex < names_.size();
+    return MakeFont(known ? names_[spec.familyIndex] : SansSerifFamily(), spec.size, spec.style);
+}
+
+}  // namespace trovik::plotara

@@ -1,0 +1,444 @@
+#include "GraphPainter.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "Fonts.h"
+#include "ViewTransform.h"
+
+namespace trovik::plotara {
+
+using mapdata::CEdge;
+using mapdata::CMapScene;
+using mapdata::CMark;
+using mapdata::CNode;
+
+namespace {
+
+constexpr Argb kShadowColour = 0x18000000;
+constexpr Argb kVeilColour = 0xCCFFFFFF;
+constexpr Argb kWeightBoxColour = 0xFFF5F5DC;
+constexpr Argb kBlack = 0xFF000000;
+constexpr Argb kWhite = 0xFFFFFFFF;
+// Arrowheads: one per started stretch of this many pixels, each tip at this share of it.
+constexpr double kArrowStretch = 120.0;
+constexpr double kArrowTipShare = 0.45;
+// Where along an edge its weight label sits.
+constexpr double kWeightLabelShare = 0.6;
+
+QString ToQString(const mapdata::Name& name) {
+    return name ? QString::fromStdU16String(*name) : QString();
+}
+
+// How one pass over an edge list draws: the overlay draws the graph without anti-aliasing
+// and the solution without a key edge.
+struct EdgePass {
+    int32_t quality;
+    int32_t keyEdge;
+};
+
+class GraphPainter {
+public:
+    GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFonts& fonts)
+        : canvas_(canvas), scene_(scene), fonts_(fonts) {}
+
+    void Paint();
+
+private:
+    std::vector<QPoint> PointsOf(const std::vector<CNode>& nodes) const;
+    static bool Joins(const CEdge& edge, const std::vector<QPoint>& points);
+
+    void NodeShadows(const std::vector<CNode>& nodes, const std::vector<QPoint>& points);
+    void EdgeShadows(const std::vector<CEdge>& edges, const std::vector<QPoint>& points);
+    void LineShadow(QPoint from, QPoint to);
+    void MarkShadows();
+
+    void Edges(const std::vector<CEdge>& edges, const std::vector<QPoint>& points, EdgePass pass);
+    void EdgeLine(QPoint from, QPoint to, bool selected, int32_t quality);
+    void Arrowheads(QPoint from, QPoint to, bool selected);
+    void WeightLabel(QPoint from, QPoint to, double weight, bool isKey);
+    // The start node and the node or free point the edge being drawn ends at.
+    bool RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const;
+    void RubberBand();
+
+    void Nodes(const std::vector<CNode>& nodes, const std::vector<QPoint>& points);
+    void Node(const CNode& node, QPoint at);
+    void GlossyFigure(QPoint at, Argb colour, bool selected);
+    void Marks();
+    void Mark(const CMark& mark, bool selected);
+    void Veil();
+    void Label(const QString& text, QPoint at, int32_t offset);
+
+    Canvas& canvas_;
+    const CMapScene& scene_;
+    const SceneFonts& fonts_;
+    // Visibility as the current step sees it; the overlay shows the solution whatever the
+    // scene's switches say.
+    bool edgesShown_ = true;
+    bool nodesShown_ = true;
+};
+
+void GraphPainter::Paint() {
+    const std::vector<QPoint> points = PointsOf(scene_.nodes);
+    edgesShown_ = scene_.edgeVisible;
+    nodesShown_ = scene_.nodeVisible;
+    if (scene_.routeNodes.empty()) {
+        if (scene_.shadowVisible) {
+            if (nodesShown_) {
+                NodeShadows(scene_.nodes, points);
+            }
+            if (edgesShown_) {
+                EdgeShadows(scene_.edges, points);
+                QPoint from, to;
+                const CNode* endNode = nullptr;
+                if (RubberEnds(from, to, endNode)) {
+                    LineShadow(from, to);
+                }
+            }
+            if (scene_.markVisible) {
+                MarkShadows();
+            }
+        }
+        Edges(scene_.edges, points, {scene_.edgeRenderQuality, scene_.keyEdge});
+        RubberBand();
+        Nodes(scene_.nodes, points);
+        Marks();
+        return;
+    }
+    Edges(scene_.edges, points, {0, scene_.keyEdge});
+    Nodes(scene_.nodes, points);
+    Marks();
+    Veil();
+    const std::vector<QPoint> routePoints = PointsOf(scene_.routeNodes);
+    if (scene_.shadowVisible) {
+        NodeShadows(scene_.routeNodes, routePoints);
+        EdgeShadows(scene_.routeEdges, routePoints);
+    }
+    edgesShown_ = nodesShown_ = true;
+    Edges(scene_.routeEdges, routePoints, {scene_.edgeRenderQuality, -1});
+    Nodes(scene_.routeNodes, routePoints);
+}
+
+std::vector<QPoint> GraphPainter::PointsOf(const std::vector<CNode>& nodes) const {
+    std::vector<QPoint> points;
+    points.reserve(nodes.size());
+    for (const CNode& node : nodes) {
+        points.push_back(MapToWindow(scene_, node.x, node.y));
+    }
+    return points;
+}
+
+bool GraphPainter::Joins(const CEdge& edge, const std::vector<QPoint>& points) {
+    const auto count = static_cast<int64_t>(points.size());
+    return edge.node1 >= 0 && edge.node1 < count && edge.node2 >= 0 && edge.node2 < count;
+}
+
+void GraphPainter::NodeShadows(const std::vector<CNode>& nodes, const std::vector<QPoint>& points) {
+    const int32_t f = scene_.nodeFigureSize;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].type != 0) {
+            continue;
+        }
+        const int32_t l = points[i].x() + scene_.shadowOffsetX - f - 4;
+        const int32_t t = points[i].y() + scene_.shadowOffsetY - f - 4;
+        // Three overlapping translucent squares: darkest in the middle.
+        for (int32_t k = 1; k <= 3; ++k) {
+            const int32_t side = 2 * f + 9 - 2 * k;
+            canvas_.Fill(QRect(l + k, t + k, side, side), kShadowColour);
+        }
+    }
+}
+
+void GraphPainter::EdgeShadows(const std::vector<CEdge>& edges, const std::vector<QPoint>& points) {
+    for (const CEdge& edge : edges) {
+        if (Joins(edge, points)) {
+            LineShadow(points[edge.node1], points[edge.node2]);
+        }
+    }
+}
+
+void GraphPainter::LineShadow(QPoint from, QPoint to) {
+    const QPoint offset(scene_.shadowOffsetX, scene_.shadowOffsetY);
+    AntialiasingScope smooth(canvas_, true);
+    canvas_.Line(from + offset, to + offset, Pen{kShadowColour, scene_.edgeWidth + 2});
+    canvas_.Line(from + offset, to + offset, Pen{kShadowColour, scene_.edgeWidth});
+}
+
+void GraphPainter::MarkShadows() {
+    const int32_t s = scene_.markFigureSize;
+    for (const CMark& mark : scene_.marks) {
+        const QPoint at = MapToWindow(scene_, mark.x, mark.y);
+        std::array<QPoint, 3> shadow = {QPoint(at.x() - s + 4, at.y() - s + s / 2 - 1),
+                                        QPoint(at.x() + s + 12, at.y() - s + s / 2 + 2), at};
+        for (int pass = 0; pass < 3; ++pass) {
+            canvas_.Fill(shadow, kShadowColour);
+            shadow[0] += QPoint(3, 1);
+            shadow[1] += QPoint(-6, 1);
+        }
+    }
+}
+
+void GraphPainter::Edges(const std::vector<CEdge>& edges, const std::vector<QPoint>& points,
+                         EdgePass pass) {
+    if (!edgesShown_) {
+        return;
+    }
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const CEdge& edge = edges[i];
+        if (!Joins(edge, points)) {
+            continue;
+        }
+        const QPoint from = points[edge.node1], to = points[edge.node2];
+        const bool selected = static_cast<int64_t>(i) == scene_.selectedEdge;
+        EdgeLine(from, to, selected, pass.quality);
+        if (edge.type == mapdata::kEdgeOneWay) {
+            Arrowheads(from, to, selected);
+        }
+        if (scene_.edgeWeightVisible) {
+            WeightLabel(from, to, edge.weight, static_cast<int64_t>(i) == pass.keyEdge);
+        }
+    }
+}
+
+void GraphPainter::EdgeLine(QPoint from, QPoint to, bool selected, int32_t quality) {
+    const int32_t width = scene_.edgeWidth;
+    AntialiasingScope smooth(canvas_, quality == 1 ? true : canvas_.antialiasing());
+    if (!selected) {
+        canvas_.Line(from, to, Pen{scene_.graphColor, width});
+    } else if (quality == 1) {
+        canvas_.Line(from, to, Pen{scene_.highlightColor, width});
+        canvas_.Line(from, to, Pen{scene_.selectColor, width, true});
+    } else {
+        canvas_.Line(from, to, Pen{scene_.selectColor, width});
+    }
+}
+
+void GraphPainter::Arrowheads(QPoint from, QPoint to, bool selected) {
+    const double a = scene_.edgeWidth + 4;
+    const double dx = to.x() - from.x(), dy = to.y() - from.y();
+    const double length = std::hypot(dx, dy);
+    if (length <= 4 * a) {
+        return;
+    }
+    // (ux, uy) points back toward the first node; (uy, -ux) is across the edge.
+    const double ux = -dx / length, uy = -dy / length;
+    const int count = std::max(1, static_cast<int>(length / kArrowStretch));
+    for (int k = 1; k <= count; ++k) {
+        const double share = (k - 1 + kArrowTipShare) / count;
+        const double qx = from.x() + share * dx, qy = from.y() + share * dy;
+        const std::array<QPoint, 3> head = {
+            QPoint(Trunc(qx + 2 * a * ux + a * uy), Trunc(qy + 2 * a * uy - a * ux)),
+            QPoint(Trunc(qx), Trunc(qy)),
+            QPoint(Trunc(qx + 2 * a * ux - a * uy), Trunc(qy + 2 * a * uy + a * ux))};
+        if (selected) {
+            canvas_.Fill(head, scene_.selectColor);
+            canvas_.Outline(head, Pen{scene_.highlightColor});
+        } else {
+            canvas_.Fill(head, scene_.graphColor);
+        }
+    }
+}
+
+void GraphPainter::WeightLabel(QPoint from, QPoint to, double weight, bool isKey) {
+    const int32_t lx = Trunc(from.x() + kWeightLabelShare * (to.x() - from.x()));
+    const int32_t ly = Trunc(from.y() + kWeightLabelShare * (to.y() - from.y()));
+    const QString number = QString::number(weight, 'f', 1);
+    QFont font = fonts_.edge;
+    QString text = number;
+    if (isKey) {
+        font.setBold(true);
+        text = "key: " + number;
+    }
+    const QSizeF size = canvas_.MeasureText(text, font);
+    const int32_t w = Trunc(size.width()), h = Trunc(size.height());
+    const int32_t left = lx - w / 2, top = ly - h / 2;
+    const QRect box(left - 1, top - 1, w + 2, h + 2);
+    canvas_.Fill(box, kWeightBoxColour);
+    canvas_.Outline(box, Pen{kBlack});
+    canvas_.Text(text, font, QPointF(left + 1, top), scene_.fontEdgeColor);
+}
+
+bool GraphPainter::RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const {
+    const auto count = static_cast<int64_t>(scene_.nodes.size());
+    const int32_t start = scene_.rubberStart, end = scene_.rubberEnd;
+    if (start < 0 || start >= count || end >= count) {
+        return false;
+    }
+    endNode = end >= 0 ? &scene_.nodes[end] : &scene_.rubberNode;
+    from = MapToWindow(scene_, scene_.nodes[start].x, scene_.nodes[start].y);
+    to = MapToWindow(scene_, endNode->x, endNode->y);
+    return true;
+}
+
+void GraphPainter::RubberBand() {
+    QPoint from, to;
+    const CNode* endNode = nullptr;
+    if (!edgesShown_ || !RubberEnds(from, to, endNode)) {
+        return;
+    }
+    EdgeLine(from, to, false, scene_.edgeRenderQuality);
+    if (scene_.defaultEdgeType == mapdata::kEdgeOneWay) {
+        Arrowheads(from, to, false);
+    }
+    // The free end is drawn as a node named "x".
+    const QString endName = endNode == &scene_.rubberNode ? QString("x") : ToQString(endNode->name);
+    const QString text = ToQString(scene_.nodes[scene_.rubberStart].name) + " - " + endName;
+    QFont font = fonts_.edge;
+    font.setPixelSize(std::max(scene_.edgeFont.size + 1, 1));
+    font.setBold(true);
+    const QSizeF size = canvas_.MeasureText(text, font);
+    const int32_t w = Trunc(size.width()), h = Trunc(size.height());
+    const int32_t left = (from.x() + to.x()) / 2 - w / 2;
+    const int32_t top = (from.y() + to.y()) / 2 - h / 2;
+    const QRect box(left - 1, top - 1, w + 6, h + 2);
+    canvas_.Fill(box, kWhite);
+    canvas_.Outline(box, Pen{kBlack});
+    canvas_.Text(text, font, QPointF(left + 1, top), scene_.fontEdgeColor);
+}
+
+void GraphPainter::Nodes(const std::vector<CNode>& nodes, const std::vector<QPoint>& points) {
+    if (!nodesShown_) {
+        return;
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        Node(nodes[i], points[i]);
+    }
+}
+
+// Figure colour of a node of status 1 ... 4, 0 for any other status.
+Argb StatusColour(const CMapScene& scene, int32_t status) {
+    switch (status) {
+        case mapdata::kStatusStart:
+            return scene.startColor;
+        case mapdata::kStatusFinish:
+            return scene.finishColor;
+        case mapdata::kStatusVisit:
+            return scene.visitColor;
+        case mapdata::kStatusSelected:
+            return scene.selectColor;
+        default:
+            return 0;
+    }
+}
+
+void GraphPainter::Node(const CNode& node, QPoint at) {
+    const int32_t x = at.x(), y = at.y();
+    const Argb statusColour = StatusColour(scene_, node.status);
+    int32_t offset;
+    if (node.type == 0) {
+        const int32_t f = scene_.nodeFigureSize;
+        if (node.status == mapdata::kStatusNone) {
+            const QRect box(x - f - 2, y - f - 2, 2 * f + 5, 2 * f + 5);
+            canvas_.Fill(box, scene_.sceneBackColor);
+            canvas_.Outline(box, Pen{scene_.graphColor});
+            canvas_.Fill(QRect(x - f, y - f, 2 * f + 2, 2 * f + 2), scene_.graphColor);
+        } else if (statusColour != 0) {
+            GlossyFigure(at, statusColour, node.status == mapdata::kStatusSelected);
+        }
+        offset = f + 6;
+    } else {
+        const int32_t r = scene_.smallNodeHalfSize;
+        const Argb fill = node.status == mapdata::kStatusNone ? scene_.graphColor : statusColour;
+        if (fill != 0) {
+            canvas_.Fill(QRect(x - r, y - r, 2 * r + 1, 2 * r + 1), fill);
+        }
+        offset = r + 4;
+    }
+    if (scene_.nameVisible) {
+        Label(NodeLabel(node), at, offset);
+    }
+}
+
+void GraphPainter::GlossyFigure(QPoint at, Argb colour, bool selected) {
+    const int32_t x = at.x(), y = at.y(), f = scene_.nodeFigureSize, m = f + 1;
+    const Argb light = Lighten(colour, 90);
+    auto shine = [&](const QRect& over) {
+        return Gradient{over, colour, light, GradientDirection::Vertical};
+    };
+    const QRect box(x - f - 2, y - f - 2, 2 * f + 5, 2 * f + 5);
+    canvas_.Fill(box, selected ? scene_.highlightColor : kWhite);
+    canvas_.Outline(box, Pen{shine(QRect(x - f - 3, y - f - 3, 2 * f + 7, 2 * f + 7))});
+    canvas_.Fill(QRect(x - f, y - f, 2 * f + 2, 2 * f + 2), colour);
+    canvas_.Fill(QRect(x - f, y - f, m, m), shine(QRect(x - f - 1, y - f - 1, m + 2, m + 2)));
+    canvas_.Fill(QRect(x + 1, y + 1, m, m), shine(QRect(x, y, m + 2, m + 2)));
+}
+
+void GraphPainter::Marks() {
+    if (!scene_.markVisible) {
+        return;
+    }
+    for (size_t i = 0; i < scene_.marks.size(); ++i) {
+        Mark(scene_.marks[i], static_cast<int64_t>(i) == scene_.selectedMark);
+    }
+}
+
+void GraphPainter::Mark(const CMark& mark, bool selected) {
+    const QPoint at = MapToWindow(scene_, mark.x, mark.y);
+    const int32_t x = at.x(), y = at.y(), s = scene_.markFigureSize;
+    if (scene_.nameVisible) {
+        const QString name = ToQString(mark.name);
+        Label(selected ? "For edit: " + name : name, at, 4);
+    }
+    const std::array<QPoint, 3> pin = {QPoint(x - s, y - s), QPoint(x + s, y - s), at};
+    canvas_.Fill(pin, selected ? scene_.highlightColor : kWhite);
+    canvas_.Outline(pin, Pen{mark.color});
+    const std::array<QPoint, 3> inner = {QPoint(x - s + 4, y - s + 2), QPoint(x + s - 4, y - s + 2),
+                                         QPoint(x, y - 2)};
+    const Argb face = selected ? scene_.selectColor : mark.color;
+    canvas_.Fill(inner, Gradient{QRect(x - s - 1, y - s - 1, 2 * s + 3, 2 * s + 3), face,
+                                 Whiten(face, 0.9), GradientDirection::Diagonal});
+    canvas_.Outline(inner, Pen{mark.color});
+}
+
+void GraphPainter::Veil() {
+    const QRect window(0, 0, scene_.windowWidth, scene_.windowHeight);
+    const QRect shown = MapRect(scene_, false).intersected(window);
+    if (!shown.isEmpty()) {
+        canvas_.Fill(shown.adjusted(2, 2, -2, -2), kVeilColour);
+    }
+}
+
+void GraphPainter::Label(const QString& text, QPoint at, int32_t offset) {
+    if (text.isEmpty()) {
+        return;
+    }
+    const QSizeF size = canvas_.MeasureText(text, fonts_.node);
+    const QPoint topLeft(at.x() - Trunc(size.width()) / 2, at.y() + offset);
+    if (scene_.labelBoxes) {
+        canvas_.Fill(QRect(topLeft, QSize(static_cast<int>(std::ceil(size.width())),
+                                          static_cast<int>(std::ceil(size.height())))),
+                     scene_.sceneBackColor);
+    }
+    canvas_.Text(text, fonts_.node, topLeft, scene_.fontNodeColor);
+}
+
+}  // namespace
+
+void DrawGraph(Canvas& canvas, const CMapScene& scene, const SceneFonts& fonts) {
+    GraphPainter(canvas, scene, fonts).Paint();
+}
+
+QString NodeLabel(const CNode& node) {
+    const QString name = ToQString(node.name);
+    auto titled = [&](const char* title) {
+        return name.isEmpty() ? QString(title) : QString(title) + ": " + name;
+    };
+    const bool numbered = node.order != -1;
+    switch (node.status) {
+        case mapdata::kStatusStart:
+            return titled("Start");
+        case mapdata::kStatusFinish:
+            return titled("Finish");
+        case mapdata::kStatusVisit:
+            return numbered ? QString::number(node.order) + ": " + name : titled("For visit");
+        case mapdata::kStatusSelected:
+            return titled("For edit");
+        case mapdata::kStatusNone:
+            return numbered ? QString::number(node.order) + ": " + name : name;
+        default:
+            return name;
+    }
+}
+
+}  // namespace trovik::plotara

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include "Canvas.h"
+#include "GraphPainter.h"
+#include "mapdata/CMapPicture.h"
+#include "mapdata/CMapScene.h"
+
+namespace trovik::plotara {
+
+// Pixel format of every frame, thumbnail and exported picture: 24-bit colour without alpha.
+inline constexpr QImage::Format kFrameFormat = QImage::Format_RGB32;
+
+// A read-only image over the picture's rows; valid while the picture lives.
+QImage PictureImage(const mapdata::CMapPicture& picture);
+
+// The minimap's picture of the whole map at `size` pixels, k thumbnail pixels per map pixel:
+// the map picture and the graph reduced to small squares and thin lines, without names,
+// weights, shadows and marks.
+QImage PaintThumbnail(const mapdata::CMapScene& scene, const mapdata::CMapPicture* picture,
+                      Argb backColour, const SceneFonts& fonts, QSize size, double k);
+
+}  // namespace trovik::plotara

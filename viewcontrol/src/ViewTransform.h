@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+
+#include "mapdata/CMapScene.h"
+
+// Where the map lies in the window, and how zooming and panning move it. The state is the
+// scene's view fields (scale, centre, fit scale, scrollable flags, pins, window size) together
+// with its map size; undo snapshots carry it with the rest of the scene.
+namespace trovik::plotara {
+
+using mapdata::CMapScene;
+
+// Largest zoom factor.
+inline constexpr double kMaxScale = 2.0;
+
+// trunc(v) saturated to the 32-bit range (0 for NaN), so that no map or window size can make
+// a conversion overflow.
+int32_t Trunc(double v);
+// Rounds half up on the first decimal for positive values and truncates negative ones toward
+// zero: 2.5 gives 3, 2.45 gives 2, -2.7 gives -2.
+int32_t Round(double v);
+
+QPoint MapToWindow(const CMapScene& scene, int32_t x, int32_t y);
+QPoint WindowToMap(const CMapScene& scene, int32_t x, int32_t y);
+// The map's rectangle in the window. With clamp, a side held at the right or bottom window
+// edge (a pin) is shortened so that its frame line stays inside the window.
+QRect MapRect(const CMapScene& scene, bool clamp);
+
+// Stores the window size; with reset also returns to actual size, centred, and recomputes
+// the scrollable and fit rules.
+void ApplyWindowSize(CMapScene& scene, int32_t width, int32_t height, bool reset);
+// Stores a new map size and returns to actual size, centred.
+void ApplyMapSize(CMapScene& scene, int32_t width, int32_t height);
+
+// Scale 1.0, centred, no pins.
+void ActualSize(CMapScene& scene);
+// The fit scale, centred, pinned on the side the map touches; only for a map that can scroll.
+void ZoomToFit(CMapScene& scene);
+// One step of x 1.1 up to kMaxScale, keeping the map point at the window centre there as far
+// as panning allows.
+void ZoomIn(CMapScene& scene);
+// One step of / 1.1 down to the fit scale (a map larger than the window) or 1.0 (a smaller
+// one).
+void ZoomOut(CMapScene& scene);
+// Moves the view by (dx, dy) window pixels within the panning limits; answers whether the map
+// rectangle or a pin changed.
+bool Pan(CMapScene& scene, int32_t dx, int32_t dy);
+// Puts the map centre at (x, y); moving it left or up lets go of the right or bottom pin.
+void SetCenter(CMapScene& scene, int32_t x, int32_t y);
+
+}  // namespace trovik::plotara

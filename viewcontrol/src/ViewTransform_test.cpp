@@ -1,0 +1,181 @@
+#include "ViewTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace trovik::plotara {
+namespace {
+
+// A scene with a map of mapW x mapH in a window of winW x winH, at actual size.
+CMapScene View(int32_t mapW, int32_t mapH, int32_t winW, int32_t winH) {
+    CMapScene s;
+    ApplyWindowSize(s, winW, winH, true);
+    ApplyMapSize(s, mapW, mapH);
+    return s;
+}
+
+TEST(ViewTransform, RoundsHalfUpOnTheFirstDecimalAndTruncatesNegatives) {
+    const struct {
+        double v;
+        int32_t expected;
+    } cases[] = {{2.5, 3},  {2.45, 2},  {2.0, 2},   {0.5, 1},
+                 {0.49, 0}, {-2.7, -2}, {-2.5, -2}, {1e12, std::numeric_limits<int32_t>::max()},
+                 {NAN, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Round(c.v), c.expected) << c.v;
+    }
+}
+
+TEST(ViewTransform, MapLargerThanWindowFitsAtHalfScalePinnedRight) {
+    CMapScene s = View(800, 600, 400, 300);
+    EXPECT_EQ(s.fitScale, 0.5);
+    EXPECT_TRUE(s.scrollableX);
+    EXPECT_TRUE(s.scrollableY);
+    EXPECT_EQ(MapRect(s, true), QRect(-200, -150, 800, 600));
+
+    ZoomToFit(s);
+    EXPECT_EQ(s.scale, 0.5);
+    EXPECT_TRUE(s.pinnedRight);
+    EXPECT_FALSE(s.pinnedBottom);
+    // The frame line on the pinned side stays inside the window.
+    EXPECT_EQ(MapRect(s, true), QRect(0, 0, 399, 300));
+    EXPECT_EQ(MapRect(s, false), QRect(0, 0, 400, 300));
+    EXPECT_EQ(MapToWindow(s, 800, 600), QPoint(400, 300));
+    EXPECT_EQ(WindowToMap(s, 400, 300), QPoint(800, 600));
+    EXPECT_EQ(WindowToMap(s, 101, 51), QPoint(202, 102));
+}
+
+TEST(ViewTransform, TallMapFitsByHeightAndPinsTheBottom) {
+    CMapScene s = View(300, 1200, 400, 300);
+    EXPECT_EQ(s.fitScale, 0.25);
+    ZoomToFit(s);
+    EXPECT_FALSE(s.pinnedRight);
+    EXPECT_TRUE(s.pinnedBottom);
+    EXPECT_EQ(MapRect(s, true), QRect(162, 0, 75, 299));
+}
+
+TEST(ViewTransform, SmallMapZoomsInEightStepsToTwoAndBackToExactlyOne) {
+    CMapScene s = View(100, 100, 400, 300);
+    EXPECT_EQ(s.fitScale, 3.0);
+    EXPECT_FALSE(s.scrollableX);
+    EXPECT_FALSE(s.scrollableY);
+    ZoomToFit(s);
+    ZoomOut(s);
+    EXPECT_EQ(s.scale, 1.0);
+
+    double expected = 1.0;
+    for (int step = 1; step <= 7; ++step) {
+        ZoomIn(s);
+        expected *= 1.1;
+        EXPECT_DOUBLE_EQ(s.scale, expected) << step;
+    }
+    ZoomIn(s);  // 1.9487171 x 1.1 is capped
+    EXPECT_EQ(s.scale, 2.0);
+    ZoomIn(s);
+    EXPECT_EQ(s.scale, 2.0);
+
+    int steps = 0;
+    while (s.scale > 1.0 && steps < 20) {
+        const double before = s.scale;
+        ZoomOut(s);
+        ++steps;
+        EXPECT_LT(s.scale, before);
+    }
+    EXPECT_EQ(steps, 8);
+    EXPECT_EQ(s.scale, 1.0);
+    EXPECT_EQ(QPoint(s.centerX, s.centerY), QPoint(200, 150));
+}
+
+TEST(ViewTransform, MapOfTheWindowsSizeNeverZoomsOut) {
+    CMapScene s = View(400, 300, 400, 300);
+    EXPECT_EQ(s.fitScale, 1.0);
+    ZoomIn(s);
+    ZoomOut(s);
+    EXPECT_DOUBLE_EQ(s.scale, 1.1);
+}
+
+TEST(ViewTransform, LargeMapZoomsOutToTheFitWithItsPins) {
+    CMapScene s = View(800, 600, 400, 300);
+    ZoomOut(s);
+    EXPECT_DOUBLE_EQ(s.scale, 1.0 / 1.1);
+    for (int i = 0; i < 10; ++i) {
+        ZoomOut(s);
+    }
+    EXPECT_EQ(s.scale, 0.5);
+    EXPECT_TRUE(s.pinnedRight);
+    EXPECT_EQ(MapRect(s, true), QRect(0, 0, 399, 300));
+}
+
+TEST(ViewTransform, PanStopsAtTheMapEdgesAndPinsTheRightEdge) {
+    CMapScene s = View(2000, 1000, 500, 500);
+    EXPECT_EQ(MapRect(s, true).left(), -750);
+
+    int moves = 0;
+    while (Pan(s, 100, 0)) {
+        ++moves;
+        ASSERT_LT(moves, 100);
+    }
+    EXPECT_EQ(moves, 8);
+    EXPECT_EQ(MapRect(s, true).left(), 0);
+    EXPECT_EQ(s.centerY, 250);  // no vertical move was asked for
+
+    while (Pan(s, -100, 0)) {
+        ASSERT_LT(++moves, 100);
+    }
+    EXPECT_TRUE(s.pinnedRight);
+    EXPECT_EQ(s.centerX, -500);
+    // The map's right edge is at the window's, its frame line one pixel inside.
+    EXPECT_EQ(MapRect(s, false).right() + 1, 500);
+    EXPECT_EQ(MapRect(s, true), QRect(-1500, -250, 1999, 1000));
+
+    SetCenter(s, -400, 250);  // moving right keeps the pin
+    EXPECT_TRUE(s.pinnedRight);
+    SetCenter(s, -450, 250);
+    EXPECT_FALSE(s.pinnedRight);
+}
+
+TEST(ViewTransform, PanBelowTheFitScaleMovesNothing) {
+    CMapScene s = View(100, 100, 400, 300);
+    EXPECT_FALSE(Pan(s, 50, 50));
+    EXPECT_EQ(QPoint(s.centerX, s.centerY), QPoint(200, 150));
+}
+
+TEST(ViewTransform, ZoomInKeepsTheCentredMapPointAtTheCentre) {
+    CMapScene s = View(2000, 1000, 500, 500);
+    Pan(s, 300, 0);
+    const QPoint before = WindowToMap(s, 250, 250);
+    ZoomIn(s);
+    EXPECT_EQ(WindowToMap(s, 250, 250), before);
+    ActualSize(s);
+    EXPECT_EQ(s.scale, 1.0);
+    EXPECT_EQ(WindowToMap(s, 250, 250), QPoint(1000, 500));
+}
+
+TEST(ViewTransform, EmptyMapsAndWindowsNeverDivideByZero) {
+    const struct {
+        int32_t mapW, mapH, winW, winH;
+    } cases[] = {{0, 0, 400, 300},
+                 {800, 600, 0, 0},
+                 {-50, 20, 400, 300},
+                 {std::numeric_limits<int32_t>::max(), 10, 400, 300}};
+    for (const auto& c : cases) {
+        CMapScene s = View(c.mapW, c.mapH, c.winW, c.winH);
+        EXPECT_TRUE(std::isfinite(s.fitScale) && s.fitScale > 0) << c.mapW << " " << c.winW;
+        for (int i = 0; i < 30; ++i) {
+            ZoomOut(s);
+        }
+        EXPECT_GE(s.scale, std::min(1.0, s.fitScale));
+        ZoomIn(s);
+        ZoomToFit(s);
+        Pan(s, 1'000'000'000, -1'000'000'000);
+        MapRect(s, true);
+        WindowToMap(s, 10, 10);
+    }
+    const QRect empty = MapRect(View(0, 0, 400, 300), true);
+    EXPECT_TRUE(empty.width() <= 0 || empty.height() <= 0);
+}
+
+}  // namespace
+}  // namespace trovik::plotara
