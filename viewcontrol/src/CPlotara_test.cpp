@@ -1,0 +1,435 @@
+#include "plotara/CPlotara.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+
+#include <optional>
+#include <vector>
+
+#include "GraphPainter.h"
+#include "TestApplication.h"
+#include "mapdata/CMapScene.h"
+
+namespace trovik::plotara {
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kRed = 0xFFFF0000;
+
+class PlotaraTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureTestApplication(); }
+
+    // Gives the widget its client area without putting a window on the screen.
+    void Show(int width, int height) {
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(width, height);
+        view.show();
+    }
+
+    void AddNodes(int count) {
+        for (int i = 0; i < count; ++i) {
+            view.AddNode(10 * i, 10, 0, QString("N%1").arg(i));
+        }
+    }
+
+    int32_t StatusOf(int node) const { return view.scene().nodes[node].status; }
+
+    QRgb Pixel(int x, int y) const { return view.backBuffer().pixel(x, y); }
+
+    CPlotara view;
+};
+
+TEST_F(PlotaraTest, StartFinishAndVisitStatusesTakeEachOtherOver) {
+    AddNodes(5);
+    view.setStartNode(1);
+    EXPECT_EQ(view.startNode(), 1);
+    view.setStartNode(1);  // the same node again takes the status away
+    EXPECT_EQ(view.startNode(), -1);
+
+    view.setFinishNode(2);
+    view.setStartNode(2);
+    EXPECT_EQ(view.startNode(), 2);
+    EXPECT_EQ(view.finishNode(), -1);
+
+    const int32_t twice[] = {3, 3};
+    view.SetVisiteNodes(twice);
+    EXPECT_EQ(StatusOf(3), mapdata::kStatusNone);
+    const int32_t startNode[] = {2};
+    view.SetVisiteNodes(startNode);
+    EXPECT_EQ(view.GetVisiteNodes(), std::vector<int32_t>{2});
+    EXPECT_EQ(view.startNode(), -1);
+
+    view.setSelectedNode(4);
+    view.setSelectedNode(0);
+    EXPECT_EQ(view.selectedNode(), 0);
+    EXPECT_EQ(StatusOf(4), mapdata::kStatusNone);
+    view.ResetNodeStatus();
+    EXPECT_TRUE(view.GetVisiteNodes().empty());
+    EXPECT_EQ(view.selectedNode(), -1);
+}
+
+TEST_F(PlotaraTest, ModeChangesBetweenEditAndViewModesClearStatusesAndSelection) {
+    AddNodes(2);
+    view.AddEdge(0, 1, 1.0, 1);
+    view.AddMark(5, 5, 0, "m");
+    const struct {
+        int32_t from, to;
+        bool clears;
+    } cases[] = {{2, 4, false}, {4, 6, false}, {6, 0, false},
+                 {2, 1, true},  {1, 0, true},  {1, 3, true}};
+    for (const auto& c : cases) {
+        view.setMapMode(c.from);
+        view.setStartNode(0);
+        view.setSelectedEdge(0);
+        view.setSelectedMark(0);
+        view.setMapMode(c.to);
+        EXPECT_EQ(view.mapMode(), c.to);
+        EXPECT_EQ(view.startNode(), c.clears ? -1 : 0) << c.from << " -> " << c.to;
+        EXPECT_EQ(view.selectedEdge(), c.clears ? -1 : 0) << c.from << " -> " << c.to;
+        EXPECT_EQ(view.selectedMark(), c.clears ? -1 : 0) << c.from << " -> " << c.to;
+        view.ResetNodeStatus();
+    }
+}
+
+TEST_F(PlotaraTest, IndexesOutsideTheModelChangeNothing) {
+    AddNodes(3);
+    view.AddEdge(0, 1, 1.0, 1);
+    int modeEvents = 0;
+    PlotaraEvents events;
+    events.OnMapModeChanged = [&](int32_t) { ++modeEvents; };
+    view.SetEvents(events);
+    view.setMapMode(6);
+    view.setStartNode(0);
+
+    view.setStartNode(3);
+    view.setStartNode(-1);
+    view.setFinishNode(99);
+    EXPECT_EQ(view.startNode(), 0);
+    EXPECT_EQ(view.finishNode(), -1);
+
+    const int32_t someBad[] = {1, 3};
+    view.SetVisiteNodes(someBad);
+    EXPECT_TRUE(view.GetVisiteNodes().empty());
+    view.SetPath(someBad);
+    const int32_t badEdge[] = {0, 1};
+    view.SetSkeleton(badEdge);
+    EXPECT_TRUE(view.scene().routeNodes.empty());
+    EXPECT_EQ(view.mapMode(), 6);
+    EXPECT_EQ(modeEvents, 0);
+}
+
+TEST_F(PlotaraTest, PathCopiesNodesWithOrderNumbersAndJoinsThemOneWay) {
+    AddNodes(10);
+    view.AddEdge(9, 7, 2.5, 1);  // only 7 - 9 is joined, stored the other way round
+    view.setStartNode(4);
+    std::vector<int32_t> modeEvents;
+    PlotaraEvents events;
+    events.OnMapModeChanged = [&](int32_t mode) { modeEvents.push_back(mode); };
+    view.SetEvents(events);
+    view.setMapMode(6);
+
+    const int32_t path[] = {4, 7, 9};
+    view.SetPath(path);
+    const auto& route = view.scene().routeNodes;
+    ASSERT_EQ(route.size(), 3u);
+    EXPECT_EQ(route[1].x, 70);
+    EXPECT_EQ(route[2].name, u"N9");
+    EXPECT_EQ(NodeLabel(route[0]), "Start: N4");  // a status wins over the order number
+    EXPECT_EQ(NodeLabel(route[1]), "2: N7");
+    EXPECT_EQ(NodeLabel(route[2]), "3: N9");
+    ASSERT_EQ(view.scene().routeEdges.size(), 1u);
+    const mapdata::CEdge& edge = view.scene().routeEdges[0];
+    EXPECT_EQ(std::pair(edge.node1, edge.node2), std::pair(1, 2));
+    EXPECT_EQ(edge.weight, 2.5);
+    EXPECT_EQ(edge.type, mapdata::kEdgeOneWay);
+    EXPECT_EQ(view.mapMode(), 0);
+    EXPECT_EQ(modeEvents, std::vector<int32_t>{0});
+}
+
+TEST_F(PlotaraTest, SkeletonCopiesAllNodesAndTheChosenEdgesAndEmptyEndsTheOverlay) {
+    AddNodes(3);
+    view.AddEdge(0, 1, 1.0, 1);
+    view.AddEdge(1, 2, 2.0, 0);
+    int modeEvents = 0;
+    PlotaraEvents events;
+    events.OnMapModeChanged = [&](int32_t) { ++modeEvents; };
+    view.SetEvents(events);
+
+    const int32_t edges[] = {1, 0};
+    view.SetSkeleton(edges);
+    EXPECT_EQ(view.scene().routeNodes.size(), 3u);
+    ASSERT_EQ(view.scene().routeEdges.size(), 2u);
+    EXPECT_EQ(view.scene().routeEdges[0].weight, 2.0);
+    EXPECT_EQ(view.scene().routeEdges[0].type, 0);
+    EXPECT_EQ(view.scene().routeNodes[0].order, -1);
+
+    view.setMapMode(5);
+    view.SetSkeleton({});
+    EXPECT_TRUE(view.scene().routeNodes.empty());
+    EXPECT_TRUE(view.scene().routeEdges.empty());
+    EXPECT_EQ(view.mapMode(), 0);
+    EXPECT_EQ(modeEvents, 2);
+}
+
+TEST_F(PlotaraTest, ComputingTimeComesFromTheFrozenWaitClock) {
+    Show(400, 300);
+    AddNodes(2);
+    view.StartWaitWindow();
+    view.StartWaitWindow();
+    EXPECT_TRUE(view.waitTimerRunning());
+    view.setProgress(40);
+    EXPECT_EQ(view.progress(), 40);
+    view.StopWaitWindow();
+    EXPECT_FALSE(view.waitTimerRunning());
+
+    const int32_t path[] = {0, 1};
+    view.SetPath(path);
+    EXPECT_EQ(view.statusBarText(), "Computing time: 0:00:00");
+    view.ResetSolution();
+    EXPECT_EQ(view.statusBarText(), "Computing time: 0:00:00");  // not touched
+    view.SetPath(path);                                          // the clock's text is gone now
+    EXPECT_EQ(view.statusBarText(), "Computing time: 0:00:00");
+}
+
+TEST_F(PlotaraTest, DefaultSettingsResetsColoursSizesAndFontsOnly) {
+    AddNodes(1);
+    view.setNodeVisible(false);
+    view.setEdgeWidth(9);
+    view.setGraphColor(0x00123456);
+    view.setMapBackColor(0x00000000);
+    view.setFrameColor(0x000000FF);
+    view.setMarkFigureSize(30);
+    view.setDefaultEdgeType(0);
+    view.SetNodeFont(0, 20, true, true, false);
+    view.setStartNode(0);
+
+    view.DefaultSettings();
+    EXPECT_FALSE(view.nodeVisible());
+    EXPECT_EQ(view.startNode(), 0);
+    EXPECT_EQ(view.frameColor(), 0x000000FFu);
+    EXPECT_EQ(view.edgeWidth(), 3);
+    EXPECT_EQ(view.graphColor(), 0x000000FFu);  // red as 0x00BBGGRR
+    EXPECT_EQ(view.mapBackColor(), 0x00FFFFFFu);
+    EXPECT_EQ(view.scene().sceneBackColor, 0xFFFFFFFFu);
+    EXPECT_EQ(view.markFigureSize(), 18);
+    EXPECT_EQ(view.defaultEdgeType(), 1);
+    const int32_t verdana = QFontDatabase::families().indexOf("Verdana");
+    EXPECT_EQ(view.fontNodeIndex(), verdana);
+    EXPECT_EQ(view.fontNodeSize(), 12);
+    EXPECT_FALSE(view.fontNodeBold());
+    EXPECT_FALSE(view.fontNodeItalic());
+    EXPECT_EQ(view.fontEdgeIndex(), verdana);
+    EXPECT_EQ(view.fontEdgeSize(), 11);
+
+    view.setMarkFigureSize(5);
+    EXPECT_EQ(view.markFigureSize(), 18);
+    view.setEdgeWidth(0);
+    EXPECT_EQ(view.edgeWidth(), 0);
+}
+
+TEST_F(PlotaraTest, FontSettingsAreStoredAsGivenAndNamesComeFromTheFontDatabase) {
+    const QStringList families = QFontDatabase::families();
+    EXPECT_EQ(view.fontCount(), families.size());
+    EXPECT_EQ(view.GetFontName(0), families[0]);
+    EXPECT_TRUE(view.GetFontName(-1).isNull());
+    EXPECT_TRUE(view.GetFontName(view.fontCount()).isNull());
+
+    view.SetEdgeFont(9999, 14, false, true, true);
+    EXPECT_EQ(view.fontEdgeIndex(), 9999);
+    EXPECT_EQ(view.fontEdgeSize(), 14);
+    EXPECT_FALSE(view.fontEdgeBold());
+    EXPECT_TRUE(view.fontEdgeItalic());
+    EXPECT_TRUE(view.fontEdgeUnderline());
+}
+
+TEST_F(PlotaraTest, UpdateBracketPaintsOnceAtItsEndAndIsOneUndoStep) {
+    Show(400, 300);
+    view.SetMapSize(400, 300);
+    const QImage before = view.backBuffer().copy();
+    view.BeginUpdate();
+    for (int i = 0; i < 100; ++i) {
+        view.AddNode(2 * i + 10, 150, 0, "");
+    }
+    EXPECT_EQ(view.backBuffer(), before);
+    view.EndUpdate();
+    EXPECT_NE(view.backBuffer(), before);
+    EXPECT_EQ(view.nodeCount(), 100);
+    view.Undo();
+    EXPECT_EQ(view.nodeCount(), 0);
+}
+
+// A map of the widget's size at actual size, so that map and window pixels coincide, with
+// nothing drawn but the graph.
+class FrameTest : public PlotaraTest {
+protected:
+    void SetUp() override {
+        Show(400, 300);
+        view.SetMapSize(400, 300);
+        view.setShadowVisible(false);
+        view.setStatusBarStatus(2);
+    }
+
+    // A flat grey picture, so that white label boxes and the veil stand out.
+    void LoadGreyPicture() {
+        const std::vector<uint8_t> rows(400 * 3 * 300, 0x80);
+        ASSERT_TRUE(view.LoadImageFromArray(400, 300, rows));
+    }
+
+    static constexpr QRgb kGrey = 0xFF808080;
+};
+
+TEST_F(FrameTest, NodeFiguresHaveTheirStatusColours) {
+    view.AddNode(100, 100, 0, "");
+    view.AddNode(200, 100, 0, "");
+    view.AddNode(300, 100, 0, "");
+    view.AddNode(200, 200, 0, "");
+    view.AddNode(100, 200, 5, "");
+    view.setStartNode(1);
+    view.setFinishNode(2);
+    view.setSelectedNode(3);
+
+    // The ordinary figure: outline, ring in the background colour, filled middle. Its
+    // outline is one pixel larger than its box.
+    const struct {
+        int x;
+        QRgb colour;
+    } across[] = {{93, kWhite}, {94, kRed},    {95, kWhite}, {96, kRed},
+                  {105, kRed},  {106, kWhite}, {107, kRed},  {108, kWhite}};
+    for (const auto& c : across) {
+        EXPECT_EQ(Pixel(c.x, 100), c.colour) << c.x;
+    }
+    // Glossy figures are plain in their top-right quarter.
+    EXPECT_EQ(Pixel(202, 98), 0xFF008000u);
+    EXPECT_EQ(Pixel(302, 98), 0xFFFF1493u);
+    EXPECT_EQ(Pixel(202, 198), 0xFF303030u);
+    EXPECT_EQ(Pixel(195, 200), 0xFFFF8C00u);  // the selected node's box
+    // A node of another type is a 7 x 7 square.
+    EXPECT_EQ(Pixel(97, 197), kRed);
+    EXPECT_EQ(Pixel(103, 203), kRed);
+    EXPECT_EQ(Pixel(104, 200), kWhite);
+    EXPECT_EQ(Pixel(96, 200), kWhite);
+}
+
+TEST_F(FrameTest, LabelsStartBelowTheirFigures) {
+    LoadGreyPicture();
+    view.AddNode(100, 100, 0, "WWW");
+    view.AddNode(250, 100, 5, "WWW");
+    // Type 0 with figure size 4: 10 pixels below the point; other types: 7 pixels.
+    EXPECT_EQ(Pixel(100, 109), kGrey);
+    EXPECT_NE(Pixel(100, 110), kGrey);
+    EXPECT_EQ(Pixel(250, 106), kGrey);
+    EXPECT_NE(Pixel(250, 107), kGrey);
+    view.setNameVisible(false);
+    EXPECT_EQ(Pixel(100, 110), kGrey);
+}
+
+// Runs of edge-coloured pixels along a row 5 pixels above a horizontal edge: only arrowheads
+// reach there. Returns the last column of each run.
+std::vector<int> ArrowheadEnds(const QImage& frame, int row) {
+    std::vector<int> ends;
+    for (int x = 0; x < frame.width(); ++x) {
+        const bool red = frame.pixel(x, row) == kRed;
+        const bool nextRed = x + 1 < frame.width() && frame.pixel(x + 1, row) == kRed;
+        if (red && !nextRed) {
+            ends.push_back(x);
+        }
+    }
+    return ends;
+}
+
+TEST_F(FrameTest, OneArrowheadPerStartedHundredAndTwentyPixels) {
+    view.setNodeVisible(false);
+    view.setEdgeWeightVisible(false);
+    view.setEdgeRenderQuality(0);
+    const struct {
+        int length;
+        std::vector<double> tipShares;
+    } cases[] = {{28, {}}, {29, {0.45}}, {240, {0.225, 0.725}}, {121, {0.45}}};
+    for (const auto& c : cases) {
+        view.Clear();
+        view.SetMapSize(400, 300);
+        view.AddNode(50, 150, 0, "a");
+        view.AddNode(50 + c.length, 150, 0, "b");
+        view.AddEdge(0, 1, 1.0, 0);
+        const std::vector<int> ends = ArrowheadEnds(view.backBuffer(), 145);
+        ASSERT_EQ(ends.size(), c.tipShares.size()) << c.length;
+        for (size_t k = 0; k < ends.size(); ++k) {
+            // An arrowhead 14 pixels long reaches 4 pixels past its base on this row.
+            const double tip = 50 + c.tipShares[k] * c.length;
+            EXPECT_NEAR(ends[k], tip - 10, 1.0) << c.length;
+        }
+    }
+}
+
+TEST_F(FrameTest, HighlightedSolutionLiesOverAWhiteVeil) {
+    LoadGreyPicture();
+    view.AddNode(50, 50, 0, "");
+    view.AddNode(100, 50, 0, "");
+    view.AddEdge(0, 1, 1.0, 1);
+    const int32_t path[] = {0, 1};
+    view.SetPath(path);
+    const int veiled = qRed(Pixel(300, 250));
+    EXPECT_NEAR(veiled, 0x80 + (0xFF - 0x80) * 0.8, 1.5);
+    EXPECT_EQ(Pixel(1, 150), kGrey);  // two pixels inside the map's edge stay clear
+    EXPECT_NE(Pixel(2, 150), kGrey);
+    EXPECT_EQ(Pixel(60, 50), kRed);  // the solution on top
+    view.ResetSolution();
+    EXPECT_EQ(Pixel(300, 250), kGrey);
+}
+
+TEST_F(FrameTest, PanelsOccupyTheirRectangles) {
+    // Something other than white inside each rectangle, white just outside.
+    auto drawnAt = [&](int x, int y) { return Pixel(x, y) != kWhite; };
+    view.setStatusBarStatus(0);
+    EXPECT_TRUE(drawnAt(200, 11));
+    EXPECT_TRUE(drawnAt(399 - 1, 22));
+    EXPECT_FALSE(drawnAt(200, 23));
+
+    view.StartWaitWindow();  // (20, 120, 360, 60)
+    EXPECT_TRUE(drawnAt(30, 150));
+    EXPECT_FALSE(drawnAt(17, 150));
+    view.StopWaitWindow();
+    EXPECT_FALSE(drawnAt(30, 150));
+
+    // No minimap while the whole map is visible.
+    EXPECT_FALSE(drawnAt(300, 200));
+    view.SetMapSize(2000, 1000);
+    EXPECT_TRUE(drawnAt(270, 152));  // frame (268, 150, 128, 146)
+    EXPECT_FALSE(drawnAt(266, 152));
+    view.setMiniMapStatus(1);  // the header bar (268, 278, 128, 18)
+    EXPECT_FALSE(drawnAt(270, 152));
+    EXPECT_TRUE(drawnAt(270, 285));
+    view.setMiniMapStatus(2);
+    EXPECT_FALSE(drawnAt(270, 285));
+}
+
+TEST_F(FrameTest, PanelStatusEventsFireOnChangeOnly) {
+    std::vector<int32_t> miniMap, statusBar;
+    PlotaraEvents events;
+    events.OnMiniMapChangeStatus = [&](int32_t s) { miniMap.push_back(s); };
+    events.OnStatusBarChangeStatus = [&](int32_t s) { statusBar.push_back(s); };
+    view.SetEvents(events);
+    view.setMiniMapStatus(0);
+    view.setMiniMapStatus(1);
+    view.setMiniMapStatus(1);
+    view.setStatusBarStatus(2);
+    view.setStatusBarStatus(0);
+    EXPECT_EQ(miniMap, std::vector<int32_t>{1});
+    EXPECT_EQ(statusBar, std::vector<int32_t>{0});
+}
+
+TEST_F(FrameTest, EmptyMapShowsOnlyTheBackgroundAndTheWaitPanel) {
+    view.setStatusBarStatus(0);
+    view.SetMapSize(0, 0);
+    view.ZoomIn();
+    view.ZoomOut();
+    view.ZoomToFit();
+    EXPECT_EQ(Pixel(200, 11), kWhite);  // no status bar without a map rectangle
+    view.StartWaitWindow();
+    EXPECT_NE(Pixel(30, 150), kWhite);
+}
+
+}  // namespace
+}  // namespace trovik::plotara

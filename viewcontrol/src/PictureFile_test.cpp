@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "TestApplication.h"
+#include "mapdata/CMapScene.h"
+#include "plotara/CPlotara.h"
+
+namespace trovik::plotara {
+namespace {
+
+class LoadImageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureTestApplication(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(200, 150);
+        view.show();
+        view.setStatusBarStatus(2);
+    }
+
+    // A picture of one colour saved in the format; returns its path.
+    QString SavePicture(const char* name, QSize size, QRgb colour, const char* format) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(picture.save(path, format)) << name;
+        return path;
+    }
+
+    QSize MapSize() const { return {view.scene().mapWidth, view.scene().mapHeight}; }
+    QRgb Centre() const { return view.backBuffer().pixel(100, 75); }
+
+    QTemporaryDir dir;
+    CPlotara view;
+};
+
+TEST_F(LoadImageTest, ReadsPngBmpAndJpegAndTakesTheirSize) {
+    view.AddNode(1000, 900, 0, "kept");  // outside every picture
+    const struct {
+        const char* name;
+        const char* format;
+        QSize size;
+    } cases[] = {
+        {"a.png", "PNG", {80, 60}}, {"b.bmp", "BMP", {30, 20}}, {"c.jpg", "JPEG", {64, 48}}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(view.LoadImage(SavePicture(c.name, c.size, 0xFF2080C0, c.format))) << c.name;
+        EXPECT_EQ(MapSize(), c.size) << c.name;
+        // Shown at actual size in the middle of the window.
+        const QRgb centre = Centre();
+        EXPECT_NEAR(qRed(centre), 0x20, 4) << c.name;
+        EXPECT_NEAR(qBlue(centre), 0xC0, 4) << c.name;
+    }
+    EXPECT_EQ(view.nodeCount(), 1);
+    EXPECT_EQ(view.GetNodeX(0), 1000);
+}
+
+TEST_F(LoadImageTest, UnreadableFileKeepsThePreviousPictureAndMapSize) {
+    ASSERT_TRUE(view.LoadImage(SavePicture("good.png", {80, 60}, 0xFF00FF00, "PNG")));
+    QFile garbage(dir.filePath("garbage.png"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("this is not a picture");
+    garbage.close();
+    const QString refused[] = {
+        dir.filePath("missing.png"),
+        garbage.fileName(),
+        // One pixel wider than the largest side.
+        SavePicture("wide.png", {CPlotara::kMaxPictureSide + 1, 1}, 0xFF000000, "PNG"),
+    };
+    for (const QString& path : refused) {
+        EXPECT_FALSE(view.LoadImage(path)) << path.toStdString();
+        EXPECT_EQ(MapSize(), QSize(80, 60)) << path.toStdString();
+        EXPECT_EQ(Centre(), 0xFF00FF00u) << path.toStdString();
+    }
+}
+
+TEST_F(LoadImageTest, SetMapSizeRemovesThePicture) {
+    ASSERT_TRUE(view.LoadImage(SavePicture("good.png", {80, 60}, 0xFF00FF00, "PNG")));
+    view.SetMapSize(100, 50);
+    EXPECT_EQ(MapSize(), QSize(100, 50));
+    EXPECT_EQ(Centre(), 0xFFFFFFFFu);
+}
+
+}  // namespace
+}  // namespace trovik::plotara
