@@ -4,6 +4,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "MapArrayGraph.h"
+#include "platform/ByteReader.h"
+
 namespace trovik {
 
 TrovikError::TrovikError(const std::string& message) : std::runtime_error(message) {}
@@ -24,6 +27,12 @@ template <typename Value>
     std::ostringstream message;
     message << member << ": " << argument << " = " << value << " is not " << reason;
     throw TrovikError(message.str());
+}
+
+constexpr std::string_view kWeightRule = "a finite weight of 0 or more";
+
+bool ValidWeight(double weight) {
+    return std::isfinite(weight) && weight >= 0.0;
 }
 
 std::string IndexRange(int32_t count, std::string_view noneLeft) {
@@ -73,8 +82,8 @@ std::vector<int32_t> CTrovik::ViaList(std::string_view member, std::span<const i
 void CTrovik::AddEdge(int32_t index1, int32_t index2, double Weight, int32_t edgeType) {
     CheckNode("AddEdge", "index1", index1);
     CheckNode("AddEdge", "index2", index2);
-    if (!std::isfinite(Weight) || Weight < 0.0) {
-        Refuse("AddEdge", "Weight", Weight, "a finite weight of 0 or more");
+    if (!ValidWeight(Weight)) {
+        Refuse("AddEdge", "Weight", Weight, kWeightRule);
     }
     graph_.AddEdge(index1, index2, Weight, static_cast<uint8_t>(edgeType & 0xFF));
 }
@@ -139,8 +148,34 @@ bool CTrovik::InOneComponent(std::span<const int32_t> indexes) {
     return graph_.ReachesAll(indexes[0], indexes[1], indexes.subspan(2));
 }
 
-void CTrovik::SetMapArray(std::span<const uint8_t> /*pArray*/) {
-    throw TrovikError("SetMapArray: loading map arrays is not supported yet");
+void CTrovik::SetMapArray(std::span<const uint8_t> pArray) {
+    MapArrayGraph loaded;
+    try {
+        loaded = ReadMapArrayGraph(pArray);
+    } catch (const platform::FormatError& e) {
+        throw TrovikError(std::string("SetMapArray: ") + e.what());
+    }
+    // Every edge is checked before the store changes, so a refused array changes nothing.
+    for (size_t i = 0; i < loaded.edges.size(); ++i) {
+        const CPathEdge& e = loaded.edges[i];
+        const std::string edge = "edge " + std::to_string(i) + " ";
+        const std::string nodes =
+            "a node index " + IndexRange(loaded.nodeCount, "the map has no nodes");
+        if (e.index1 >= loaded.nodeCount) {
+            Refuse("SetMapArray", edge + "node1", e.index1, nodes);
+        }
+        if (e.index2 >= loaded.nodeCount) {
+            Refuse("SetMapArray", edge + "node2", e.index2, nodes);
+        }
+        if (!ValidWeight(e.weight)) {
+            Refuse("SetMapArray", edge + "weight", e.weight, kWeightRule);
+        }
+    }
+    graph_.SetNodeCount(loaded.nodeCount);
+    for (const CPathEdge& e : loaded.edges) {
+        graph_.AddEdge(e.index1, e.index2, e.weight, e.type);
+    }
+    graph_.Compile();
 }
 
 SkeletonTree CTrovik::Skeleton() {

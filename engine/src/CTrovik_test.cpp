@@ -61,10 +61,6 @@ TEST(TrovikArguments, RefusedWithTheArgumentNamedAndNothingChanged) {
          [](ITrovik& t) { t.GetEdgeType(4); }},
         {"GetEdgeWeight: index = -1 is not an edge index (0 ... 3)",
          [](ITrovik& t) { t.GetEdgeWeight(-1); }},
-        {"SetMapArray: loading map arrays is not supported yet",
-         [](ITrovik& t) {
-             t.SetMapArray(std::vector<uint8_t>{0x35, 0x04, 0, 0});
-         }},
         {"Unadvise: cookie = 1 is not the cookie of a connected sink",
          [](ITrovik& t) { t.Unadvise(1); }},
     };

@@ -125,6 +125,18 @@ TEST(ImproveWindows, StopsAtTheEndOfARouteThatGotShorter) {
     EXPECT_EQ(out, (CRoute{{0, 1, 2, 3, 4, 5}, 5.0}));
 }
 
+// In table mode the leg from a node to itself is no route, so a window holding one node twice
+// in a row has no admissible order at all; the route stays as it was.
+TEST(ImproveWindows, WindowWithoutAnAdmissibleOrderLeavesTheRoute) {
+    CPathGraph graph;
+    Build(graph, 13, PathEdges(13));
+    const CRoute repeated{{0, 1, 1, 2}, 2.0};
+    const int32_t windows[] = {2};
+    CRoute out;
+    graph.ImproveWindows(repeated, windows, out);
+    EXPECT_EQ(out, repeated);
+}
+
 // Every candidate of the first level that the width keeps already holds all via nodes, so
 // the beam empties before its last level; the tour is then the greedy one.
 TEST(RouteThrough, BeamThatEmptiesEarlyLeavesTheGreedyRoute) {

@@ -105,7 +105,9 @@ public:
     virtual void Clear() = 0;
     virtual int32_t heuristicLevel() const = 0;
     virtual void setHeuristicLevel(int32_t v) = 0;
-    // Loads nodes and edges from a map array and compiles.
+    // Replaces nodes and edges by those of a map array, in its order, and compiles. A short
+    // or damaged array, an edge whose ends are not nodes of the map, or a weight that AddEdge
+    // would refuse raises TrovikError and changes nothing.
     virtual void SetMapArray(std::span<const uint8_t> pArray) = 0;
     // Asks a running asynchronous multi-node search to stop early.
     virtual void Break() = 0;

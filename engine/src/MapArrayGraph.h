@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "CPathGraph.h"
+
+namespace trovik {
+
+// The part of a map array the engine uses: the node count and the edge records in order.
+struct MapArrayGraph {
+    int32_t nodeCount = 0;
+    std::vector<CPathEdge> edges;
+};
+
+// Reads the header, unpacks the payload when it is packed, and reads the node count and the
+// edges; names, marks, the trailer and the picture are skipped or never reached. Every
+// length and count is checked against the bytes given: a short or damaged array raises
+// platform::FormatError naming the field and its offset.
+MapArrayGraph ReadMapArrayGraph(std::span<const uint8_t> bytes);
+
+}  // namespace trovik
