@@ -36,10 +36,13 @@ bool ValidWeight(double weight) {
 }
 
 std::string IndexRange(int32_t count, std::string_view noneLeft) {
+    std::ostringstream range;
     if (count == 0) {
-        return std::string("(") + std::string(noneLeft) + ")";
+        range << '(' << noneLeft << ')';
+    } else {
+        range << "(0 ... " << count - 1 << ')';
     }
-    return "(0 ... " + std::to_string(count - 1) + ")";
+    return range.str();
 }
 
 }  // namespace
