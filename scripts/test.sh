@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds with -Werror and runs every test, and runs them again
-# in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# in a build with AddressSanitizer and UndefinedBehaviorSanitizer, and ends with a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,3 +19,6 @@ configure_build_test() {  # name, then extra cmake arguments
 configure_build_test ci -DCMAKE_BUILD_TYPE=Release
 configure_build_test asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVIK_BUILD_BENCH=OFF \
     -DTROVIK_SANITIZE=address,undefined
+
+# The libFuzzer targets, built with clang and both sanitizers, each run for a bounded time.
+scripts/fuzz.sh 60

@@ -215,8 +215,12 @@ TEST(CHaffmanCodec, RoundTripsCodesLongerThanTheLookupTables) {
 }
 
 // Mended: the old minimum search could not pick a node of 0x0FFFFFFF or more and built a
-// wrong tree for such blocks. One pass over 2^28 + 3 bytes now codes and decodes.
+// wrong tree for such blocks. One pass over 2^28 + 4 bytes now codes and decodes. Under the
+// sanitizers this block takes too long; the code tree's wide-weight tests cover it there.
 TEST(CHaffmanCodec, CodesPassesOfMoreThan2To28Bytes) {
+#ifdef TROVIK_SANITIZED
+    GTEST_SKIP() << "a 256 MiB pass is for the unsanitized build";
+#endif
     Bytes input(0x0FFFFFFF + 4, 'x');
     input[12345] = 'y';
     input[input.size() - 1] = 'z';

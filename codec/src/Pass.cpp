@@ -40,16 +40,17 @@ uint64_t CodeBitCount(std::span<const CHistogramNode> table,
 
 // ---- Encoding ----
 
-// Codes of all byte values, left-aligned so that queueing a code is one shift and one or.
+// Code of every byte value in one word: the code left-aligned, so that queueing it is one
+// shift and one or, and its length in the low 6 bits, which codes of at most 44 bits leave free.
 struct CodeBook {
-    std::array<uint64_t, 256> top{};
-    std::array<uint8_t, 256> length{};
+    static constexpr uint64_t kLengthMask = 63;
+
+    std::array<uint64_t, 256> entries{};
     unsigned longest = 0;
 
     explicit CodeBook(std::span<const CHaffmanTableNode> codes) {
         for (const CHaffmanTableNode& c : codes) {
-            top[c.value] = c.code << (64 - c.length);
-            length[c.value] = c.length;
+            entries[c.value] = (c.code << (64 - c.length)) | c.length;
             longest = std::max<unsigned>(longest, c.length);
         }
     }
@@ -61,10 +62,10 @@ class BitWriter {
 public:
     explicit BitWriter(uint8_t* out) : out_(out) {}
 
-    // The caller keeps count_ + length at most 63 between flushes.
-    void Put(uint64_t top, unsigned length) {
-        pending_ |= top >> count_;
-        count_ += length;
+    // The caller keeps the queued bits at most 63 between flushes.
+    void Put(uint64_t entry) {
+        pending_ |= (entry & ~CodeBook::kLengthMask) >> count_;
+        count_ += static_cast<unsigned>(entry & CodeBook::kLengthMask);
     }
 
     void Flush() {
@@ -93,13 +94,12 @@ uint8_t* WriteCodes(std::span<const uint8_t> input, const CodeBook& book, uint8_
     size_t i = 0;
     for (; i + kPerFlush <= input.size(); i += kPerFlush) {
         for (int j = 0; j < kPerFlush; ++j) {
-            const uint8_t v = input[i + j];
-            bits.Put(book.top[v], book.length[v]);
+            bits.Put(book.entries[input[i + j]]);
         }
         bits.Flush();
     }
     for (; i < input.size(); ++i) {
-        bits.Put(book.top[input[i]], book.length[input[i]]);
+        bits.Put(book.entries[input[i]]);
         bits.Flush();
     }
     return bits.Finish();
@@ -162,18 +162,18 @@ public:
     explicit BitReader(std::span<const uint8_t> bytes)
         : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
-    bool CanRefillFast() const { return end_ - next_ >= 8; }
+    size_t bytesLeft() const { return static_cast<size_t>(end_ - next_); }
 
-    // Tops the word up to at least 56 bits with one 8-byte load.
+    // Tops the word up to at least 56 bits with one 8-byte load; needs 8 bytes left.
     void RefillFast() {
         buffer_ |= LoadBigEndian64(next_) >> count_;
         next_ += (63 - count_) >> 3;
         count_ |= 56;
     }
 
-    // Tops the word up byte by byte, as far as the stream goes.
+    // Tops the word up byte by byte to 56 to 63 bits, as far as the stream goes.
     void Refill() {
-        while (count_ <= 56 && next_ < end_) {
+        while (count_ < 56 && next_ < end_) {
             buffer_ |= uint64_t{*next_++} << (56 - count_);
             count_ += 8;
         }
@@ -190,40 +190,48 @@ private:
     const uint8_t* next_;
     const uint8_t* end_;
     uint64_t buffer_ = 0;
-    unsigned count_ = 0;
+    unsigned count_ = 0;  // bits held at the top of buffer_, at most 63
 };
 
-// A decoding table entry in 64 bits: the decoded bytes (first in the lowest byte) or the offset
-// of the table for the next bits in bits 0-31; the bits the entry takes in 32-39; the number
-// of bytes it decodes in 40-47, 0 for a link; the next table's index width in 48-55.
-using Entry = uint64_t;
+// A decoding table entry in 32 bits: the bits it takes in bits 0-5, so that a shift by the
+// entry itself consumes them; the number of bytes it decodes in bits 6-7, 0 for a link to the
+// table of a longer code; then either the decoded bytes, first in bits 8-15, or the next
+// table's offset in bits 8-27 and its index width in bits 28-31.
+using Entry = uint32_t;
 
 constexpr Entry LeafEntry(uint32_t bytes, unsigned bits, unsigned count) {
-    return bytes | (uint64_t{bits} << 32) | (uint64_t{count} << 40);
+    return bits | (count << 6) | (bytes << 8);
 }
 constexpr Entry LinkEntry(uint32_t offset, unsigned bits, unsigned nextWidth) {
-    return offset | (uint64_t{bits} << 32) | (uint64_t{nextWidth} << 48);
-}
-constexpr uint32_t Payload(Entry e) {
-    return static_cast<uint32_t>(e);
+    return bits | (offset << 8) | (nextWidth << 28);
 }
 constexpr unsigned BitsTaken(Entry e) {
-    return static_cast<unsigned>(e >> 32) & 0xFF;
+    return e & 63;
 }
 constexpr unsigned BytesDecoded(Entry e) {
-    return static_cast<unsigned>(e >> 40) & 0xFF;
+    return (e >> 6) & 3;
+}
+constexpr uint32_t DecodedBytes(Entry e) {
+    return e >> 8;
+}
+constexpr uint32_t NextOffset(Entry e) {
+    return (e >> 8) & 0xFFFFF;
 }
 constexpr unsigned NextWidth(Entry e) {
-    return static_cast<unsigned>(e >> 48);
+    return e >> 28;
 }
 
 // Decodes a prefix code by looking up the next kRootWidth bits at once. Codes longer than that
 // continue in further tables indexed by the bits that follow. A second root table decodes as
-// many whole codes (up to 4) as the looked-up bits hold, which is most of them for short codes.
+// many whole codes (up to 3) as the looked-up bits hold, which is most of them for short codes.
+//
+// Table offsets fit in 20 bits: every further table belongs to an inner node of the code tree,
+// which has at most 255, and holds at most 2^kRootWidth entries.
 class DecodeTable {
 public:
-    static constexpr unsigned kRootWidth = 11;
-    static constexpr unsigned kMaxBytesPerStep = 4;
+    static constexpr unsigned kRootWidth = 12;
+    static constexpr unsigned kMaxBytesPerStep = 3;
+    static constexpr unsigned kBytesWrittenPerStep = 4;
 
     explicit DecodeTable(std::span<const CHaffmanTableNode> codes) {
         std::vector<CHaffmanTableNode> sorted(codes.begin(), codes.end());
@@ -231,28 +239,26 @@ public:
         std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
             return a.code << (64 - a.length) < b.code << (64 - b.length);
         });
-        for (const CHaffmanTableNode& c : sorted) {
-            longest_ = std::max<unsigned>(longest_, c.length);
-        }
         single_.resize(size_t{1} << kRootWidth);
         Fill(0, kRootWidth, sorted);
         CombineRootEntries();
     }
 
-    // Bits one DecodeStep takes at most.
-    unsigned stepBits() const { return std::max(kRootWidth, longest_); }
-
-    // Decodes the next step from a reader holding at least stepBits(); writes 4 bytes at `out`
-    // and returns how many of them are decoded.
+    // Decodes the next step from a reader holding at least kRootWidth bits; writes
+    // kBytesWrittenPerStep bytes at `out` and returns how many of them are decoded. A step
+    // through the tables of a longer code refills before and after it, so with 16 bytes of
+    // stream left the reader holds at least 56 bits again afterwards.
     unsigned DecodeStep(BitReader& bits, uint8_t* out) const {
         const Entry e = multi_[bits.Peek(kRootWidth)];
-        if (BytesDecoded(e) != 0) {
-            const uint32_t bytes = Payload(e);
+        if (BytesDecoded(e) != 0) [[likely]] {
+            const uint32_t bytes = DecodedBytes(e);
             std::memcpy(out, &bytes, 4);
             bits.Consume(BitsTaken(e));
             return BytesDecoded(e);
         }
+        bits.Refill();
         out[0] = DecodeLongCode(e, bits);
+        bits.Refill();
         return 1;
     }
 
@@ -265,9 +271,9 @@ public:
             }
             bits.Consume(BitsTaken(e));
             if (BytesDecoded(e) != 0) {
-                return static_cast<uint8_t>(Payload(e));
+                return static_cast<uint8_t>(DecodedBytes(e));
             }
-            e = single_[Payload(e) + bits.Peek(NextWidth(e))];
+            e = single_[NextOffset(e) + bits.Peek(NextWidth(e))];
         }
     }
 
@@ -275,10 +281,10 @@ private:
     uint8_t DecodeLongCode(Entry e, BitReader& bits) const {
         while (BytesDecoded(e) == 0) {
             bits.Consume(BitsTaken(e));
-            e = single_[Payload(e) + bits.Peek(NextWidth(e))];
+            e = single_[NextOffset(e) + bits.Peek(NextWidth(e))];
         }
         bits.Consume(BitsTaken(e));
-        return static_cast<uint8_t>(Payload(e));
+        return static_cast<uint8_t>(DecodedBytes(e));
     }
 
     // Fills the table of 2^width entries at `base` for codes relative to that table (their
@@ -322,7 +328,7 @@ private:
                 multi_[index] = first;
                 continue;
             }
-            uint32_t bytes = Payload(first);
+            uint32_t bytes = DecodedBytes(first);
             unsigned taken = BitsTaken(first);
             unsigned count = 1;
             while (count < kMaxBytesPerStep && taken < kRootWidth) {
@@ -331,7 +337,7 @@ private:
                 if (BytesDecoded(next) == 0 || BitsTaken(next) > kRootWidth - taken) {
                     break;
                 }
-                bytes |= Payload(next) << (8 * count);
+                bytes |= DecodedBytes(next) << (8 * count);
                 taken += BitsTaken(next);
                 ++count;
             }
@@ -339,38 +345,31 @@ private:
         }
     }
 
-    unsigned longest_ = 0;
     std::vector<Entry> single_;  // root table at offset 0, then the tables for longer codes
     std::vector<Entry> multi_;   // root table decoding several short codes per lookup
 };
 
-// Runs kSteps lookups per refill while the stream has 8 bytes to load and the output has room
-// for every 4-byte write; stepBits * kSteps must stay within the 56 bits a refill guarantees.
-template <int kSteps>
-uint8_t* DecodeFast(const DecodeTable& table, BitReader& bits, uint8_t* at, uint8_t* end) {
-    constexpr ptrdiff_t kRoom = kSteps * DecodeTable::kMaxBytesPerStep;
-    while (end - at >= kRoom && bits.CanRefillFast()) {
+// Decodes in rounds of one 8-byte refill, which leaves 56 to 63 bits, and kStepsPerRound
+// lookups of at most 12 bits each, while the output has room for the last step's 4-byte write
+// and the stream has bytes for every refill a round can make: up to two per step for long
+// codes, each of at most 8 bytes.
+uint8_t* DecodeFast(const DecodeTable& table, BitReader& reader, uint8_t* at, uint8_t* end) {
+    constexpr int kStepsPerRound = 4;
+    static_assert(kStepsPerRound * DecodeTable::kRootWidth <= 56);  // four steps below
+    constexpr ptrdiff_t kRoom =
+        (kStepsPerRound - 1) * DecodeTable::kMaxBytesPerStep + DecodeTable::kBytesWrittenPerStep;
+    constexpr size_t kBytesAhead = 8 * (1 + 2 * kStepsPerRound);
+    // A local copy lets the compiler keep the bit buffer in registers.
+    BitReader bits = reader;
+    while (end - at >= kRoom && bits.bytesLeft() >= kBytesAhead) {
         bits.RefillFast();
-        for (int s = 0; s < kSteps; ++s) {
-            at += table.DecodeStep(bits, at);
-        }
+        at += table.DecodeStep(bits, at);
+        at += table.DecodeStep(bits, at);
+        at += table.DecodeStep(bits, at);
+        at += table.DecodeStep(bits, at);
     }
+    reader = bits;
     return at;
-}
-
-uint8_t* DecodeFast(const DecodeTable& table, BitReader& bits, uint8_t* at, uint8_t* end) {
-    switch (56 / table.stepBits()) {
-        case 1:
-            return DecodeFast<1>(table, bits, at, end);
-        case 2:
-            return DecodeFast<2>(table, bits, at, end);
-        case 3:
-            return DecodeFast<3>(table, bits, at, end);
-        case 4:
-            return DecodeFast<4>(table, bits, at, end);
-        default:
-            return DecodeFast<5>(table, bits, at, end);
-    }
 }
 
 void DecodeCodes(const Pass& pass, std::span<uint8_t> out) {

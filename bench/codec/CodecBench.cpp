@@ -1,0 +1,222 @@
+// Pack and Unpack of 64 MiB blocks of three kinds, side by side with zlib's Huffman-only
+// deflate and its inflate. The one-worker figures pack and unpack the whole block as one
+// chunk; the others run the codec with 2 to 4 workers.
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Chunk.h"
+#include "codec/CHaffmanCodec.h"
+
+namespace {
+
+using trovik::codec::CHaffmanCodec;
+using Bytes = std::vector<uint8_t>;
+
+constexpr size_t kBlockBytes = size_t{64} << 20;
+
+// 24-bit pixel rows of a map-like picture: areas of one colour each with a smooth relief
+// shading, roads and rivers as lines, and labels as clusters of dark glyph pixels.
+Bytes MapPicture() {
+    constexpr int kWidth = 2048;
+    const int height = static_cast<int>(kBlockBytes / (3 * kWidth)) + 1;
+    Bytes rows(size_t{3} * kWidth * height);
+    std::mt19937 random(2024);
+    auto pixel = [&](int x, int y, uint32_t rgb) {
+        if (x >= 0 && x < kWidth && y >= 0 && y < height) {
+            uint8_t* p = &rows[(size_t{3} * (static_cast<size_t>(y) * kWidth + x))];
+            p[0] = static_cast<uint8_t>(rgb);
+            p[1] = static_cast<uint8_t>(rgb >> 8);
+            p[2] = static_cast<uint8_t>(rgb >> 16);
+        }
+    };
+    const uint32_t areas[] = {0xF2EFE9, 0xC8E6C9, 0xAAD3DF, 0xE8E0D8, 0xD6F0C8, 0xFFF3D6};
+    constexpr int kTile = 384;
+    const int tilesAcross = kWidth / kTile + 1;
+    std::vector<uint32_t> tiles(static_cast<size_t>(tilesAcross) * (height / kTile + 1));
+    for (uint32_t& t : tiles) {
+        t = areas[random() % std::size(areas)];
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t base = tiles[static_cast<size_t>(y / kTile) * tilesAcross + x / kTile];
+            // Relief shading: 0 to 7 steps darker, changing every few dozen pixels.
+            const uint32_t shade = static_cast<uint32_t>(((x / 37) ^ (y / 53)) % 8);
+            pixel(x, y, base - shade * 0x010101);
+        }
+    }
+    const uint32_t lines[] = {0xFFFFFF, 0xF7D26A, 0xE892A2, 0x6F9FD8, 0x9E9E9E};
+    for (int n = 0; n < 2500; ++n) {
+        int x = static_cast<int>(random() % kWidth);
+        int y = static_cast<int>(random() % height);
+        const int dx = static_cast<int>(random() % 3) - 1;
+        const int dy = dx == 0 ? 1 : static_cast<int>(random() % 3) - 1;
+        const uint32_t colour = lines[random() % std::size(lines)];
+        const int width = 2 + static_cast<int>(random() % 3);
+        for (int step = static_cast<int>(50 + random() % 800); step > 0; --step, x += dx, y += dy) {
+            for (int w = 0; w < width; ++w) {
+                pixel(x + (dy != 0 ? w : 0), y + (dy == 0 ? w : 0), colour);
+            }
+        }
+    }
+    for (int label = 0; label < 8000; ++label) {
+        const int x0 = static_cast<int>(random() % kWidth);
+        const int y0 = static_cast<int>(random() % height);
+        const int glyphs = 4 + static_cast<int>(random() % 8);
+        for (int g = 0; g < glyphs; ++g) {
+            for (int y = 0; y < 9; ++y) {
+                for (int x = 0; x < 6; ++x) {
+                    if (random() % 5 < 2) {
+                        pixel(x0 + 7 * g + x, y0 + y, 0x333333 + (random() % 4) * 0x111111);
+                    }
+                }
+            }
+        }
+    }
+    rows.resize(kBlockBytes);
+    return rows;
+}
+
+Bytes RandomBytes() {
+    Bytes block(kBlockBytes);
+    std::mt19937_64 random(99);
+    for (size_t i = 0; i < block.size(); i += 8) {
+        const uint64_t v = random();
+        std::copy_n(reinterpret_cast<const uint8_t*>(&v), 8, block.begin() + i);
+    }
+    return block;
+}
+
+const Bytes& Block(int kind) {
+    static const Bytes blocks[] = {MapPicture(), RandomBytes(), Bytes(kBlockBytes, 0x5A)};
+    return blocks[kind];
+}
+
+const char* const kKindNames[] = {"picture", "random", "one_value"};
+
+Bytes PackOneChunk(const Bytes& input) {
+    const trovik::codec::PackedChunk chunk = trovik::codec::PackChunk(input);
+    Bytes out(chunk.PackedBytes(input));
+    chunk.Write(input, out.data());
+    return out;
+}
+
+Bytes ZlibDeflate(const Bytes& input) {
+    z_stream s{};
+    if (deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_HUFFMAN_ONLY) != Z_OK) {
+        throw std::runtime_error("deflateInit2 failed");
+    }
+    Bytes out(deflateBound(&s, static_cast<uLong>(input.size())));
+    s.next_in = const_cast<Bytef*>(input.data());
+    s.avail_in = static_cast<uInt>(input.size());
+    s.next_out = out.data();
+    s.avail_out = static_cast<uInt>(out.size());
+    const int status = deflate(&s, Z_FINISH);
+    out.resize(s.total_out);
+    deflateEnd(&s);
+    if (status != Z_STREAM_END) {
+        throw std::runtime_error("deflate did not finish");
+    }
+    return out;
+}
+
+Bytes ZlibInflate(const Bytes& packed, size_t size) {
+    z_stream s{};
+    if (inflateInit2(&s, -15) != Z_OK) {
+        throw std::runtime_error("inflateInit2 failed");
+    }
+    Bytes out(size);
+    s.next_in = const_cast<Bytef*>(packed.data());
+    s.avail_in = static_cast<uInt>(packed.size());
+    s.next_out = out.data();
+    s.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&s, Z_FINISH);
+    inflateEnd(&s);
+    if (status != Z_STREAM_END || s.total_out != size) {
+        throw std::runtime_error("inflate did not give the block back");
+    }
+    return out;
+}
+
+void Report(benchmark::State& state, const Bytes& input, size_t packedBytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+    state.counters["ratio"] = static_cast<double>(packedBytes) / static_cast<double>(input.size());
+}
+
+using PackFunction = std::function<Bytes(const Bytes&)>;
+using UnpackFunction = std::function<Bytes(const Bytes& packed, size_t size)>;
+
+void MeasurePack(benchmark::State& state, int kind, const PackFunction& pack) {
+    const Bytes& input = Block(kind);
+    size_t packed = 0;
+    for (auto _ : state) {
+        packed = pack(input).size();
+    }
+    Report(state, input, packed);
+}
+
+void MeasureUnpack(benchmark::State& state, int kind, const PackFunction& pack,
+                   const UnpackFunction& unpack) {
+    const Bytes& input = Block(kind);
+    const Bytes packed = pack(input);
+    if (unpack(packed, input.size()) != input) {
+        state.SkipWithError("the block did not come back");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(unpack(packed, input.size()).data());
+    }
+    Report(state, input, packed.size());
+}
+
+// Whole Pack and Unpack calls with their worker start and stop.
+PackFunction CodecPack(int workers) {
+    return [workers](const Bytes& input) { return CHaffmanCodec(workers).Pack(input); };
+}
+UnpackFunction CodecUnpack(int workers) {
+    return [workers](const Bytes& packed, size_t) { return CHaffmanCodec(workers).Unpack(packed); };
+}
+
+Bytes UnpackOneChunk(const Bytes& packed, size_t size) {
+    return trovik::codec::UnpackChunk(packed, size);
+}
+
+void RegisterAll() {
+    for (int kind = 0; kind < 3; ++kind) {
+        const std::string k = kKindNames[kind];
+        benchmark::RegisterBenchmark(("pack/" + k + "/codec/workers:1").c_str(), MeasurePack, kind,
+                                     PackOneChunk);
+        benchmark::RegisterBenchmark(("pack/" + k + "/zlib").c_str(), MeasurePack, kind,
+                                     ZlibDeflate);
+        benchmark::RegisterBenchmark(("unpack/" + k + "/codec/workers:1").c_str(), MeasureUnpack,
+                                     kind, PackOneChunk, UnpackOneChunk);
+        benchmark::RegisterBenchmark(("unpack/" + k + "/zlib").c_str(), MeasureUnpack, kind,
+                                     ZlibDeflate, ZlibInflate);
+        for (int workers = 2; workers <= 4; ++workers) {
+            const std::string w = "/codec/workers:" + std::to_string(workers);
+            benchmark::RegisterBenchmark(("pack/" + k + w).c_str(), MeasurePack, kind,
+                                         CodecPack(workers))
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("unpack/" + k + w).c_str(), MeasureUnpack, kind,
+                                         CodecPack(workers), CodecUnpack(workers))
+                ->UseRealTime();
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RegisterAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
