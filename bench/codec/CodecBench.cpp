@@ -103,8 +103,10 @@ const char* const kKindNames[] = {"picture", "random", "one_value"};
 
 Bytes PackOneChunk(const Bytes& input) {
     const trovik::codec::PackedChunk chunk = trovik::codec::PackChunk(input);
-    Bytes out(chunk.PackedBytes(input));
-    chunk.Write(input, out.data());
+    Bytes out;
+    out.reserve(chunk.PackedBytes(input));
+    trovik::platform::ByteWriter writer(out);
+    chunk.AppendTo(writer, input);
     return out;
 }
 

@@ -178,17 +178,17 @@ std::vector<uint8_t> CHaffmanCodec::Pack(std::span<const uint8_t> input) {
     for (size_t j = 0; j < chunkCount; ++j) {
         total += packed[j].PackedBytes(slices[j]);
     }
-    std::vector<uint8_t> container(total);
-    container[0] = static_cast<uint8_t>(chunkCount);
-    uint8_t* at = container.data() + 1;
+    std::vector<uint8_t> container;
+    container.reserve(total);
+    platform::ByteWriter out(container);
+    out.U8(static_cast<uint8_t>(chunkCount));
     if (chunkCount > 1) {
         for (size_t j = 0; j < chunkCount; ++j) {
-            platform::StoreU32(at, static_cast<uint32_t>(packed[j].PackedBytes(slices[j])));
-            at += kChunkLengthBytes;
+            out.U32(static_cast<uint32_t>(packed[j].PackedBytes(slices[j])));
         }
     }
     for (size_t j = 0; j < chunkCount; ++j) {
-        at = packed[j].Write(slices[j], at);
+        packed[j].AppendTo(out, slices[j]);
     }
     return container;
 }

@@ -58,6 +58,14 @@ Bytes RandomBlock(size_t size, Shape shape, uint32_t seed) {
     return block;
 }
 
+// One packed chunk, for building containers that Pack would not write.
+Bytes PackedChunkBytes(const Bytes& slice) {
+    Bytes bytes;
+    platform::ByteWriter out(bytes);
+    PackChunk(slice).AppendTo(out, slice);
+    return bytes;
+}
+
 std::string Refusal(const Bytes& container, size_t limit = kDefaultUnpackLimit) {
     try {
         CHaffmanCodec codec(2);
@@ -155,9 +163,7 @@ TEST(CHaffmanCodec, UnpacksAnyChunkCountOverItsWorkers) {
     Bytes chunks;
     for (int j = 0; j < 255; ++j) {
         const Bytes slice = RandomBlock(static_cast<size_t>(j) * 13, Shape::Skewed, j);
-        const PackedChunk chunk = PackChunk(slice);
-        Bytes bytes(chunk.PackedBytes(slice));
-        chunk.Write(slice, bytes.data());
+        const Bytes bytes = PackedChunkBytes(slice);
         expected.insert(expected.end(), slice.begin(), slice.end());
         lengths = Concat({lengths, U32(static_cast<uint32_t>(bytes.size()))});
         chunks = Concat({chunks, bytes});
@@ -201,7 +207,7 @@ TEST(CHaffmanCodec, RoundTripsCodesLongerThanTheLookupTables) {
         current = next;
     }
     std::shuffle(input.begin(), input.end(), std::mt19937(4));
-    const auto coded = EncodePass(input);
+    const std::optional<ByteBlock> coded = EncodePass(input);
     ASSERT_TRUE(coded.has_value());
     const Pass pass = ReadPass(*coded);
     unsigned longest = 0;
@@ -330,6 +336,7 @@ TEST(CHaffmanCodec, RefusesOutputAboveTheLimitBeforeAllocatingIt) {
     // stored block: the output is empty, but the chain expands past the limit on the way.
     const Bytes expanding = InOneChunk(3, Concat({{0}, U32(10), {1}, U32(1), U32(5000), {0}}));
     EXPECT_TRUE(CHaffmanCodec(2).Unpack(expanding).empty());
+    EXPECT_TRUE(CHaffmanCodec(2).Unpack(expanding, SIZE_MAX / 2 + 2).empty());  // no overflow
     EXPECT_THAT(Refusal(expanding, 4000),
                 HasSubstr("chunk 0: pass 2 of 3: decodes to 5000 bytes, above the limit"));
 }
@@ -341,9 +348,7 @@ Bytes TwoChunkContainer() {
     Bytes chunks;
     Bytes lengths;
     for (const Bytes* slice : {&first, &second}) {
-        const PackedChunk chunk = PackChunk(*slice);
-        Bytes bytes(chunk.PackedBytes(*slice));
-        chunk.Write(*slice, bytes.data());
+        const Bytes bytes = PackedChunkBytes(*slice);
         lengths = Concat({lengths, U32(static_cast<uint32_t>(bytes.size()))});
         chunks = Concat({chunks, bytes});
     }

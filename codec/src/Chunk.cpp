@@ -20,14 +20,14 @@ std::string PassName(int pass, int passCount) {
 // Undoes a pass other than the first one applied and returns the block it decodes to: a view
 // into `block` for a stored pass, otherwise the new contents of `holder`.
 std::span<const uint8_t> UndoPass(std::span<const uint8_t> block, UnpackBudget& budget,
-                                  std::vector<uint8_t>& holder) {
+                                  ByteBlock& holder) {
     const Pass pass = ReadPass(block);
     if (pass.kind == PassKind::Stored) {
         return pass.bytes;
     }
     budget.Take(pass.size);
-    std::vector<uint8_t> decoded(pass.size);
-    DecodePass(pass, decoded);
+    ByteBlock decoded(pass.size);
+    DecodePass(pass, decoded.span());
     budget.Give(holder.size());
     holder = std::move(decoded);
     return holder;
@@ -46,16 +46,16 @@ std::vector<size_t> SplitIntoChunks(size_t inputBytes, size_t chunkCount) {
     return lengths;
 }
 
-uint8_t* PackedChunk::Write(std::span<const uint8_t> input, uint8_t* out) const {
-    out[0] = static_cast<uint8_t>(passCount);
-    return WriteStoredBlock(StoredBytes(input), out + 1);
+void PackedChunk::AppendTo(platform::ByteWriter& out, std::span<const uint8_t> input) const {
+    out.U8(static_cast<uint8_t>(passCount));
+    AppendStoredBlock(StoredBytes(input), out);
 }
 
 PackedChunk PackChunk(std::span<const uint8_t> input) {
     PackedChunk chunk;
     std::span<const uint8_t> current = input;
     while (chunk.passCount < kMaxPassCount) {
-        std::optional<std::vector<uint8_t>> output = EncodePass(current);
+        std::optional<ByteBlock> output = EncodePass(current);
         if (!output) {
             break;
         }
@@ -73,12 +73,15 @@ void CheckWithinLimit(uint64_t bytes, size_t limit) {
     }
 }
 
+UnpackBudget::UnpackBudget(size_t limit)
+    : limit_(limit), heldLimit_(limit_ > UINT64_MAX / 2 ? UINT64_MAX : 2 * limit_) {}
+
 void UnpackBudget::Take(uint64_t bytes) {
     CheckWithinLimit(bytes, limit_);
-    if (held_.fetch_add(bytes) + bytes > 2 * limit_) {
+    if (held_.fetch_add(bytes) + bytes > heldLimit_) {
         held_.fetch_sub(bytes);
         throw CodecError("the chunks' intermediate blocks need more than " +
-                         std::to_string(2 * limit_) + " bytes at once");
+                         std::to_string(heldLimit_) + " bytes at once");
     }
 }
 

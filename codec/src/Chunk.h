@@ -22,17 +22,17 @@ std::vector<size_t> SplitIntoChunks(size_t inputBytes, size_t chunkCount);
 // A chunk after packing: the passes that kept the block from growing, then the stored pass.
 struct PackedChunk {
     int passCount = 1;
-    std::vector<uint8_t> coded;  // output of the last kept pass; empty when passCount is 1
+    ByteBlock coded;  // output of the last kept pass; empty when passCount is 1
 
     // The bytes of the final stored pass: the chunk's input when no pass was kept.
     std::span<const uint8_t> StoredBytes(std::span<const uint8_t> input) const {
-        return passCount == 1 ? input : std::span<const uint8_t>(coded);
+        return passCount == 1 ? input : coded;
     }
     size_t PackedBytes(std::span<const uint8_t> input) const {
         return 1 + kStoredHeaderBytes + StoredBytes(input).size();
     }
-    // Writes the chunk's PackedBytes(input) bytes at `out` and returns their end.
-    uint8_t* Write(std::span<const uint8_t> input, uint8_t* out) const;
+    // Appends the chunk's PackedBytes(input) bytes.
+    void AppendTo(platform::ByteWriter& out, std::span<const uint8_t> input) const;
 };
 
 // Applies passes to `input` (at most kMaxChunkInput bytes) while they keep it from growing.
@@ -44,15 +44,15 @@ PackedChunk PackChunk(std::span<const uint8_t> input);
 // blocks, neither longer than its output. Shared by all workers of one Unpack.
 class UnpackBudget {
 public:
-    explicit UnpackBudget(size_t limit) : limit_(limit) {}
+    explicit UnpackBudget(size_t limit);
 
-    size_t limit() const { return limit_; }
     // Called before a block of `bytes` is allocated; throws CodecError when it does not fit.
     void Take(uint64_t bytes);
     void Give(uint64_t bytes) { held_.fetch_sub(bytes); }
 
 private:
     const uint64_t limit_;
+    const uint64_t heldLimit_;
     std::atomic<uint64_t> held_{0};  // written by every worker undoing passes
 };
 
@@ -64,7 +64,7 @@ void CheckWithinLimit(uint64_t bytes, size_t limit);
 struct ChunkTail {
     int passCount = 0;
     Pass first;
-    std::vector<uint8_t> holder;
+    ByteBlock holder;
 
     size_t size() const { return first.size; }
     // Decodes the first pass into `out`, which holds exactly size() bytes.

@@ -8,6 +8,14 @@
 #include "codec/CHaffmanCodec.h"
 #include "platform/ByteReader.h"
 
+// Without BMI2 every variable shift goes through CL, which costs a move and a flag merge per
+// code; processors that have it get their own copy of the two hot loops.
+#if defined(__x86_64__) && defined(__ELF__)
+#define TROVIK_HOT_LOOP __attribute__((target_clones("default", "bmi2")))
+#else
+#define TROVIK_HOT_LOOP
+#endif
+
 namespace trovik::codec {
 
 namespace {
@@ -16,6 +24,7 @@ constexpr uint8_t kStoredKind = 0;
 constexpr uint8_t kCodedKind = 1;
 constexpr size_t kTableEntryBytes = 5;
 constexpr size_t kCodedHeaderBytes = 9;  // kind, value count, byte count
+constexpr size_t kSingleValueBlockBytes = 10;
 constexpr uint32_t kMaxValueCount = 256;
 
 uint64_t LoadBigEndian64(const uint8_t* at) {
@@ -75,11 +84,8 @@ public:
         count_ &= 7;
     }
 
-    // Writes the last partial byte (its unused bits are 0) and returns the end of the bits.
-    uint8_t* Finish() {
-        Flush();
-        return out_ + (count_ > 0 ? 1 : 0);
-    }
+    // Writes the last partial byte; its unused bits are 0.
+    void Finish() { Flush(); }
 
 private:
     uint8_t* out_;
@@ -89,7 +95,8 @@ private:
 
 // Codes kPerFlush bytes between flushes; 7 + kPerFlush * longest must stay below 64.
 template <int kPerFlush>
-uint8_t* WriteCodes(std::span<const uint8_t> input, const CodeBook& book, uint8_t* out) {
+[[gnu::always_inline]] inline void WriteCodes(std::span<const uint8_t> input, const CodeBook& book,
+                                              uint8_t* out) {
     BitWriter bits(out);
     size_t i = 0;
     for (; i + kPerFlush <= input.size(); i += kPerFlush) {
@@ -102,54 +109,59 @@ uint8_t* WriteCodes(std::span<const uint8_t> input, const CodeBook& book, uint8_
         bits.Put(book.entries[input[i]]);
         bits.Flush();
     }
-    return bits.Finish();
+    bits.Finish();
 }
 
-uint8_t* WriteCodes(std::span<const uint8_t> input, const CodeBook& book, uint8_t* out) {
+TROVIK_HOT_LOOP void WriteCodes(std::span<const uint8_t> input, const CodeBook& book,
+                                uint8_t* out) {
     switch (std::min(56u / book.longest, 8u)) {
         case 1:
-            return WriteCodes<1>(input, book, out);
+            WriteCodes<1>(input, book, out);
+            return;
         case 2:
-            return WriteCodes<2>(input, book, out);
+            WriteCodes<2>(input, book, out);
+            return;
         case 3:
-            return WriteCodes<3>(input, book, out);
+            WriteCodes<3>(input, book, out);
+            return;
         case 4:
         case 5:
         case 6:
         case 7:
-            return WriteCodes<4>(input, book, out);
+            WriteCodes<4>(input, book, out);
+            return;
         default:
-            return WriteCodes<8>(input, book, out);
+            WriteCodes<8>(input, book, out);
+            return;
     }
 }
 
-std::vector<uint8_t> SingleValueBlock(uint32_t size, uint8_t value) {
-    std::vector<uint8_t> block;
-    platform::ByteWriter w(block);
-    w.U8(kCodedKind);
-    w.U32(1);
-    w.U32(size);
-    w.U8(value);
+ByteBlock SingleValueBlock(uint32_t size, uint8_t value) {
+    ByteBlock block(kSingleValueBlockBytes);
+    block.data()[0] = kCodedKind;
+    platform::StoreU32(block.data() + 1, 1);
+    platform::StoreU32(block.data() + 5, size);
+    block.data()[9] = value;
     return block;
 }
 
-std::vector<uint8_t> CodedBlock(std::span<const uint8_t> input,
-                                std::span<const CHistogramNode> table,
-                                std::span<const CHaffmanTableNode> codes, size_t blockBytes) {
-    std::vector<uint8_t> block;
-    block.reserve(blockBytes + 8);
-    platform::ByteWriter w(block);
-    w.U8(kCodedKind);
-    w.U32(static_cast<uint32_t>(table.size()));
+ByteBlock CodedBlock(std::span<const uint8_t> input, std::span<const CHistogramNode> table,
+                     std::span<const CHaffmanTableNode> codes, size_t blockBytes) {
+    // BitWriter stores 8 bytes at a time.
+    ByteBlock block(blockBytes + 8);
+    uint8_t* at = block.data();
+    *at++ = kCodedKind;
+    platform::StoreU32(at, static_cast<uint32_t>(table.size()));
+    at += 4;
     for (const CHistogramNode& entry : table) {
-        w.U8(entry.value);
-        w.U32(static_cast<uint32_t>(entry.count));
+        *at++ = entry.value;
+        platform::StoreU32(at, static_cast<uint32_t>(entry.count));
+        at += 4;
     }
-    w.U32(static_cast<uint32_t>(input.size()));
-    const size_t headerBytes = block.size();
-    block.resize(blockBytes + 8);
-    WriteCodes(input, CodeBook(codes), block.data() + headerBytes);
-    block.resize(blockBytes);
+    platform::StoreU32(at, static_cast<uint32_t>(input.size()));
+    at += 4;
+    WriteCodes(input, CodeBook(codes), at);
+    block.Shorten(blockBytes);
     return block;
 }
 
@@ -164,7 +176,7 @@ public:
 
     size_t bytesLeft() const { return static_cast<size_t>(end_ - next_); }
 
-    // Tops the word up to at least 56 bits with one 8-byte load; needs 8 bytes left.
+    // Tops the word up to 56 to 63 bits with one 8-byte load; needs 8 bytes left.
     void RefillFast() {
         buffer_ |= LoadBigEndian64(next_) >> count_;
         next_ += (63 - count_) >> 3;
@@ -353,7 +365,8 @@ private:
 // lookups of at most 12 bits each, while the output has room for the last step's 4-byte write
 // and the stream has bytes for every refill a round can make: up to two per step for long
 // codes, each of at most 8 bytes.
-uint8_t* DecodeFast(const DecodeTable& table, BitReader& reader, uint8_t* at, uint8_t* end) {
+TROVIK_HOT_LOOP uint8_t* DecodeFast(const DecodeTable& table, BitReader& reader, uint8_t* at,
+                                    uint8_t* end) {
     constexpr int kStepsPerRound = 4;
     static_assert(kStepsPerRound * DecodeTable::kRootWidth <= 56);  // four steps below
     constexpr ptrdiff_t kRoom =
@@ -384,23 +397,23 @@ void DecodeCodes(const Pass& pass, std::span<uint8_t> out) {
     }
 }
 
-std::string At(const platform::ByteReader& r) {
-    return " at offset " + std::to_string(r.position());
+std::string At(size_t offset) {
+    return " at offset " + std::to_string(offset);
 }
 
 // Reads and checks the frequency table of a coded block with `valueCount` entries.
 std::vector<CHistogramNode> ReadTable(platform::ByteReader& r, uint32_t valueCount) {
     std::vector<CHistogramNode> table(valueCount);
     for (uint32_t i = 0; i < valueCount; ++i) {
-        const std::string where = At(r);
+        const size_t offset = r.position();
         table[i].value = r.U8("table value");
         table[i].count = r.U32("table count");
         if (i > 0 && table[i].value <= table[i - 1].value) {
-            throw CodecError("table value " + std::to_string(table[i].value) + where +
+            throw CodecError("table value " + std::to_string(table[i].value) + At(offset) +
                              ": values must be strictly increasing");
         }
         if (table[i].count == 0) {
-            throw CodecError("table count of value " + std::to_string(table[i].value) + where +
+            throw CodecError("table count of value " + std::to_string(table[i].value) + At(offset) +
                              " is 0");
         }
     }
@@ -411,21 +424,21 @@ Pass ReadCodedPass(platform::ByteReader& r, uint32_t valueCount) {
     Pass pass;
     pass.kind = PassKind::Coded;
     const std::vector<CHistogramNode> table = ReadTable(r, valueCount);
-    const std::string where = At(r);
+    const size_t offset = r.position();
     pass.size = r.U32("byte count");
     uint64_t total = 0;
     for (const CHistogramNode& entry : table) {
         total += entry.count;
     }
     if (total != pass.size) {
-        throw CodecError("byte count " + std::to_string(pass.size) + where +
+        throw CodecError("byte count " + std::to_string(pass.size) + At(offset) +
                          " differs from the table's counts, which add up to " +
                          std::to_string(total));
     }
     pass.codes = BuildCodes(table);
     const uint64_t codeBytes = (CodeBitCount(table, pass.codes) + 7) / 8;
     if (codeBytes > r.remaining()) {
-        throw CodecError("code bits" + At(r) + ": the bit stream ends early, needs " +
+        throw CodecError("code bits" + At(r.position()) + ": the bit stream ends early, needs " +
                          std::to_string(codeBytes) + " bytes, " + std::to_string(r.remaining()) +
                          " left");
     }
@@ -435,7 +448,7 @@ Pass ReadCodedPass(platform::ByteReader& r, uint32_t valueCount) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> EncodePass(std::span<const uint8_t> input) {
+std::optional<ByteBlock> EncodePass(std::span<const uint8_t> input) {
     if (input.size() <= kAlwaysStoredBytes) {
         return std::nullopt;
     }
@@ -452,13 +465,10 @@ std::optional<std::vector<uint8_t>> EncodePass(std::span<const uint8_t> input) {
     return CodedBlock(input, table, codes, blockBytes);
 }
 
-uint8_t* WriteStoredBlock(std::span<const uint8_t> bytes, uint8_t* out) {
-    out[0] = kStoredKind;
-    platform::StoreU32(out + 1, static_cast<uint32_t>(bytes.size()));
-    if (!bytes.empty()) {
-        std::memcpy(out + kStoredHeaderBytes, bytes.data(), bytes.size());
-    }
-    return out + kStoredHeaderBytes + bytes.size();
+void AppendStoredBlock(std::span<const uint8_t> bytes, platform::ByteWriter& out) {
+    out.U8(kStoredKind);
+    out.U32(static_cast<uint32_t>(bytes.size()));
+    out.Bytes(bytes);
 }
 
 Pass ReadPass(std::span<const uint8_t> block) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "HuffmanTree.h"
 #include "codec/CHaffmanCodec.h"
+#include "platform/ByteReader.h"
 
 namespace trovik::codec {
 
@@ -28,6 +30,25 @@ decltype(auto) InContext(const std::string& context, Step&& step) {
     }
 }
 
+// Bytes that are written right after they are allocated, so they are not zeroed first.
+class ByteBlock {
+public:
+    ByteBlock() = default;
+    explicit ByteBlock(size_t size)
+        : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size) {}
+
+    uint8_t* data() { return bytes_.get(); }
+    size_t size() const { return size_; }
+    std::span<uint8_t> span() { return {bytes_.get(), size_}; }
+    operator std::span<const uint8_t>() const { return {bytes_.get(), size_}; }
+    // Drops bytes from the end; the allocation stays as it is.
+    void Shorten(size_t size) { size_ = size; }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes_;
+    size_t size_ = 0;
+};
+
 enum class PassKind : uint8_t { Stored, SingleValue, Coded };
 
 // A pass block whose header, table and lengths have been checked against the bytes given.
@@ -42,10 +63,10 @@ struct Pass {
 
 // One pass over `input` (at most 2^32 - 1 bytes): the single-value or Huffman block when it is
 // no longer than the input, or nothing when a stored block is the pass's output.
-std::optional<std::vector<uint8_t>> EncodePass(std::span<const uint8_t> input);
+std::optional<ByteBlock> EncodePass(std::span<const uint8_t> input);
 
-// Appends a stored block of `bytes` (at most 2^32 - 1 of them) at `out`.
-uint8_t* WriteStoredBlock(std::span<const uint8_t> bytes, uint8_t* out);
+// Appends a stored block of `bytes` (at most 2^32 - 1 of them).
+void AppendStoredBlock(std::span<const uint8_t> bytes, platform::ByteWriter& out);
 
 // Reads the pass block at the start of `block`; bytes after it are left alone. Throws
 // CodecError (or platform::FormatError for a field cut short) when the block is damaged.
