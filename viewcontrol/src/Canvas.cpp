@@ -4,8 +4,11 @@
 #include <QLinearGradient>
 #include <QPen>
 #include <QPolygon>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <exception>
 
 namespace trovik::plotara {
 
@@ -44,8 +47,32 @@ QBrush Brush::ToQt() const {
     return QBrush(linear);
 }
 
-Canvas::Canvas(QImage& target)
-    : painter_(&target), width_(target.width()), height_(target.height()) {
+const QStaticText& TextCache::Get(const QString& text, const QFont& font) {
+    constexpr size_t kMaxFonts = 8;
+    constexpr qsizetype kMaxTextsPerFont = 8192;
+    auto slot = std::find_if(fonts_.begin(), fonts_.end(),
+                             [&](const FontTexts& entry) { return entry.font == font; });
+    if (slot == fonts_.end()) {
+        if (fonts_.size() == kMaxFonts) {
+            fonts_.clear();
+        }
+        slot = fonts_.insert(fonts_.end(), FontTexts{font, {}});
+    }
+    auto found = slot->texts.constFind(text);
+    if (found != slot->texts.constEnd()) {
+        return *found;
+    }
+    if (slot->texts.size() == kMaxTextsPerFont) {
+        slot->texts.clear();
+    }
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font);
+    return *slot->texts.insert(text, laidOut);
+}
+
+Canvas::Canvas(QImage& target, TextCache* texts)
+    : painter_(&target), texts_(texts), width_(target.width()), height_(target.height()) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -91,14 +118,27 @@ void Canvas::SetAntialiasing(bool on) {
 }
 
 QSizeF Canvas::MeasureText(const QString& text, const QFont& font) {
+    if (texts_ != nullptr) {
+        return texts_->Get(text, font).size();
+    }
     UseFont(font);
     const QFontMetricsF metrics = painter_.fontMetrics();
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
+QSizeF Canvas::LargestCharacter(const QFont& font) {
+    UseFont(font);
+    const QFontMetricsF metrics = painter_.fontMetrics();
+    return {metrics.maxWidth(), metrics.height()};
+}
+
 void Canvas::Text(const QString& text, const QFont& font, QPointF topLeft, Argb colour) {
     UseFont(font);
     painter_.setPen(ToColor(colour));
+    if (texts_ != nullptr) {
+        painter_.drawStaticText(topLeft, texts_->Get(text, font));
+        return;
+    }
     const QFontMetricsF metrics = painter_.fontMetrics();
     painter_.drawText(topLeft + QPointF(0, metrics.ascent()), text);
 }
@@ -118,6 +158,28 @@ void Canvas::UsePen(const Pen& pen) {
 void Canvas::UseFont(const QFont& font) {
     if (painter_.font() != font) {
         painter_.setFont(font);
+    }
+}
+
+void PaintInOneThread(const std::function<void()>& paint) {
+    QSemaphore done;
+    std::exception_ptr failure;
+    auto task = [&] {
+        try {
+            paint();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.release();
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool == nullptr || !pool->tryStart(task)) {
+        paint();
+        return;
+    }
+    done.acquire();
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

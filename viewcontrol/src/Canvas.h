@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <vector>
 
 namespace trovik::plotara {
 
@@ -46,13 +50,29 @@ struct Pen {
     bool dashed = false;
 };
 
+// Texts laid out once and kept from frame to frame, so that a label that is measured and
+// drawn in every frame is shaped once. Bounded: a font's texts are forgotten after a few
+// thousand, and all of them after a few fonts.
+class TextCache {
+public:
+    const QStaticText& Get(const QString& text, const QFont& font);
+
+private:
+    struct FontTexts {
+        QFont font;
+        QHash<QString, QStaticText> texts;
+    };
+    std::vector<FontTexts> fonts_;
+};
+
 // The drawing operations of a frame, over one QPainter on one picture. Rectangles are
 // (x, y, w, h): a fill covers w x h pixels and an outline runs through x ... x + w and
 // y ... y + h, so an outline is one pixel larger than the fill of the same rectangle.
 // Anti-aliasing starts off; polygons are filled with the even-odd rule.
 class Canvas {
 public:
-    explicit Canvas(QImage& target);
+    // Texts are laid out through the cache when there is one.
+    explicit Canvas(QImage& target, TextCache* texts = nullptr);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -69,6 +89,8 @@ public:
 
     // Width and height of the text as it would be drawn in that font.
     QSizeF MeasureText(const QString& text, const QFont& font);
+    // The widest character's width and the line height: n characters fit in n times that.
+    QSizeF LargestCharacter(const QFont& font);
     // The text with its layout box's top-left corner at topLeft.
     void Text(const QString& text, const QFont& font, QPointF topLeft, Argb colour);
 
@@ -80,6 +102,7 @@ private:
     void UseFont(const QFont& font);
 
     QPainter painter_;
+    TextCache* texts_;
     int width_;
     int height_;
     bool antialiasing_ = false;
@@ -99,6 +122,15 @@ private:
     Canvas& canvas_;
     bool previous_;
 };
+
+// Runs `paint` to completion, on a thread of Qt's global thread pool when one is free.
+// Qt's raster engine splits every fill of more than about a hundred spans over that pool and
+// waits for the pieces; a frame makes hundreds of such fills (long anti-aliased lines,
+// translucent shadows), and on a busy machine the hand-offs cost far more than the fills.
+// From inside the pool the engine fills on its own thread, so a frame costs one hand-off.
+// `paint` must touch nothing but its own pictures and data the caller does not change
+// meanwhile; exceptions reach the caller.
+void PaintInOneThread(const std::function<void()>& paint);
 
 // lighten(C, 90) and whiten(C, f): brighter shades of a colour, alpha unchanged.
 Argb Lighten(Argb colour, int amount);

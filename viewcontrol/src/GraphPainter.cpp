@@ -1,7 +1,9 @@
 #include "GraphPainter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "Fonts.h"
@@ -40,14 +42,21 @@ struct EdgePass {
 
 class GraphPainter {
 public:
-    GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFonts& fonts)
-        : canvas_(canvas), scene_(scene), fonts_(fonts) {}
+    GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFonts& fonts);
 
     void Paint();
 
 private:
     std::vector<QPoint> PointsOf(const std::vector<CNode>& nodes) const;
     static bool Joins(const CEdge& edge, const std::vector<QPoint>& points);
+
+    // Elements wholly outside the target are skipped; the bounds below are generous, so that
+    // no pixel of a skipped element could have reached the target.
+    bool Touches(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
+    bool EdgeOnScreen(QPoint from, QPoint to) const;
+    bool NodeOnScreen(const CNode& node, QPoint at) const;
+    // A text of `length` characters centred on x with its top at y, or its middle at y.
+    bool TextOnScreen(qsizetype length, QSizeF character, double x, double y, bool centred) const;
 
     void NodeShadows(const std::vector<CNode>& nodes, const std::vector<QPoint>& points);
     void EdgeShadows(const std::vector<CEdge>& edges, const std::vector<QPoint>& points);
@@ -73,11 +82,29 @@ private:
     Canvas& canvas_;
     const CMapScene& scene_;
     const SceneFonts& fonts_;
+    QFont keyFont_;
+    // The widest character and the line height of each label font.
+    QSizeF nodeCharacter_, edgeCharacter_, keyCharacter_;
+    // How far a shadow, a node figure and an edge with its arrowheads reach beyond their
+    // points.
+    int64_t shadowReach_, edgeReach_;
     // Visibility as the current step sees it; the overlay shows the solution whatever the
     // scene's switches say.
     bool edgesShown_ = true;
     bool nodesShown_ = true;
 };
+
+GraphPainter::GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFonts& fonts)
+    : canvas_(canvas), scene_(scene), fonts_(fonts), keyFont_(fonts.edge) {
+    keyFont_.setBold(true);
+    nodeCharacter_ = canvas_.LargestCharacter(fonts_.node);
+    edgeCharacter_ = canvas_.LargestCharacter(fonts_.edge);
+    keyCharacter_ = canvas_.LargestCharacter(keyFont_);
+    shadowReach_ =
+        std::max(std::abs(int64_t{scene_.shadowOffsetX}), std::abs(int64_t{scene_.shadowOffsetY}));
+    const int64_t width = std::abs(int64_t{scene_.edgeWidth});
+    edgeReach_ = width + 4 + width / 2 + 4 + shadowReach_;
+}
 
 void GraphPainter::Paint() {
     const std::vector<QPoint> points = PointsOf(scene_.nodes);
@@ -134,10 +161,41 @@ bool GraphPainter::Joins(const CEdge& edge, const std::vector<QPoint>& points) {
     return edge.node1 >= 0 && edge.node1 < count && edge.node2 >= 0 && edge.node2 < count;
 }
 
+bool GraphPainter::Touches(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
+    return right >= 0 && bottom >= 0 && left < canvas_.width() && top < canvas_.height();
+}
+
+bool GraphPainter::EdgeOnScreen(QPoint from, QPoint to) const {
+    return Touches(std::min(from.x(), to.x()) - edgeReach_, std::min(from.y(), to.y()) - edgeReach_,
+                   std::max(from.x(), to.x()) + edgeReach_,
+                   std::max(from.y(), to.y()) + edgeReach_);
+}
+
+bool GraphPainter::NodeOnScreen(const CNode& node, QPoint at) const {
+    const int64_t half = node.type == 0 ? scene_.nodeFigureSize : scene_.smallNodeHalfSize;
+    const int64_t reach = std::abs(half) + 4 + shadowReach_ + 4;
+    if (Touches(at.x() - reach, at.y() - reach, at.x() + reach, at.y() + reach)) {
+        return true;
+    }
+    // The label: the name after a prefix of at most 13 characters ("For visit: ", "%d: ").
+    const qsizetype length = (node.name ? static_cast<qsizetype>(node.name->size()) : 0) + 13;
+    return scene_.nameVisible && TextOnScreen(length, nodeCharacter_, at.x(),
+                                              static_cast<double>(at.y()) + half + 6, false);
+}
+
+bool GraphPainter::TextOnScreen(qsizetype length, QSizeF character, double x, double y,
+                                bool centred) const {
+    const double halfWidth = static_cast<double>(length) * character.width() / 2 + 2;
+    const double top = centred ? y - character.height() / 2 - 2 : y - 2;
+    const double bottom = top + character.height() + 4;
+    return x + halfWidth >= 0 && bottom >= 0 && x - halfWidth < canvas_.width() &&
+           top < canvas_.height();
+}
+
 void GraphPainter::NodeShadows(const std::vector<CNode>& nodes, const std::vector<QPoint>& points) {
     const int32_t f = scene_.nodeFigureSize;
     for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].type != 0) {
+        if (nodes[i].type != 0 || !NodeOnScreen(nodes[i], points[i])) {
             continue;
         }
         const int32_t l = points[i].x() + scene_.shadowOffsetX - f - 4;
@@ -152,7 +210,7 @@ void GraphPainter::NodeShadows(const std::vector<CNode>& nodes, const std::vecto
 
 void GraphPainter::EdgeShadows(const std::vector<CEdge>& edges, const std::vector<QPoint>& points) {
     for (const CEdge& edge : edges) {
-        if (Joins(edge, points)) {
+        if (Joins(edge, points) && EdgeOnScreen(points[edge.node1], points[edge.node2])) {
             LineShadow(points[edge.node1], points[edge.node2]);
         }
     }
@@ -191,9 +249,11 @@ void GraphPainter::Edges(const std::vector<CEdge>& edges, const std::vector<QPoi
         }
         const QPoint from = points[edge.node1], to = points[edge.node2];
         const bool selected = static_cast<int64_t>(i) == scene_.selectedEdge;
-        EdgeLine(from, to, selected, pass.quality);
-        if (edge.type == mapdata::kEdgeOneWay) {
-            Arrowheads(from, to, selected);
+        if (EdgeOnScreen(from, to)) {
+            EdgeLine(from, to, selected, pass.quality);
+            if (edge.type == mapdata::kEdgeOneWay) {
+                Arrowheads(from, to, selected);
+            }
         }
         if (scene_.edgeWeightVisible) {
             WeightLabel(from, to, edge.weight, static_cast<int64_t>(i) == pass.keyEdge);
@@ -243,12 +303,16 @@ void GraphPainter::Arrowheads(QPoint from, QPoint to, bool selected) {
 void GraphPainter::WeightLabel(QPoint from, QPoint to, double weight, bool isKey) {
     const int32_t lx = Trunc(from.x() + kWeightLabelShare * (to.x() - from.x()));
     const int32_t ly = Trunc(from.y() + kWeightLabelShare * (to.y() - from.y()));
+    const QSizeF character = isKey ? keyCharacter_ : edgeCharacter_;
+    // Rows first: most labels off the screen are found without formatting their text.
+    if (!TextOnScreen(0, character, 0, ly, true)) {
+        return;
+    }
     const QString number = QString::number(weight, 'f', 1);
-    QFont font = fonts_.edge;
-    QString text = number;
-    if (isKey) {
-        font.setBold(true);
-        text = "key: " + number;
+    const QString text = isKey ? "key: " + number : number;
+    const QFont& font = isKey ? keyFont_ : fonts_.edge;
+    if (!TextOnScreen(text.size(), character, lx, ly, true)) {
+        return;
     }
     const QSizeF size = canvas_.MeasureText(text, font);
     const int32_t w = Trunc(size.width()), h = Trunc(size.height());
@@ -302,7 +366,9 @@ void GraphPainter::Nodes(const std::vector<CNode>& nodes, const std::vector<QPoi
         return;
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
-        Node(nodes[i], points[i]);
+        if (NodeOnScreen(nodes[i], points[i])) {
+            Node(nodes[i], points[i]);
+        }
     }
 }
 

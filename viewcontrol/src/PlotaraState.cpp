@@ -40,13 +40,13 @@ void PlotaraState::Redraw() {
     if (document.updateLock() || backBuffer.isNull()) {
         return;
     }
-    PaintFrame();
+    PaintInOneThread([this] { PaintFrame(); });
     widget.update();
 }
 
 void PlotaraState::PaintFrame() {
     const mapdata::CMapScene& s = scene();
-    Canvas canvas(backBuffer);
+    Canvas canvas(backBuffer, &texts);
     canvas.Clear(mapBackColor);
     const QRect mapRect = MapRect(s, true);
     if (mapRect.width() > 0 && mapRect.height() > 0) {
@@ -103,7 +103,9 @@ void PlotaraState::RebuildThumbnail() {
         miniMap.SetThumbnail(nullptr);
         return;
     }
-    thumbnail = PaintThumbnail(scene(), document.mapPicture(), mapBackColor, fonts, size, k);
+    PaintInOneThread([&] {
+        thumbnail = PaintThumbnail(scene(), document.mapPicture(), mapBackColor, fonts, size, k);
+    });
     miniMap.SetThumbnail(&thumbnail);
 }
 

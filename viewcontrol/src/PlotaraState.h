@@ -54,6 +54,7 @@ public:
     mapdata::CMapDocument document;
     FontCatalog fontCatalog;
     SceneFonts fonts;
+    TextCache texts;  // the frame's labels; used by the painting only
     PlotaraEvents events;
 
     QImage backBuffer;  // client-sized; null until the first resize

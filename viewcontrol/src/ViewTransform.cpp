@@ -87,9 +87,13 @@ int32_t Trunc(double v) {
 }
 
 int32_t Round(double v) {
-    const int32_t t = Trunc(v);
-    const double tenths = std::trunc(std::fmod(v * 10, 10));
-    return tenths >= 5 && t < std::numeric_limits<int32_t>::max() ? t + 1 : t;
+    // Beyond the 32-bit range the result saturates anyway; within it, integer arithmetic.
+    if (!(std::abs(v) < 2e9)) {
+        return Trunc(v);
+    }
+    const auto whole = static_cast<int32_t>(v);
+    const auto tenths = static_cast<int64_t>(v * 10);
+    return tenths % 10 >= 5 ? whole + 1 : whole;
 }
 
 QPoint MapToWindow(const CMapScene& s, int32_t x, int32_t y) {
