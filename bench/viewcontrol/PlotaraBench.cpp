@@ -1,0 +1,120 @@
+// Frames of the graph view widget: a small map of a window's size with every label, and a
+// large map at actual size (the view after loading) and fitted (every element on screen).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mapdata/CMapDocument.h"
+#include "plotara/OffscreenView.h"
+
+namespace {
+
+using trovik::mapdata::CMapDocument;
+using trovik::plotara::OffscreenView;
+
+constexpr int32_t kWidth = 759;
+constexpr int32_t kHeight = 502;
+
+std::u16string NodeName(int32_t i) {
+    const std::string text = "Node " + std::to_string(i);
+    return std::u16string(text.begin(), text.end());
+}
+
+// Nodes on a jittered grid of columns x rows with `spacing` pixels between them, each joined
+// to its right and lower neighbours and a few to the diagonal one, until `edges` edges exist.
+// Every fifth edge is one-way, so arrowheads are drawn too.
+std::vector<uint8_t> GridMap(int32_t columns, int32_t rows, int32_t spacing, int32_t edges) {
+    CMapDocument map;
+    map.SetMapSize(columns * spacing, rows * spacing);
+    map.BeginUpdate();  // one undo step for the whole map
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> jitter(-spacing / 4, spacing / 4);
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c) {
+            map.AddNode(c * spacing + spacing / 2 + jitter(random),
+                        r * spacing + spacing / 2 + jitter(random), 0, NodeName(r * columns + c));
+        }
+    }
+    const int32_t offsets[][2] = {{1, 0}, {0, 1}, {1, 1}};
+    for (const auto& offset : offsets) {
+        for (int32_t r = 0; r + offset[1] < rows; ++r) {
+            for (int32_t c = 0; c + offset[0] < columns; ++c) {
+                if (map.edgeCount() == edges) {
+                    map.EndUpdate();
+                    return map.GetMapArray();
+                }
+                const int32_t from = r * columns + c;
+                const int32_t to = (r + offset[1]) * columns + c + offset[0];
+                map.AddEdge(from, to, 1.0 + map.edgeCount() % 97, map.edgeCount() % 5 == 0 ? 0 : 1);
+            }
+        }
+    }
+    map.EndUpdate();
+    return map.GetMapArray();
+}
+
+// The window-sized map: 28 nodes, 40 edges, every name and weight shown.
+std::vector<uint8_t> SmallMap() {
+    return GridMap(7, 4, 100, 40);
+}
+
+// 10,000 nodes and 20,000 edges over a 4000 x 4000 map.
+std::vector<uint8_t> LargeMap() {
+    return GridMap(100, 100, 40, 20'000);
+}
+
+void LoadOrFail(benchmark::State& state, OffscreenView& view, const std::vector<uint8_t>& map) {
+    if (!view.LoadMapArray(map)) {
+        state.SkipWithError("the map did not load");
+    }
+}
+
+void BM_RedrawSmallMap(benchmark::State& state) {
+    OffscreenView view(kWidth, kHeight);
+    LoadOrFail(state, view, SmallMap());
+    for (auto _ : state) {
+        view.Redraw();
+    }
+    state.counters["nodes"] = view.nodeCount();
+    state.counters["edges"] = view.edgeCount();
+}
+BENCHMARK(BM_RedrawSmallMap)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_RedrawLargeMap(benchmark::State& state) {
+    OffscreenView view(kWidth, kHeight);
+    LoadOrFail(state, view, LargeMap());
+    if (state.range(0) == 1) {
+        view.ZoomToFit();
+    }
+    for (auto _ : state) {
+        view.Redraw();
+    }
+    state.counters["nodes"] = view.nodeCount();
+    state.counters["edges"] = view.edgeCount();
+}
+BENCHMARK(BM_RedrawLargeMap)
+    ->ArgName("fit")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+void BM_RefreshMiniMapLargeMap(benchmark::State& state) {
+    OffscreenView view(kWidth, kHeight);
+    LoadOrFail(state, view, LargeMap());
+    for (auto _ : state) {
+        view.RefreshMiniMap();
+    }
+}
+BENCHMARK(BM_RefreshMiniMapLargeMap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace trovik::shot {
+
+// A command line that cannot be run; the message says which argument is wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kUsage =
+    "usage: trovik-shot MAP.qmx OUT.png [--size WxH] [--fit] [--path N,N,...] [--skeleton]";
+
+// Largest width and height of a picture: 8192 x 8192 frames take 256 MiB.
+inline constexpr int32_t kMaxSide = 8192;
+
+struct ShotOptions {
+    std::string mapFile;
+    std::string pngFile;
+    int32_t width = 759;
+    int32_t height = 502;
+    bool fit = false;
+    // The route to highlight, node by node; empty for none.
+    std::vector<int32_t> path;
+    bool skeleton = false;
+};
+
+// Reads the arguments after the program name; throws UsageError.
+ShotOptions ParseShotOptions(const std::vector<std::string>& args);
+
+}  // namespace trovik::shot

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Shot.h"
+#include "ShotOptions.h"
+#include "mapdata/CMapDocument.h"
+
+namespace trovik::shot {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ShotOptions, ReadsFilesAndOptionsInAnyOrder) {
+    const ShotOptions o =
+        ParseShotOptions({"--fit", "m.qmx", "--size", "320x200", "o.png", "--path", "0,3,5"});
+    EXPECT_EQ(o.mapFile, "m.qmx");
+    EXPECT_EQ(o.pngFile, "o.png");
+    EXPECT_EQ(o.width, 320);
+    EXPECT_EQ(o.height, 200);
+    EXPECT_TRUE(o.fit);
+    EXPECT_EQ(o.path, (std::vector<int32_t>{0, 3, 5}));
+    EXPECT_FALSE(o.skeleton);
+
+    const ShotOptions defaults = ParseShotOptions({"m.qmx", "o.png", "--skeleton"});
+    EXPECT_EQ(defaults.width, 759);
+    EXPECT_EQ(defaults.height, 502);
+    EXPECT_TRUE(defaults.skeleton);
+}
+
+TEST(ShotOptions, RefusesWhatCannotBeRun) {
+    const std::vector<std::vector<std::string>> refused = {
+        {},
+        {"m.qmx"},
+        {"m.qmx", "o.png", "extra"},
+        {"m.qmx", "o.png", "--size"},
+        {"m.qmx", "o.png", "--size", "320"},
+        {"m.qmx", "o.png", "--size", "0x200"},
+        {"m.qmx", "o.png", "--size", "8193x10"},
+        {"m.qmx", "o.png", "--size", "320x200x1"},
+        {"m.qmx", "o.png", "--size", "-3x200"},
+        {"m.qmx", "o.png", "--path", "0,,1"},
+        {"m.qmx", "o.png", "--path", "0,-1"},
+        {"m.qmx", "o.png", "--path", "99999999999"},
+        {"m.qmx", "o.png", "--path", "1,2", "--skeleton"},
+        {"m.qmx", "o.png", "--colour"},
+    };
+    for (const auto& args : refused) {
+        EXPECT_THROW(ParseShotOptions(args), UsageError) << testing::PrintToString(args);
+    }
+}
+
+// A folder of its own for one test, removed afterwards.
+class ShotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("trovik-shot-test-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Four nodes in a square, joined around it; one-way edges on request.
+    std::string SaveMap(uint8_t edgeType) {
+        mapdata::CMapDocument map;
+        map.SetMapSize(400, 300);
+        map.AddNode(100, 100, 0, u"A");
+        map.AddNode(300, 100, 0, u"B");
+        map.AddNode(300, 200, 0, u"C");
+        map.AddNode(100, 200, 0, u"D");
+        for (int32_t i = 0; i < 4; ++i) {
+            map.AddEdge(i, (i + 1) % 4, 1.0 + i, edgeType);
+        }
+        const fs::path file = dir / "square.qmx";
+        EXPECT_TRUE(map.SaveMap(file));
+        return file.string();
+    }
+
+    int Run(const std::vector<std::string>& args, std::string* errorText = nullptr) {
+        std::ostringstream errors;
+        const int code = RunShot(ParseShotOptions(args), errors);
+        if (errorText != nullptr) {
+            *errorText = errors.str();
+        }
+        return code;
+    }
+
+    // Width and height from a PNG file's header, (0, 0) when it is not one.
+    static std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        unsigned char header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        if (!in || std::string(reinterpret_cast<char*>(header) + 12, 4) != "IHDR") {
+            return {0, 0};
+        }
+        auto bigEndian = [&](int at) {
+            return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 |
+                   uint32_t{header[at + 2]} << 8 | header[at + 3];
+        };
+        return {bigEndian(16), bigEndian(20)};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ShotTest, WritesAPngOfTheRequestedSize) {
+    const std::string map = SaveMap(1);
+    const std::string png = (dir / "path.png").string();
+    ASSERT_EQ(Run({map, png, "--size", "320x200", "--fit", "--path", "0,1,2"}), 0);
+    EXPECT_EQ(PngSize(png), std::pair(320u, 200u));
+
+    const std::string skeleton = (dir / "skeleton.png").string();
+    ASSERT_EQ(Run({map, skeleton, "--skeleton"}), 0);
+    EXPECT_EQ(PngSize(skeleton), std::pair(759u, 502u));
+}
+
+TEST_F(ShotTest, FailuresSayWhyAndWriteNothing) {
+    const std::string png = (dir / "out.png").string();
+    std::string why;
+    EXPECT_EQ(Run({(dir / "missing.qmx").string(), png}, &why), 1);
+    EXPECT_NE(why.find("cannot be read"), std::string::npos) << why;
+
+    const std::string map = SaveMap(0);
+    EXPECT_EQ(Run({map, png, "--path", "0,4"}, &why), 1);
+    EXPECT_NE(why.find("4 nodes"), std::string::npos) << why;
+    EXPECT_EQ(Run({map, png, "--skeleton"}, &why), 1);  // one-way edges have no skeleton
+    EXPECT_NE(why.find("no skeleton"), std::string::npos) << why;
+    EXPECT_FALSE(fs::exists(png));
+
+    EXPECT_EQ(Run({map, (dir / "no-such-folder" / "out.png").string()}, &why), 1);
+    EXPECT_NE(why.find("cannot be written"), std::string::npos) << why;
+}
+
+}  // namespace
+}  // namespace trovik::shot

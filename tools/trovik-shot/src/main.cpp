@@ -1,0 +1,20 @@
+// trovik-shot: renders a map file as the graph view widget shows it, without a display, to a
+// PNG file.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Shot.h"
+#include "ShotOptions.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    trovik::shot::ShotOptions options;
+    try {
+        options = trovik::shot::ParseShotOptions(args);
+    } catch (const trovik::shot::UsageError& e) {
+        std::cerr << "trovik-shot: " << e.what() << "\n" << trovik::shot::kUsage << "\n";
+        return 2;
+    }
+    return trovik::shot::RunShot(options, std::cerr);
+}
