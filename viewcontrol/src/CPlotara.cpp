@@ -1,11 +1,13 @@
 #include "plotara/CPlotara.h"
 
+#include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "PictureFile.h"
 #include "PlotaraState.h"
@@ -38,6 +40,11 @@ mapdata::Name ToName(const QString& name) {
 
 QString ToQString(const mapdata::Name& name) {
     return name ? QString::fromStdU16String(*name) : QString();
+}
+
+// A file name as the file system spells it.
+std::filesystem::path LocalPath(const QString& fileName) {
+    return QFile::encodeName(fileName).toStdString();
 }
 
 bool IsOdd(int64_t v) {
@@ -777,11 +784,11 @@ void CPlotara::LoadFromMapArray(std::span<const uint8_t> bytes) {
 }
 
 bool CPlotara::SaveMap(const QString& fileName) const {
-    return d_->document.SaveMap(fileName.toStdU16String());
+    return d_->document.SaveMap(LocalPath(fileName));
 }
 
 bool CPlotara::LoadMap(const QString& fileName) {
-    if (!d_->document.LoadMap(fileName.toStdU16String())) {
+    if (!d_->document.LoadMap(LocalPath(fileName))) {
         return false;
     }
     d_->ResetViewToMap();

@@ -85,5 +85,27 @@ TEST_F(LoadImageTest, SetMapSizeRemovesThePicture) {
     EXPECT_EQ(Centre(), 0xFFFFFFFFu);
 }
 
+TEST_F(LoadImageTest, LoadedMapIsViewedInTheClientArea) {
+    view.SetMapSize(800, 600);
+    view.AddNode(10, 10, 0, "a");
+    const QString file = dir.filePath("map.qmx");
+    ASSERT_TRUE(view.SaveMap(file));
+    view.Clear();
+    EXPECT_FALSE(view.LoadMap(dir.filePath("missing.qmx")));
+    ASSERT_TRUE(view.LoadMap(file));
+    EXPECT_EQ(view.nodeCount(), 1);
+    // The view's window is the 200 x 150 client area, so the fitted map ends on its last
+    // pixel and its frame line stays visible there.
+    EXPECT_EQ(view.scene().windowWidth, 200);
+    EXPECT_EQ(view.scene().windowHeight, 150);
+    view.ZoomToFit();
+    EXPECT_EQ(view.scene().fitScale, 0.25);
+    int dashes = 0;  // three of every four pixels of a frame line are drawn
+    for (int y = 72; y < 76; ++y) {
+        dashes += view.backBuffer().pixel(199, y) != 0xFFFFFFFFu ? 1 : 0;
+    }
+    EXPECT_GE(dashes, 2);
+}
+
 }  // namespace
 }  // namespace trovik::plotara

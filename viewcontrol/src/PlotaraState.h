@@ -15,7 +15,9 @@
 namespace trovik::plotara {
 
 // Everything a CPlotara owns, and the operations its members share. Lives and runs on the
-// widget's thread.
+// widget's thread, except while a frame or thumbnail is painted: then a thread of Qt's pool
+// writes the back buffer or thumbnail, the panels' texts and buttons and the text cache, and
+// the widget's thread waits for it.
 class PlotaraState {
 public:
     explicit PlotaraState(QWidget& widget);
