@@ -368,13 +368,15 @@ TEST_F(FrameTest, HighlightedSolutionLiesOverAWhiteVeil) {
     view.AddNode(50, 50, 0, "");
     view.AddNode(100, 50, 0, "");
     view.AddEdge(0, 1, 1.0, 1);
+    view.setNodeVisible(false);
     const int32_t path[] = {0, 1};
     view.SetPath(path);
     const int veiled = qRed(Pixel(300, 250));
     EXPECT_NEAR(veiled, 0x80 + (0xFF - 0x80) * 0.8, 1.5);
     EXPECT_EQ(Pixel(1, 150), kGrey);  // two pixels inside the map's edge stay clear
     EXPECT_NE(Pixel(2, 150), kGrey);
-    EXPECT_EQ(Pixel(60, 50), kRed);  // the solution on top
+    EXPECT_EQ(Pixel(60, 50), kRed);   // the solution on top,
+    EXPECT_EQ(Pixel(104, 46), kRed);  // with its nodes even while nodes are hidden
     view.ResetSolution();
     EXPECT_EQ(Pixel(300, 250), kGrey);
 }

@@ -47,6 +47,11 @@ public:
     void Paint();
 
 private:
+    // The graph with its shadows, the edge being drawn and the marks.
+    void PaintGraph(const std::vector<QPoint>& points);
+    // The graph faded under a veil, and the highlighted solution over it.
+    void PaintOverlay(const std::vector<QPoint>& points);
+
     std::vector<QPoint> PointsOf(const std::vector<CNode>& nodes) const;
     static bool Joins(const CEdge& edge, const std::vector<QPoint>& points);
 
@@ -111,28 +116,36 @@ void GraphPainter::Paint() {
     edgesShown_ = scene_.edgeVisible;
     nodesShown_ = scene_.nodeVisible;
     if (scene_.routeNodes.empty()) {
-        if (scene_.shadowVisible) {
-            if (nodesShown_) {
-                NodeShadows(scene_.nodes, points);
-            }
-            if (edgesShown_) {
-                EdgeShadows(scene_.edges, points);
-                QPoint from, to;
-                const CNode* endNode = nullptr;
-                if (RubberEnds(from, to, endNode)) {
-                    LineShadow(from, to);
-                }
-            }
-            if (scene_.markVisible) {
-                MarkShadows();
+        PaintGraph(points);
+    } else {
+        PaintOverlay(points);
+    }
+}
+
+void GraphPainter::PaintGraph(const std::vector<QPoint>& points) {
+    if (scene_.shadowVisible) {
+        if (nodesShown_) {
+            NodeShadows(scene_.nodes, points);
+        }
+        if (edgesShown_) {
+            EdgeShadows(scene_.edges, points);
+            QPoint from, to;
+            const CNode* endNode = nullptr;
+            if (RubberEnds(from, to, endNode)) {
+                LineShadow(from, to);
             }
         }
-        Edges(scene_.edges, points, {scene_.edgeRenderQuality, scene_.keyEdge});
-        RubberBand();
-        Nodes(scene_.nodes, points);
-        Marks();
-        return;
+        if (scene_.markVisible) {
+            MarkShadows();
+        }
     }
+    Edges(scene_.edges, points, {scene_.edgeRenderQuality, scene_.keyEdge});
+    RubberBand();
+    Nodes(scene_.nodes, points);
+    Marks();
+}
+
+void GraphPainter::PaintOverlay(const std::vector<QPoint>& points) {
     Edges(scene_.edges, points, {0, scene_.keyEdge});
     Nodes(scene_.nodes, points);
     Marks();
