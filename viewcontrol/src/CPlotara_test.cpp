@@ -194,6 +194,8 @@ TEST_F(PlotaraTest, ComputingTimeComesFromTheFrozenWaitClock) {
 }
 
 TEST_F(PlotaraTest, DefaultSettingsResetsColoursSizesAndFontsOnly) {
+    const int32_t verdana = QFontDatabase::families().indexOf("Verdana");
+    EXPECT_EQ(view.fontNodeIndex(), verdana);  // -1 where it is not installed
     AddNodes(1);
     view.setNodeVisible(false);
     view.setEdgeWidth(9);
@@ -215,7 +217,6 @@ TEST_F(PlotaraTest, DefaultSettingsResetsColoursSizesAndFontsOnly) {
     EXPECT_EQ(view.scene().sceneBackColor, 0xFFFFFFFFu);
     EXPECT_EQ(view.markFigureSize(), 18);
     EXPECT_EQ(view.defaultEdgeType(), 1);
-    const int32_t verdana = QFontDatabase::families().indexOf("Verdana");
     EXPECT_EQ(view.fontNodeIndex(), verdana);
     EXPECT_EQ(view.fontNodeSize(), 12);
     EXPECT_FALSE(view.fontNodeBold());
