@@ -152,13 +152,15 @@ bool CTrovik::InOneComponent(std::span<const int32_t> indexes) {
 }
 
 void CTrovik::SetMapArray(std::span<const uint8_t> pArray) {
+    // Whatever the array holds, the previous graph is gone: a refused array leaves the store
+    // empty and uncompiled, so that no route is answered from a map the caller replaced.
+    graph_.Clear();
     MapArrayGraph loaded;
     try {
         loaded = ReadMapArrayGraph(pArray);
     } catch (const platform::FormatError& e) {
         throw TrovikError(std::string("SetMapArray: ") + e.what());
     }
-    // Every edge is checked before the store changes, so a refused array changes nothing.
     for (size_t i = 0; i < loaded.edges.size(); ++i) {
         const CPathEdge& e = loaded.edges[i];
         const std::string edge = "edge " + std::to_string(i) + " ";

@@ -141,8 +141,9 @@ TEST(SetMapArray, MapWithoutEdgesIsNotConnected) {
     EXPECT_FALSE(engine->connectivity());
 }
 
-// A refused array leaves the engine as it was, compiled graph included.
-TEST(SetMapArray, RefusesDamagedArraysAndChangesNothing) {
+// A refused array drops the previous graph: the engine is left empty and uncompiled, so no
+// route is answered from the map the caller meant to replace. The last solution stays.
+TEST(SetMapArray, RefusedArrayLeavesAnEmptyUncompiledGraph) {
     MapContent badIndex = kFiveNodes;
     badIndex.edges[6].node2 = 5;
     MapContent badWeight = kFiveNodes;
@@ -163,19 +164,27 @@ TEST(SetMapArray, RefusesDamagedArraysAndChangesNothing) {
         {{0x35, 0x04, 0x00}, ""},
     };
     auto engine = CreateTrovik();
-    engine->setNodeCount(2);
-    engine->AddEdge(0, 1, 3.0, 1);
-    engine->Compile();
     for (const auto& [bytes, message] : cases) {
+        engine->SetMapArray(MapArray(kFiveNodes, true));
+        engine->GetPath1(0, 3, false);
         const std::string refusal = Refusal(*engine, bytes);
         if (message.empty()) {
             EXPECT_EQ(refusal.rfind("SetMapArray: ", 0), 0u) << refusal;
         } else {
             EXPECT_EQ(refusal, message);
         }
-        EXPECT_EQ(engine->nodeCount(), 2);
-        EXPECT_EQ(engine->edgeCount(), 1);
-        EXPECT_TRUE(engine->connectivity());
+        EXPECT_EQ(engine->nodeCount(), 0);
+        EXPECT_EQ(engine->edgeCount(), 0);
+        EXPECT_FALSE(engine->connectivity());
+        try {
+            engine->GetPath1(0, 0, false);
+            ADD_FAILURE() << "a route question was answered after a refused map array";
+        } catch (const TrovikError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "GetPath1: the graph is not compiled; call Compile after changing nodes "
+                      "or edges");
+        }
+        EXPECT_EQ(engine->GetSolution().Path, (std::vector<int32_t>{0, 1, 3}));
     }
 }
 

@@ -106,8 +106,9 @@ public:
     virtual int32_t heuristicLevel() const = 0;
     virtual void setHeuristicLevel(int32_t v) = 0;
     // Replaces nodes and edges by those of a map array, in its order, and compiles. A short
-    // or damaged array, an edge whose ends are not nodes of the map, or a weight that AddEdge
-    // would refuse raises TrovikError and changes nothing.
+    // or damaged array, another magic, an edge whose ends are not nodes of the map, or a
+    // weight that AddEdge would refuse raises TrovikError and leaves the graph empty and
+    // uncompiled (route questions then refuse until the next load or Compile).
     virtual void SetMapArray(std::span<const uint8_t> pArray) = 0;
     // Asks a running asynchronous multi-node search to stop early.
     virtual void Break() = 0;
