@@ -50,6 +50,10 @@ QBrush Brush::ToQt() const {
 const QStaticText& TextCache::Get(const QString& text, const QFont& font) {
     constexpr size_t kMaxFonts = 8;
     constexpr qsizetype kMaxTextsPerFont = 8192;
+    if (thread_ != QThread::currentThread()) {
+        fonts_.clear();
+        thread_ = QThread::currentThread();
+    }
     auto slot = std::find_if(fonts_.begin(), fonts_.end(),
                              [&](const FontTexts& entry) { return entry.font == font; });
     if (slot == fonts_.end()) {

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QStaticText>
 #include <QString>
+#include <QThread>
 
 #include <cstdint>
 #include <functional>
@@ -52,7 +53,8 @@ struct Pen {
 
 // Texts laid out once and kept from frame to frame, so that a label that is measured and
 // drawn in every frame is shaped once. Bounded: a font's texts are forgotten after a few
-// thousand, and all of them after a few fonts.
+// thousand, and all of them after a few fonts. Laid-out texts hold the font engines of the
+// thread that laid them out, so a cache used from another thread starts over.
 class TextCache {
 public:
     const QStaticText& Get(const QString& text, const QFont& font);
@@ -63,6 +65,7 @@ private:
         QHash<QString, QStaticText> texts;
     };
     std::vector<FontTexts> fonts_;
+    const QThread* thread_ = nullptr;  // the thread the texts were laid out on
 };
 
 // The drawing operations of a frame, over one QPainter on one picture. Rectangles are
