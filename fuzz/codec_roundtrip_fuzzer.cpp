@@ -1,6 +1,7 @@
-// Pack then Unpack gives the input back. The first byte picks the worker count and, when it is
-// 0xFF, repeats the rest past the 1 MiB at which blocks are split into chunks; that case is kept
-// rare because a block that size takes much longer to pack under the sanitizers.
+// Pack then Unpack gives the input back. The first byte picks the worker count. One input in 256
+// is repeated past the 1 MiB at which blocks are split into chunks; a block that size takes
+// about half a second under the sanitizers, so the choice goes by a hash of the whole input,
+// which most mutations of a repeated input change, rather than by a byte they would keep.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +14,19 @@ namespace {
 
 constexpr size_t kSplitBytes = size_t{1} << 20;
 
-// The rest of the input, or for selector 0xFF the rest repeated with a slowly changing offset
-// added until it passes the split size.
-std::vector<uint8_t> Block(uint8_t selector, const uint8_t* data, size_t size) {
+uint32_t Fnv1a(const uint8_t* data, size_t size) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i) {
+        hash = (hash ^ data[i]) * 16777619u;
+    }
+    return hash;
+}
+
+// The bytes, or for one input in 256 the bytes repeated with a slowly changing offset added
+// until they pass the split size.
+std::vector<uint8_t> Block(const uint8_t* data, size_t size, bool repeat) {
     std::vector<uint8_t> block(data, data + size);
-    if (selector != 0xFF || size == 0) {
+    if (!repeat || size == 0) {
         return block;
     }
     block.reserve(kSplitBytes + 2 * size);
@@ -40,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static trovik::codec::CHaffmanCodec four(4);
     trovik::codec::CHaffmanCodec* const codecs[] = {&two, &three, &four};
     trovik::codec::CHaffmanCodec& codec = *codecs[data[0] % 3];
-    const std::vector<uint8_t> block = Block(data[0], data + 1, size - 1);
+    const std::vector<uint8_t> block = Block(data + 1, size - 1, Fnv1a(data, size) % 256 == 0);
     // The exact size as the limit: a block must fit the limit it packs to.
     if (codec.Unpack(codec.Pack(block), block.size()) != block) {
         std::abort();
