@@ -67,8 +67,8 @@ std::string ChunkName(size_t chunk) {
 
 }  // namespace
 
-// The worker threads. Each record is written by the owner before it sets the record's start
-// signal and by the worker before it sets the done signal, so the signals order every access.
+// The worker threads. The owner sets a record's job before its start signal and reads what the
+// job wrote only after its done signal, so the two signals order every access.
 struct CHaffmanCodec::Workers {
     struct Record {
         std::function<void()> job;  // written by the owner; empty tells the worker to quit
@@ -136,6 +136,9 @@ struct CHaffmanCodec::Workers {
                     }
                 }
             };
+        }
+        // Every job is in place before any worker starts, so a failure above leaves none running.
+        for (size_t w = 0; w < used; ++w) {
             records[w]->start.Set();
         }
         for (size_t w = 0; w < used; ++w) {
