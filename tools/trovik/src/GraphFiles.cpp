@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -352,7 +353,73 @@ TextGraph ReadTsplib(std::istream& in, const std::string& fileName) {
             g.edges.push_back({i, j, TspDistanceBetween(*distance, *points[i], *points[j]), 1});
         }
     }
+    g.positions.reserve(points.size());
+    for (const auto& p : points) {
+        // GEO gives latitude first; east and north are longitude and latitude.
+        g.positions.push_back(*distance == TspDistance::Geo
+                                  ? NodePosition{GeoRadians(p->y), GeoRadians(p->x)}
+                                  : NodePosition{p->x, p->y});
+    }
     return g;
+}
+
+std::optional<TextFormat> FormatOfName(const std::string& fileName) {
+    std::string extension = std::filesystem::path(fileName).extension().string();
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (extension == ".gr") {
+        return TextFormat::Dimacs;
+    }
+    if (extension == ".tsp") {
+        return TextFormat::Tsplib;
+    }
+    if (extension == ".edges" || extension == ".txt") {
+        return TextFormat::EdgeList;
+    }
+    return std::nullopt;
+}
+
+std::optional<TextFormat> SniffFormat(std::istream& in) {
+    // A binary file has no lines worth reading far: look at the first few only.
+    constexpr int kLinesLooked = 64;
+    std::string line;
+    for (int n = 0; n < kLinesLooked && std::getline(in, line); ++n) {
+        std::istringstream split(line);
+        std::string word;
+        if (!(split >> word)) {
+            continue;
+        }
+        if (word[0] == '#') {
+            continue;
+        }
+        if (word == "c" || word == "p") {
+            return TextFormat::Dimacs;
+        }
+        if (word == "n" || word == "e") {
+            return TextFormat::EdgeList;
+        }
+        const std::string key = word.substr(0, word.find(':'));
+        for (const char* keyword : {"NAME", "TYPE", "COMMENT", "DIMENSION", "EDGE_WEIGHT_TYPE"}) {
+            if (key == keyword) {
+                return TextFormat::Tsplib;
+            }
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+TextGraph ReadTextGraph(TextFormat format, std::istream& in, const std::string& fileName) {
+    switch (format) {
+        case TextFormat::Dimacs:
+            return ReadDimacs(in, fileName);
+        case TextFormat::Tsplib:
+            return ReadTsplib(in, fileName);
+        case TextFormat::EdgeList:
+            return ReadEdgeList(in, fileName);
+    }
+    throw GraphFileError(fileName + ": unknown format");
 }
 
 }  // namespace trovik::cli

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,20 +23,43 @@ struct GraphEdge {
     int32_t type;  // 1 two-way, anything else one-way from index1 to index2
 };
 
+// Where a file places a node: x grows to the right (east), y upwards (north).
+struct NodePosition {
+    double x;
+    double y;
+};
+
 // A graph read from a text format, with 0-based node indexes as the engine takes them.
 struct TextGraph {
     int32_t nodeCount = 0;
     std::vector<GraphEdge> edges;
     // How the file numbers its first node: 1 for DIMACS and TSPLIB, 0 for edge lists.
     int32_t firstNodeNumber = 0;
+    // One per node for formats that place their nodes (TSPLIB), empty for the others.
+    std::vector<NodePosition> positions;
 };
+
+enum class TextFormat { Dimacs, Tsplib, EdgeList };
+
+// The format a file name's extension stands for: .gr DIMACS, .tsp TSPLIB, .edges and .txt edge
+// lists (letter case ignored); none for any other name.
+std::optional<TextFormat> FormatOfName(const std::string& fileName);
+
+// The format the first line that says anything shows: "c" or "p" opens DIMACS, "n" or "e" an
+// edge list (after '#' comments), a TSPLIB keyword such as NAME, TYPE or DIMENSION a TSPLIB
+// instance; none when that line fits none of them.
+std::optional<TextFormat> SniffFormat(std::istream& in);
+
+// Reads a graph in the given format.
+TextGraph ReadTextGraph(TextFormat format, std::istream& in, const std::string& fileName);
 
 // DIMACS shortest-path graph: "c" comments, one "p sp N M" line, then M "a U V W" arcs,
 // 1-based, each a one-way edge.
 TextGraph ReadDimacs(std::istream& in, const std::string& fileName);
 
 // TSPLIB symmetric instance with NODE_COORD_SECTION and EDGE_WEIGHT_TYPE EUC_2D, CEIL_2D, ATT
-// or GEO, as a complete graph of two-way edges weighted by the TSPLIB distance.
+// or GEO, as a complete graph of two-way edges weighted by the TSPLIB distance. Positions are
+// the coordinates as given, for GEO longitude and latitude in radians.
 TextGraph ReadTsplib(std::istream& in, const std::string& fileName);
 
 // Plain edge list: '#' comments, one "n N" line, then "e I J WEIGHT TYPE" lines, 0-based.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace trovik::cli {
@@ -102,7 +103,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "DIMENSION: 2\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n3 1 1\n",
                   "g.txt:5: node 3 is out of range 1 ... 2"},
         Malformed{ReadTsplib, "NODE_COORD_SECTION\n",
-                  "g.txt:1: NODE_COORD_SECTION before DIMENSION and EDGE_WEIGHT_TYPE"}));
+                  "g.txt:1: NODE_COORD_SECTION before DIMENSION and EDGE_WEIGHT_TYPE"},
+        Malformed{ReadDimacs, "p sp 2 0\nc\np sp 2 0\n", "g.txt:3: a second problem line"},
+        Malformed{ReadEdgeList, "n 2\n\n# again\nn 3\n", "g.txt:4: a second node count line"},
+        Malformed{ReadTsplib, "DIMENSION: 0\n",
+                  "g.txt:1: DIMENSION \"0\" is not a node count 1 ... 5000"},
+        Malformed{ReadTsplib,
+                  "DIMENSION: 1\nEDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n1 2 2\n",
+                  "g.txt:5: node 1 has coordinates already"},
+        Malformed{ReadTsplib, "DIMENSION: 1\nEDGE_WEIGHT_TYPE: ATT\nNODE_COORD_SECTION\n1 0\n",
+                  "g.txt:4: expected \"NODE X Y\""}));
+
+struct Named {
+    const char* fileName;
+    const char* firstLines;
+    std::optional<TextFormat> byName;
+    std::optional<TextFormat> byContent;
+};
+
+TEST(GraphFiles, FormatComesFromTheNameElseFromTheFirstLineThatSaysAnything) {
+    for (const Named& c : {
+             Named{"roads.gr", "c roads\np sp 1 0\n", TextFormat::Dimacs, TextFormat::Dimacs},
+             Named{"ROADS.GR", "\n\np sp 1 0\n", TextFormat::Dimacs, TextFormat::Dimacs},
+             Named{"a.tsp", "NAME: a\n", TextFormat::Tsplib, TextFormat::Tsplib},
+             Named{"a", "DIMENSION : 3\n", std::nullopt, TextFormat::Tsplib},
+             Named{"a.edges", "# comment\n  # another\nn 2\n", TextFormat::EdgeList,
+                   TextFormat::EdgeList},
+             Named{"a.txt", "e 0 1 1 1\n", TextFormat::EdgeList, TextFormat::EdgeList},
+             Named{"a.csv", "from,to,weight\n", std::nullopt, std::nullopt},
+             Named{"a.gr.bak", "", std::nullopt, std::nullopt},
+         }) {
+        std::istringstream in(c.firstLines);
+        EXPECT_EQ(FormatOfName(c.fileName), c.byName) << c.fileName;
+        EXPECT_EQ(SniffFormat(in), c.byContent) << c.fileName;
+    }
+}
 
 TEST(GraphFiles, TsplibDistancesFollowEachWeightType) {
     // Two points 3 apart on x and 4 on y: Euclidean 5; ATT sqrt(2.5) = 1.58 rounds up to 2.

@@ -1,0 +1,388 @@
+#include "Commands.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <set>
+
+#include "BackgroundRun.h"
+#include "GraphSource.h"
+#include "Json.h"
+#include "TextToMap.h"
+#include "mapdata/MapArray.h"
+#include "mapdata/MapFile.h"
+
+namespace trovik::cli {
+namespace {
+
+// Searches through this many via nodes or more run in the background and can be broken off.
+constexpr size_t kBackgroundViaCount = 8;
+
+// Names come from files: control characters would act on the terminal.
+std::string Printable(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+    return text;
+}
+
+std::string Label(const GraphSource& source, int32_t index) {
+    return Printable(NodeLabel(source, index));
+}
+
+struct KindNames {
+    const char* key;  // for scripts
+    const char* text;
+};
+
+KindNames NamesOf(SourceKind kind) {
+    switch (kind) {
+        case SourceKind::MapFile:
+            return {"map", "map file"};
+        case SourceKind::Stock:
+            return {"stock", "stock map"};
+        case SourceKind::Dimacs:
+            return {"dimacs", "DIMACS graph"};
+        case SourceKind::Tsplib:
+            return {"tsplib", "TSPLIB instance"};
+        case SourceKind::EdgeList:
+            break;
+    }
+    return {"edges", "edge list"};
+}
+
+bool IsMap(const GraphSource& source) {
+    return source.kind == SourceKind::MapFile || source.kind == SourceKind::Stock;
+}
+
+// A loaded graph and the engine that holds it.
+struct Session {
+    const CommandLine& line;
+    GraphSource source;
+    std::unique_ptr<ITrovik> engine;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+Session Open(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    Session session{line, OpenGraph(line.operands.at(0)), CreateTrovik(), out, err};
+    LoadIntoEngine(session.source, *session.engine);
+    if (line.level) {
+        session.engine->setHeuristicLevel(*line.level);
+    }
+    return session;
+}
+
+std::string NodeList(const GraphSource& source, const std::vector<int32_t>& nodes) {
+    std::vector<std::string> numbers;
+    for (int32_t n : nodes) {
+        numbers.push_back(std::to_string(NodeNumber(source, n)));
+    }
+    return JsonArray(numbers);
+}
+
+std::string NameList(const GraphSource& source, const std::vector<int32_t>& nodes) {
+    std::vector<std::string> names;
+    for (int32_t n : nodes) {
+        names.push_back(JsonString(source.nodeNames[static_cast<size_t>(n)]));
+    }
+    return JsonArray(names);
+}
+
+void PrintTime(std::ostream& out, double seconds) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.3f", seconds * 1000.0);
+    out << "Time: " << text.data() << " ms\n";
+}
+
+// A route question: `question` reads e.g. "route from A to B" for the printed answer.
+int AnswerRoute(Session& s, const std::string& question, const std::function<void(bool)>& ask,
+                bool background) {
+    const ProgressStyle style = s.line.progressLines           ? ProgressStyle::Lines
+                                : ::isatty(STDERR_FILENO) != 0 ? ProgressStyle::Bar
+                                                               : ProgressStyle::None;
+    const RouteRun run = RunRoute(*s.engine, ask, background, style, s.err);
+    const std::vector<int32_t>& path = run.solution.Path;
+    if (s.line.json) {
+        JsonObject json;
+        json.Raw("nodes", NodeList(s.source, path))
+            .Number("weight", run.solution.Weight)
+            .Number("seconds", run.seconds)
+            .Bool("interrupted", run.interrupted);
+        if (!s.source.nodeNames.empty()) {
+            json.Raw("names", NameList(s.source, path));
+        }
+        s.out << json.str() << "\n";
+    } else if (path.empty()) {
+        s.out << "No " << question << (run.interrupted ? " was found before Ctrl-C" : "") << ".\n";
+        PrintTime(s.out, run.seconds);
+    } else {
+        std::string question1 = question;
+        question1[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(question1[0])));
+        s.out << question1 << ":\n ";
+        for (size_t i = 0; i < path.size(); ++i) {
+            s.out << (i == 0 ? " " : " -> ") << Label(s.source, path[i]);
+        }
+        s.out << "\n";
+        if (run.interrupted) {
+            s.out << "Interrupted: the best route found before Ctrl-C, which may not be the "
+                     "best there is.\n";
+        }
+        s.out << "Weight: " << ExactNumber(run.solution.Weight) << "\n";
+        PrintTime(s.out, run.seconds);
+    }
+    return path.empty() ? kExitNoRoute : kExitAnswered;
+}
+
+// The engine ignores repeated via nodes and via nodes equal to an end of the route.
+size_t DistinctViaCount(const std::vector<int32_t>& via, int32_t a, int32_t b) {
+    std::set<int32_t> distinct(via.begin(), via.end());
+    distinct.erase(a);
+    distinct.erase(b);
+    return distinct.size();
+}
+
+std::string Through(size_t count) {
+    return " through " + std::to_string(count) + (count == 1 ? " node" : " nodes");
+}
+
+int Route(Session& s) {
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
+    const int32_t b = ResolveNode(s.source, s.line.operands.at(2));
+    std::string question = "route from " + Label(s.source, a) + " to " + Label(s.source, b);
+    if (!s.line.via) {
+        return AnswerRoute(
+            s, question, [&](bool async) { s.engine->GetPath1(a, b, async); }, false);
+    }
+    const std::vector<int32_t> via = ResolveNodes(s.source, *s.line.via);
+    const size_t count = DistinctViaCount(via, a, b);
+    return AnswerRoute(
+        s, question + Through(count), [&](bool async) { s.engine->GetPath2(a, b, via, async); },
+        count >= kBackgroundViaCount);
+}
+
+int Loop(Session& s) {
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
+    const std::vector<int32_t> via = ResolveNodes(s.source, *s.line.via);
+    const size_t count = DistinctViaCount(via, a, a);
+    return AnswerRoute(
+        s, "loop from " + Label(s.source, a) + Through(count),
+        [&](bool async) { s.engine->GetPath4(a, via, async); }, count >= kBackgroundViaCount);
+}
+
+int Tour(Session& s) {
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
+    const int32_t others = std::max(0, s.source.graph.nodeCount - 1);
+    return AnswerRoute(
+        s, "tour from " + Label(s.source, a) + Through(static_cast<size_t>(others)),
+        [&](bool async) { s.engine->GetPath3(a, async); }, true);
+}
+
+// Why the engine finds no spanning tree.
+std::string NoSkeletonReason(const GraphSource& source) {
+    const TextGraph& g = source.graph;
+    if (g.nodeCount < 2) {
+        return "the graph has fewer than 2 nodes";
+    }
+    for (const GraphEdge& e : g.edges) {
+        if (e.type == 0) {
+            return "the edge from " + Label(source, e.index1) + " to " + Label(source, e.index2) +
+                   " is one-way";
+        }
+    }
+    return "not every node can be reached from " + Label(source, 0);
+}
+
+int Skeleton(Session& s) {
+    const Stopwatch clock;
+    const SkeletonTree tree = s.engine->Skeleton();
+    const double seconds = clock.seconds();
+    const std::vector<GraphEdge>& edges = s.source.graph.edges;
+    if (s.line.json) {
+        std::vector<std::string> pairs;
+        std::vector<std::string> names;
+        for (int32_t index : tree.Skeleton) {
+            const GraphEdge& e = edges.at(static_cast<size_t>(index));
+            pairs.push_back(NodeList(s.source, {e.index1, e.index2}));
+            if (!s.source.nodeNames.empty()) {
+                names.push_back(NameList(s.source, {e.index1, e.index2}));
+            }
+        }
+        JsonObject json;
+        json.Raw("edges", JsonArray(pairs))
+            .Number("weight", tree.Weight)
+            .Number("seconds", seconds);
+        if (!s.source.nodeNames.empty()) {
+            json.Raw("names", JsonArray(names));
+        }
+        s.out << json.str() << "\n";
+    } else if (tree.Skeleton.empty()) {
+        s.out << "No skeleton: " << NoSkeletonReason(s.source) << ".\n";
+        PrintTime(s.out, seconds);
+    } else {
+        s.out << "Skeleton of " << tree.Skeleton.size() << " edges:\n";
+        for (int32_t index : tree.Skeleton) {
+            const GraphEdge& e = edges.at(static_cast<size_t>(index));
+            s.out << "  " << Label(s.source, e.index1) << " - " << Label(s.source, e.index2) << "  "
+                  << ExactNumber(e.weight) << "\n";
+        }
+        s.out << "Weight: " << ExactNumber(tree.Weight) << "\n";
+        PrintTime(s.out, seconds);
+    }
+    return tree.Skeleton.empty() ? kExitNoRoute : kExitAnswered;
+}
+
+int Connected(Session& s) {
+    std::vector<int32_t> nodes;
+    if (s.line.operands.size() > 1) {
+        nodes = ResolveNodes(s.source, s.line.operands[1]);
+    }
+    const Stopwatch clock;
+    const bool connected =
+        nodes.empty() ? s.engine->connectivity() : s.engine->InOneComponent(nodes);
+    const double seconds = clock.seconds();
+    if (s.line.json) {
+        s.out << JsonObject().Bool("connected", connected).Number("seconds", seconds).str() << "\n";
+    } else {
+        const std::string from =
+            s.source.graph.nodeCount == 0 ? "" : Label(s.source, nodes.empty() ? 0 : nodes[0]);
+        const std::string which = nodes.empty() ? "node" : "listed node";
+        if (connected) {
+            s.out << "Connected: every " << which << " can be reached from " << from << ".\n";
+        } else {
+            s.out << "Not connected: some " << which << " cannot be reached from " << from << ".\n";
+        }
+        PrintTime(s.out, seconds);
+    }
+    return connected ? kExitAnswered : kExitNoRoute;
+}
+
+int Info(Session& s) {
+    const TextGraph& g = s.source.graph;
+    const auto oneWay = std::count_if(g.edges.begin(), g.edges.end(),
+                                      [](const GraphEdge& e) { return e.type != 1; });
+    const bool connected = s.engine->connectivity();
+    if (s.line.json) {
+        JsonObject json;
+        json.String("format", NamesOf(s.source.kind).key)
+            .String("name", s.source.mapName)
+            .Integer("nodeCount", g.nodeCount)
+            .Integer("edgeCount", static_cast<int64_t>(g.edges.size()))
+            .Integer("oneWayEdges", oneWay)
+            .Integer("firstNode", g.firstNodeNumber)
+            .Bool("named", !s.source.nodeNames.empty())
+            .Bool("connected", connected);
+        s.out << json.str() << "\n";
+        return kExitAnswered;
+    }
+    s.out << s.source.label << ": " << NamesOf(s.source.kind).text;
+    if (!s.source.mapName.empty()) {
+        s.out << " \"" << Printable(s.source.mapName) << "\"";
+    }
+    s.out << "\nNodes: " << g.nodeCount;
+    if (g.nodeCount > 0) {
+        s.out << ", numbered " << NodeNumber(s.source, 0) << " ... "
+              << NodeNumber(s.source, g.nodeCount - 1)
+              << (s.source.nodeNames.empty() ? "" : ", with names");
+    }
+    s.out << "\nEdges: " << g.edges.size() << " (" << g.edges.size() - oneWay << " two-way, "
+          << oneWay << " one-way)\n";
+    if (g.nodeCount > 0) {
+        s.out << "Connected: " << (connected ? "yes" : "no") << ", every node "
+              << (connected ? "can" : "cannot") << " be reached from " << Label(s.source, 0)
+              << "\n";
+    }
+    return kExitAnswered;
+}
+
+int WriteMap(const CommandLine& line, const std::vector<uint8_t>& bytes, const std::string& name,
+             int32_t nodes, int32_t edges, std::ostream& out) {
+    const std::string& file = line.operands.at(1);
+    mapdata::WriteMapFile(file, bytes);
+    if (line.json) {
+        out << JsonObject()
+                   .String("file", file)
+                   .String("name", name)
+                   .Integer("nodeCount", nodes)
+                   .Integer("edgeCount", edges)
+                   .str()
+            << "\n";
+    } else {
+        out << "Wrote " << file << ": map \"" << Printable(name) << "\", " << nodes << " nodes, "
+            << edges << " edges.\n";
+    }
+    return kExitAnswered;
+}
+
+int Convert(const CommandLine& line, std::ostream& out) {
+    const GraphSource source = OpenGraph(line.operands.at(0));
+    if (IsMap(source)) {
+        throw UsageError("convert reads DIMACS, TSPLIB and edge-list files; " + source.label +
+                         " is a map already");
+    }
+    const mapdata::CMapDocument document =
+        TextGraphToMap(source.graph, source.label, source.mapName);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = document.GetMapArray();
+    } catch (const mapdata::MapDataError& e) {
+        throw GraphFileError(source.label + ": " + e.what());
+    }
+    return WriteMap(line, bytes, source.mapName, document.nodeCount(), document.edgeCount(), out);
+}
+
+int Stock(const CommandLine& line, std::ostream& out) {
+    const GraphSource source = OpenStockMap(line.operands.at(0));
+    return WriteMap(line, source.mapArray, source.mapName, source.graph.nodeCount,
+                    static_cast<int32_t>(source.graph.edges.size()), out);
+}
+
+}  // namespace
+
+int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    switch (line.command) {
+        case Command::Help:
+            out << HelpText();
+            return kExitAnswered;
+        case Command::Convert:
+            return Convert(line, out);
+        case Command::Stock:
+            return Stock(line, out);
+        default:
+            break;
+    }
+    Session session = Open(line, out, err);
+    switch (line.command) {
+        case Command::Info:
+            return Info(session);
+        case Command::Route:
+            return Route(session);
+        case Command::Loop:
+            return Loop(session);
+        case Command::Tour:
+            return Tour(session);
+        case Command::Skeleton:
+            return Skeleton(session);
+        case Command::Connected:
+            return Connected(session);
+        default:
+            return kExitBadInput;
+    }
+}
+
+int RunTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+    try {
+        return RunCommand(ParseCommandLine(arguments), out, err);
+    } catch (const UsageError& e) {
+        err << "trovik: " << e.what() << "\nRun \"trovik --help\" for usage.\n";
+    } catch (const std::bad_alloc&) {
+        err << "trovik: out of memory\n";
+    } catch (const std::exception& e) {
+        // Files that cannot be read or written, and anything else the libraries refuse.
+        err << "trovik: " << e.what() << "\n";
+    }
+    return kExitBadInput;
+}
+
+}  // namespace trovik::cli

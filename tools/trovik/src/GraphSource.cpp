@@ -1,0 +1,276 @@
+#include "GraphSource.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "Unicode.h"
+#include "mapdata/CMapDocument.h"
+#include "mapdata/MapFile.h"
+#include "mapdata/StockMaps.h"
+
+namespace trovik::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "Sample 1" is given as "Sample1" on the command line.
+std::string ShortName(std::string_view name) {
+    std::string shortName;
+    std::copy_if(name.begin(), name.end(), std::back_inserter(shortName),
+                 [](char c) { return c != ' '; });
+    return shortName;
+}
+
+std::string Folded(std::string_view text) {
+    std::string folded = ShortName(text);
+    for (char& c : folded) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return folded;
+}
+
+bool IsMapFileName(const std::string& file) {
+    return Folded(fs::path(file).extension().string()) == ".qmx";
+}
+
+bool StartsWithMapMagic(std::istream& in) {
+    std::array<unsigned char, 4> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    const uint32_t magic = head[0] | head[1] << 8 | head[2] << 16 | uint32_t{head[3]} << 24;
+    return in.gcount() == 4 && magic == mapdata::kMapArrayMagic;
+}
+
+// Names, map name and counts of a map document whose map array is already in the source.
+void TakeMapContent(GraphSource& source, const mapdata::CMapDocument& document) {
+    source.mapName = ToUtf8(document.mapName().value_or(u""));
+    source.graph.nodeCount = document.nodeCount();
+    for (const mapdata::CEdge& e : document.scene().edges) {
+        source.graph.edges.push_back({e.node1, e.node2, e.weight, e.type});
+    }
+    std::vector<std::string> names;
+    bool anyName = false;
+    for (int32_t i = 0; i < source.graph.nodeCount; ++i) {
+        names.push_back(ToUtf8(document.GetNodeName(i).value_or(u"")));
+        anyName = anyName || !names.back().empty();
+    }
+    if (anyName) {
+        source.nodeNames = std::move(names);
+    }
+}
+
+GraphSource OpenMapFile(const std::string& file) {
+    GraphSource source;
+    source.kind = SourceKind::MapFile;
+    source.label = file;
+    mapdata::CMapDocument document;
+    try {
+        source.mapArray = mapdata::ReadMapFile(file);
+    } catch (const mapdata::MapDataError& e) {
+        throw GraphFileError(e.what());
+    }
+    try {
+        document.LoadFromMapArray(source.mapArray);
+    } catch (const std::exception& e) {
+        throw GraphFileError(file + ": damaged map file: " + e.what());
+    }
+    TakeMapContent(source, document);
+    return source;
+}
+
+GraphSource OpenTextGraph(const std::string& file, TextFormat format, std::istream& in) {
+    GraphSource source;
+    source.kind = format == TextFormat::Dimacs   ? SourceKind::Dimacs
+                  : format == TextFormat::Tsplib ? SourceKind::Tsplib
+                                                 : SourceKind::EdgeList;
+    source.label = file;
+    source.graph = ReadTextGraph(format, in, file);
+    if (in.bad()) {
+        throw GraphFileError(file + ": read error");
+    }
+    source.mapName = fs::path(file).stem().string();
+    return source;
+}
+
+// Largest share of the machine's memory the engine's dense weight matrix may take.
+constexpr double kMatrixMemoryShare = 0.5;
+
+void CheckMatrixFits(const GraphSource& source) {
+    const int32_t n = source.graph.nodeCount;
+    const double matrixBytes = static_cast<double>(n) * n * sizeof(double);
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return;  // the machine does not say; let the allocation decide
+    }
+    const double memory = static_cast<double>(pages) * static_cast<double>(pageSize);
+    if (matrixBytes > memory * kMatrixMemoryShare) {
+        constexpr double kMiB = 1024.0 * 1024.0;
+        throw GraphFileError(source.label + ": " + std::to_string(n) +
+                             " nodes need a weight matrix of " +
+                             std::to_string(static_cast<int64_t>(matrixBytes / kMiB)) +
+                             " MiB, more than half of this machine's " +
+                             std::to_string(static_cast<int64_t>(memory / kMiB)) + " MiB");
+    }
+}
+
+std::string Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string NodeRange(const GraphSource& source) {
+    if (source.graph.nodeCount == 0) {
+        return source.label + " has no nodes";
+    }
+    return source.label + " has nodes " + std::to_string(NodeNumber(source, 0)) + " ... " +
+           std::to_string(NodeNumber(source, source.graph.nodeCount - 1));
+}
+
+}  // namespace
+
+GraphSource OpenStockMap(const std::string& shortName) {
+    std::string known;
+    for (const mapdata::StockMap& map : mapdata::StockMaps()) {
+        if (Folded(map.name) == Folded(shortName)) {
+            GraphSource source;
+            source.kind = SourceKind::Stock;
+            source.label = kStockPrefix + shortName;
+            mapdata::CMapDocument document;
+            mapdata::BuildStockMap(document, map);
+            source.mapArray = document.GetMapArray();
+            TakeMapContent(source, document);
+            return source;
+        }
+        known += (known.empty() ? "" : ", ") + ShortName(map.name);
+    }
+    throw UsageError("unknown stock map \"" + shortName + "\" (known: " + known + ")");
+}
+
+GraphSource OpenGraph(const std::string& argument) {
+    if (argument.starts_with(kStockPrefix)) {
+        return OpenStockMap(argument.substr(std::string_view(kStockPrefix).size()));
+    }
+    std::error_code error;
+    const fs::file_status status = fs::status(argument, error);
+    if (!fs::exists(status)) {
+        throw GraphFileError(argument + ": no such file");
+    }
+    if (!fs::is_regular_file(status)) {
+        throw GraphFileError(argument + ": not a regular file");
+    }
+    if (IsMapFileName(argument)) {
+        return OpenMapFile(argument);
+    }
+    std::ifstream in(argument, std::ios::binary);
+    if (!in) {
+        throw GraphFileError(argument + ": cannot be opened");
+    }
+    std::optional<TextFormat> format = FormatOfName(argument);
+    if (!format) {
+        if (StartsWithMapMagic(in)) {
+            return OpenMapFile(argument);
+        }
+        in.clear();
+        in.seekg(0);
+        format = SniffFormat(in);
+        if (!format) {
+            throw GraphFileError(argument +
+                                 ": unknown format (expected a map file, a DIMACS graph, a TSPLIB "
+                                 "instance or an edge list)");
+        }
+        in.clear();
+        in.seekg(0);
+    }
+    return OpenTextGraph(argument, *format, in);
+}
+
+void LoadIntoEngine(const GraphSource& source, ITrovik& engine) {
+    CheckMatrixFits(source);
+    try {
+        if (source.kind == SourceKind::MapFile || source.kind == SourceKind::Stock) {
+            engine.SetMapArray(source.mapArray);
+            return;
+        }
+        engine.setNodeCount(source.graph.nodeCount);
+        for (const GraphEdge& e : source.graph.edges) {
+            engine.AddEdge(e.index1, e.index2, e.weight, e.type);
+        }
+        engine.Compile();
+    } catch (const TrovikError& e) {
+        throw GraphFileError(source.label + ": the engine refuses the graph: " + e.what());
+    }
+}
+
+int32_t ResolveNode(const GraphSource& source, const std::string& argument) {
+    int64_t number = 0;
+    const char* end = argument.data() + argument.size();
+    if (auto [last, ec] = std::from_chars(argument.data(), end, number);
+        ec == std::errc() && last == end) {
+        const int64_t index = number - source.graph.firstNodeNumber;
+        if (index < 0 || index >= source.graph.nodeCount) {
+            throw UsageError("node " + argument + " is out of range: " + NodeRange(source));
+        }
+        return static_cast<int32_t>(index);
+    }
+    if (source.nodeNames.empty()) {
+        throw UsageError("\"" + argument + "\" is not a node number (" + NodeRange(source) + ")");
+    }
+    std::vector<int32_t> found;
+    for (int32_t i = 0; i < source.graph.nodeCount; ++i) {
+        if (source.nodeNames[static_cast<size_t>(i)] == argument) {
+            found.push_back(i);
+        }
+    }
+    if (found.empty()) {
+        throw UsageError("no node is named \"" + argument + "\" in " + source.label);
+    }
+    if (found.size() > 1) {
+        throw UsageError("\"" + argument + "\" names nodes " +
+                         std::to_string(NodeNumber(source, found[0])) + " and " +
+                         std::to_string(NodeNumber(source, found[1])) + " in " + source.label +
+                         "; give the node's number");
+    }
+    return found[0];
+}
+
+std::vector<int32_t> ResolveNodes(const GraphSource& source, const std::string& list) {
+    std::vector<int32_t> nodes;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = list.find(',', start);
+        const std::string item = Trimmed(std::string_view(list).substr(start, comma - start));
+        if (item.empty()) {
+            throw UsageError("the node list \"" + list + "\" has an empty entry");
+        }
+        nodes.push_back(ResolveNode(source, item));
+        if (comma == std::string::npos) {
+            return nodes;
+        }
+        start = comma + 1;
+    }
+}
+
+int64_t NodeNumber(const GraphSource& source, int32_t index) {
+    return int64_t{index} + source.graph.firstNodeNumber;
+}
+
+std::string NodeLabel(const GraphSource& source, int32_t index) {
+    if (!source.nodeNames.empty() && !source.nodeNames[static_cast<size_t>(index)].empty()) {
+        return source.nodeNames[static_cast<size_t>(index)];
+    }
+    return std::to_string(NodeNumber(source, index));
+}
+
+}  // namespace trovik::cli

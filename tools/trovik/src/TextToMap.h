@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "GraphFiles.h"
+#include "mapdata/CMapDocument.h"
+
+namespace trovik::cli {
+
+// Node layout of a converted graph, in map pixels.
+inline constexpr int32_t kMapMargin = 30;
+// Positioned nodes are scaled so that the longer side of their extent spans this many pixels.
+inline constexpr int32_t kPositionedSpan = 1000;
+// Nodes without positions go on a square grid, row by row, this far apart.
+inline constexpr int32_t kGridSpacing = 50;
+
+// Stores a text graph as a map: nodes without names at the file's positions scaled into the
+// map, or on a grid when the file has none; edges in file order with their weights and types.
+// A one-way edge followed later by the opposite one-way edge of the same weight (as DIMACS
+// gives roads) becomes one two-way edge. Throws GraphFileError naming the file for what a map
+// cannot hold: more than 65536 nodes, an edge of weight 0, or two edges joining the same pair
+// of nodes otherwise.
+mapdata::CMapDocument TextGraphToMap(const TextGraph& graph, const std::string& fileName,
+                                     const std::string& mapName);
+
+}  // namespace trovik::cli

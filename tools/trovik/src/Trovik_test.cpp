@@ -1,0 +1,494 @@
+// The tool as users and scripts run it: a separate process, its output and its exit status.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GraphFiles.h"
+#include "mapdata/CMapDocument.h"
+#include "mapdata/StockMaps.h"
+
+extern char** environ;
+
+namespace trovik::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// The tool running as a child process with its stdout and stderr on pipes.
+class Tool {
+public:
+    explicit Tool(const std::vector<std::string>& arguments) {
+        int outPipe[2], errPipe[2];
+        EXPECT_EQ(::pipe2(outPipe, O_CLOEXEC), 0);
+        EXPECT_EQ(::pipe2(errPipe, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        std::vector<char*> argv = {const_cast<char*>(TROVIK_EXE)};
+        for (const std::string& a : arguments) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        EXPECT_EQ(::posix_spawn(&pid_, TROVIK_EXE, &actions, &attributes, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        ::close(outPipe[1]);
+        ::close(errPipe[1]);
+        out_ = outPipe[0];
+        err_ = errPipe[0];
+    }
+
+    // Reads until stderr holds `text`; false when the tool ended first.
+    bool WaitForError(const std::string& text) {
+        while (result_.err.find(text) == std::string::npos) {
+            if (!ReadSome()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Signal(int signal) { ::kill(pid_, signal); }
+
+    Finished Finish() {
+        while (ReadSome()) {
+        }
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        result_.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return result_;
+    }
+
+private:
+    // Waits for output on either pipe and reads it; false once both are closed.
+    bool ReadSome() {
+        std::vector<pollfd> open;
+        for (int fd : {out_, err_}) {
+            if (fd >= 0) {
+                open.push_back({fd, POLLIN, 0});
+            }
+        }
+        if (open.empty()) {
+            return false;
+        }
+        ::poll(open.data(), open.size(), -1);
+        for (const pollfd& p : open) {
+            if (p.revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t n = ::read(p.fd, buffer, sizeof buffer);
+            int& fd = p.fd == out_ ? out_ : err_;
+            std::string& text = p.fd == out_ ? result_.out : result_.err;
+            if (n > 0) {
+                text.append(buffer, static_cast<size_t>(n));
+            } else {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    Finished result_;
+};
+
+Finished RunTrovik(const std::vector<std::string>& arguments) {
+    return Tool(arguments).Finish();
+}
+
+// Times vary from run to run; everything else in the output is fixed.
+std::string WithoutTimes(std::string text) {
+    text = std::regex_replace(text, std::regex(R"("seconds":[0-9.e+-]+)"), "\"seconds\":S");
+    return std::regex_replace(text, std::regex(R"(Time: [0-9.]+ ms)"), "Time: T ms");
+}
+
+// A folder of files for one test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "trovik-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+
+    std::string Write(const std::string& name, const std::string& content) const {
+        const fs::path file = path_ / name;
+        std::ofstream(file, std::ios::binary) << content;
+        return file.string();
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+// Two ways from 0 to 3, the lower through 1; node 4 can be reached only from 3, one way.
+constexpr const char* kSmallEdges =
+    "# a small edge list\n"
+    "n 5\n"
+    "e 0 1 1.5 1\n"
+    "e 1 3 2 1\n"
+    "e 0 2 1 1\n"
+    "e 2 3 4 1\n"
+    "e 3 4 0.1 0\n";
+
+struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;  // stdout, or for refusals stderr
+};
+
+std::string Joined(const std::vector<std::string>& arguments) {
+    std::string text = "trovik";
+    for (const std::string& a : arguments) {
+        text += " \"" + a + "\"";
+    }
+    return text;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << Joined(c.arguments);
+}
+
+class Answers : public testing::TestWithParam<Case> {};
+
+TEST_P(Answers, PrintTheAnswerAndItsStatus) {
+    TempFolder folder;
+    const std::string small = folder.Write("small.edges", kSmallEdges);
+    std::vector<std::string> arguments = GetParam().arguments;
+    std::replace(arguments.begin(), arguments.end(), std::string("SMALL"), small);
+    const Finished run = RunTrovik(arguments);
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
+    std::string out = WithoutTimes(run.out);
+    if (const size_t at = out.find(small); at != std::string::npos) {
+        out.replace(at, small.size(), "SMALL");
+    }
+    EXPECT_EQ(out, GetParam().out);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, Answers,
+    testing::Values(
+        Case{{"route", "stock:Metro", "Station 1", "Station 30"},
+             0,
+             "Route from Station 1 to Station 30:\n"
+             "  Station 1 -> Station 3 -> Station 29 -> Station 30\n"
+             "Weight: 208.21563844632976\n"
+             "Time: T ms\n"},
+        Case{{"route", "stock:Metro", "0", "29", "--json"},
+             0,
+             R"({"nodes":[0,2,28,29],"weight":208.21563844632976,"seconds":S,)"
+             R"("interrupted":false,"names":["Station 1","Station 3","Station 29","Station 30"]})"
+             "\n"},
+        Case{{"route", "SMALL", "0", "3"},
+             0,
+             "Route from 0 to 3:\n  0 -> 1 -> 3\nWeight: 3.5\nTime: T ms\n"},
+        Case{{"route", "SMALL", "0", "3", "--via", "2", "--json"},
+             0,
+             R"({"nodes":[0,2,3],"weight":5,"seconds":S,"interrupted":false})"
+             "\n"},
+        Case{{"route", "SMALL", "4", "0"}, 1, "No route from 4 to 0.\nTime: T ms\n"},
+        Case{{"route", "SMALL", "4", "0", "--json"},
+             1,
+             R"({"nodes":[],"weight":0,"seconds":S,"interrupted":false})"
+             "\n"},
+        Case{{"loop", "SMALL", "0", "--via", "3, 2"},
+             0,
+             "Loop from 0 through 2 nodes:\n  0 -> 1 -> 3 -> 2 -> 0\nWeight: 8.5\nTime: T ms\n"},
+        Case{{"loop", "SMALL", "0", "--via=3,2", "--json"},
+             0,
+             R"({"nodes":[0,1,3,2,0],"weight":8.5,"seconds":S,"interrupted":false})"
+             "\n"},
+        Case{{"tour", "SMALL", "0"}, 1, "No tour from 0 through 4 nodes.\nTime: T ms\n"},
+        Case{{"tour", "stock:Sample1", "Node 0", "--json"},
+             0,
+             R"({"nodes":[0,1,3,4,6,5,2,7,8,0],"weight":926.3682651862684,"seconds":S,)"
+             R"("interrupted":false,"names":["Node 0","Node 1","Node 3","Node 4","Node 6",)"
+             R"("Node 5","Node 2","Node 7","Node 8","Node 0"]})"
+             "\n"},
+        Case{{"skeleton", "SMALL"},
+             1,
+             "No skeleton: the edge from 3 to 4 is one-way.\nTime: T ms\n"},
+        Case{{"skeleton", "stock:Sample1", "--json"},
+             0,
+             R"({"edges":[[8,0],[7,8],[0,1],[1,2],[2,5],[6,5],[4,5],[3,4]],)"
+             R"("weight":724.6038491666159,"seconds":S,"names":[["Node 8","Node 0"],)"
+             R"(["Node 7","Node 8"],["Node 0","Node 1"],["Node 1","Node 2"],["Node 2","Node 5"],)"
+             R"(["Node 6","Node 5"],["Node 4","Node 5"],["Node 3","Node 4"]]})"
+             "\n"},
+        Case{{"skeleton"},
+             0,
+             "Skeleton of 8 edges:\n"
+             "  Node 8 - Node 0  84.38423655862881\n"
+             "  Node 7 - Node 8  95.59163591708224\n"
+             "  Node 0 - Node 1  100\n"
+             "  Node 1 - Node 2  92.53739659593587\n"
+             "  Node 2 - Node 5  70.87002632776205\n"
+             "  Node 6 - Node 5  89.85872850508446\n"
+             "  Node 4 - Node 5  92.62116498428253\n"
+             "  Node 3 - Node 4  98.74066027783984\n"
+             "Weight: 724.6038491666159\n"
+             "Time: T ms\n"},
+        Case{{"connected", "SMALL"},
+             0,
+             "Connected: every node can be reached from 0.\nTime: T ms\n"},
+        Case{{"connected", "SMALL", "4,0", "--json"},
+             1,
+             R"({"connected":false,"seconds":S})"
+             "\n"},
+        Case{{"connected", "SMALL", "4,0"},
+             1,
+             "Not connected: some listed node cannot be reached from 4.\nTime: T ms\n"},
+        Case{{"info", "SMALL"},
+             0,
+             "SMALL: edge list \"small\"\n"
+             "Nodes: 5, numbered 0 ... 4\n"
+             "Edges: 5 (4 two-way, 1 one-way)\n"
+             "Connected: yes, every node can be reached from 0\n"},
+        Case{{"info", "--json"},
+             0,
+             R"({"format":"stock","name":"Sample 1","nodeCount":9,"edgeCount":14,)"
+             R"("oneWayEdges":0,"firstNode":0,"named":true,"connected":true})"
+             "\n"}));
+
+// Files with faults, in a fresh folder; "DIR" in arguments and messages stands for it.
+class Refusals : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        folder_.Write("bad.gr", "p sp 2 1\nc\na 1 9 1\n");
+        folder_.Write("junk.dat", "hello world\n");
+        folder_.Write("damaged.qmx", std::string("\x35\x04\x00\x00\x01\xff\xff", 7));
+        folder_.Write("big.gr", "p sp 70000 1\na 1 70000 1\n");
+        folder_.Write("small.edges", kSmallEdges);
+    }
+
+    std::string Placed(std::string text) const {
+        const std::string dir = folder_ / "";
+        for (size_t at; (at = text.find("DIR/")) != std::string::npos;) {
+            text.replace(at, 4, dir);
+        }
+        return text;
+    }
+
+    TempFolder folder_;
+};
+
+TEST_P(Refusals, ExplainOnStderrWithStatus2) {
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& a : arguments) {
+        a = Placed(a);
+    }
+    const Finished run = RunTrovik(arguments);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, Placed(GetParam().out));
+}
+
+constexpr const char* kSeeHelp = "Run \"trovik --help\" for usage.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, Refusals,
+    testing::Values(
+        Case{{"info", "DIR/missing.gr"}, 2, "trovik: DIR/missing.gr: no such file\n"},
+        Case{{"info", "DIR/"}, 2, "trovik: DIR/: not a regular file\n"},
+        Case{{"info", "DIR/junk.dat"},
+             2,
+             "trovik: DIR/junk.dat: unknown format (expected a map file, a DIMACS graph, a "
+             "TSPLIB instance or an edge list)\n"},
+        Case{{"route", "DIR/bad.gr", "1", "2"},
+             2,
+             "trovik: DIR/bad.gr:3: node 9 is out of range 1 ... 2\n"},
+        Case{{"info", "DIR/damaged.qmx"},
+             2,
+             "trovik: DIR/damaged.qmx: damaged map file: payload length at offset 5: needs 4 "
+             "bytes, 2 left\n"},
+        Case{{"convert", "DIR/big.gr", "DIR/big.qmx"},
+             2,
+             "trovik: DIR/big.gr: 70000 nodes; a map file numbers the nodes of its edges 0 ... "
+             "65535\n"},
+        Case{{"route", "DIR/small.edges", "0", "5"},
+             2,
+             std::string("trovik: node 5 is out of range: DIR/small.edges has nodes 0 ... 4\n") +
+                 kSeeHelp},
+        Case{{"route", "stock:Metro", "Station 1", "Station 99"},
+             2,
+             std::string("trovik: no node is named \"Station 99\" in stock:Metro\n") + kSeeHelp},
+        Case{{"route", "DIR/small.edges", "0", "x"},
+             2,
+             std::string(
+                 "trovik: \"x\" is not a node number (DIR/small.edges has nodes 0 ... 4)\n") +
+                 kSeeHelp},
+        Case{{"route", "stock:Metro", "0", "1", "--via", "2,,3"},
+             2,
+             std::string("trovik: the node list \"2,,3\" has an empty entry\n") + kSeeHelp},
+        Case{{"info", "stock:Moon"},
+             2,
+             std::string("trovik: unknown stock map \"Moon\" (known: Sample1, Sample2, Sample3, "
+                         "Metro)\n") +
+                 kSeeHelp},
+        Case{{"convert", "stock:Metro", "DIR/metro.qmx"},
+             2,
+             std::string("trovik: convert reads DIMACS, TSPLIB and edge-list files; stock:Metro "
+                         "is a map already\n") +
+                 kSeeHelp},
+        Case{{}, 2, std::string("trovik: no command given\n") + kSeeHelp},
+        Case{{"find"}, 2, std::string("trovik: unknown command \"find\"\n") + kSeeHelp},
+        Case{
+            {"route", "0"},
+            2,
+            std::string("trovik: usage: trovik route [FILE] FROM TO [--via A,B,...]\n") + kSeeHelp},
+        Case{{"loop", "0"}, 2, std::string("trovik: loop needs --via A,B,...\n") + kSeeHelp},
+        Case{{"tour", "0", "--via", "1"},
+             2,
+             std::string("trovik: --via does not apply to tour\n") + kSeeHelp},
+        Case{{"tour", "0", "--level", "high"},
+             2,
+             std::string("trovik: --level \"high\" is not a whole number\n") + kSeeHelp},
+        Case{{"route", "0", "1", "--fast"},
+             2,
+             std::string("trovik: unknown option --fast\n") + kSeeHelp}));
+
+TEST(Help, ShowsAnExampleOfEveryCommand) {
+    const Finished run = RunTrovik({"--help"});
+    EXPECT_EQ(run.status, 0);
+    const size_t examples = run.out.find("\nExamples:\n");
+    ASSERT_NE(examples, std::string::npos);
+    for (const char* command :
+         {"info", "route", "loop", "tour", "skeleton", "connected", "convert", "stock"}) {
+        EXPECT_NE(run.out.find(std::string("\n  trovik ") + command + " ", examples),
+                  std::string::npos)
+            << command;
+    }
+}
+
+struct StockFacts {
+    const char* shortName;
+    const char* mapName;
+    int32_t nodes;
+    int32_t edges;
+    const char* firstNodeName;
+};
+
+double Length(const mapdata::CMapDocument& map, int32_t edge) {
+    const int32_t a = map.GetEdgeRefNode1(edge), b = map.GetEdgeRefNode2(edge);
+    return std::hypot(map.GetNodeX(a) - map.GetNodeX(b), map.GetNodeY(a) - map.GetNodeY(b));
+}
+
+// Each stock map as a map file, and as the engine sees it.
+TEST(StockMaps, HaveTheirCountsNamesAndKeyEdgeWeights) {
+    TempFolder folder;
+    for (const StockFacts& facts : {StockFacts{"Sample1", "Sample 1", 9, 14, "Node 0"},
+                                    StockFacts{"Sample2", "Sample 2", 28, 40, "Node 0"},
+                                    StockFacts{"Sample3", "Sample 3", 16, 23, "Node 0"},
+                                    StockFacts{"Metro", "Metro", 35, 40, "Station 1"}}) {
+        SCOPED_TRACE(facts.shortName);
+        const std::string file = folder / (std::string(facts.shortName) + ".qmx");
+        const Finished written = RunTrovik({"stock", facts.shortName, file, "--json"});
+        EXPECT_EQ(written.status, 0) << written.err;
+        EXPECT_EQ(written.out, "{\"file\":\"" + file + "\",\"name\":\"" + facts.mapName +
+                                   "\",\"nodeCount\":" + std::to_string(facts.nodes) +
+                                   ",\"edgeCount\":" + std::to_string(facts.edges) + "}\n");
+        mapdata::CMapDocument map;
+        ASSERT_TRUE(map.LoadMap(file));
+        EXPECT_EQ(map.nodeCount(), facts.nodes);
+        EXPECT_EQ(map.edgeCount(), facts.edges);
+        EXPECT_EQ(map.GetNodeName(0),
+                  std::u16string(facts.firstNodeName,
+                                 facts.firstNodeName + std::strlen(facts.firstNodeName)));
+        EXPECT_EQ(map.keyEdge(), 0);
+        EXPECT_EQ(map.GetEdgeWeight1(0), 100.0);
+        for (int32_t e = 1; e < map.edgeCount(); ++e) {
+            EXPECT_NEAR(map.GetEdgeWeight1(e), 100.0 * Length(map, e) / Length(map, 0), 1e-9)
+                << "edge " << e;
+        }
+        // Edge 0 is the shortest way between its ends, in the engine too.
+        const Finished route = RunTrovik({"route", std::string("stock:") + facts.shortName,
+                                          std::to_string(map.GetEdgeRefNode1(0)),
+                                          std::to_string(map.GetEdgeRefNode2(0)), "--json"});
+        EXPECT_NE(route.out.find("\"weight\":100,"), std::string::npos) << route.out;
+    }
+}
+
+TEST(StockMaps, Sample3CarriesTheOneWayEdgeOneWayOnly) {
+    EXPECT_NE(RunTrovik({"route", "stock:Sample3", "6", "9", "--json"}).out.find("\"nodes\":[6,9]"),
+              std::string::npos);
+    EXPECT_EQ(RunTrovik({"route", "stock:Sample3", "9", "6", "--json"}).out.find("\"nodes\":[9,6]"),
+              std::string::npos);
+}
+
+std::string RouteJson(const std::string& file, const std::string& a, const std::string& b) {
+    return WithoutTimes(RunTrovik({"route", file, a, b, "--json"}).out);
+}
+
+TEST(Convert, MapFileReadsBackEqualAndAnswersAlike) {
+    TempFolder folder;
+    const std::string text = folder.Write("g.edges",
+                                          "n 6\n"
+                                          "e 0 1 0.1 1\n"
+                                          "e 1 2 0.2 1\n"
+                                          "e 2 5 1e-3 0\n"
+                                          "e 0 3 0.7 1\n"
+                                          "e 3 5 0.30000000000000004 1\n");
+    const std::string map = folder / "g.qmx";
+    const Finished converted = RunTrovik({"convert", text, map});
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.out, "Wrote " + map + ": map \"g\", 6 nodes, 5 edges.\n");
+
+    std::ifstream in(text);
+    const TextGraph graph = ReadEdgeList(in, text);
+    mapdata::CMapDocument document;
+    ASSERT_TRUE(document.LoadMap(map));
+    ASSERT_EQ(document.nodeCount(), graph.nodeCount);
+    ASSERT_EQ(document.edgeCount(), static_cast<int32_t>(graph.edges.size()));
+    for (int32_t i = 0; i < document.edgeCount(); ++i) {
+        const GraphEdge& e = graph.edges[static_cast<size_t>(i)];
+        EXPECT_EQ(document.GetEdgeRefNode1(i), e.index1);
+        EXPECT_EQ(document.GetEdgeRefNode2(i), e.index2);
+        EXPECT_EQ(document.GetEdgeWeight1(i), e.weight);
+        EXPECT_EQ(document.GetEdgeType1(i), e.type);
+    }
+    EXPECT_EQ(RouteJson(map, "0", "5"), RouteJson(text, "0", "5"));
+    EXPECT_EQ(RouteJson(map, "0", "5"),
+              "{\"nodes\":[0,1,2,5],\"weight\":0.30100000000000005,\"seconds\":S,"
+              "\"interrupted\":false}\n");
+    // A map file is recognised by its content whatever its name.
+    std::filesystem::copy_file(map, folder / "g.bin");
+    EXPECT_EQ(RouteJson(folder / "g.bin", "0", "5"), RouteJson(map, "0", "5"));
+}
+
+}  // namespace
+}  // namespace trovik::cli
