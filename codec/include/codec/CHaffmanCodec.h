@@ -20,8 +20,9 @@ public:
 // Largest unpacked size accepted unless the caller sets another limit.
 inline constexpr size_t kDefaultUnpackLimit = size_t{1} << 30;
 
-// Byte-oriented Huffman coder with a chunked container. One codec serves one Pack or one
-// Unpack; it owns 2 to 4 worker threads for blocks of 1 MiB or more.
+// Byte-oriented Huffman coder with a chunked container. A codec owns 2 to 4 worker threads for
+// blocks of 1 MiB or more, from its creation to its destruction. It serves any number of Pack
+// and Unpack calls, one at a time: calls on the same codec must not overlap.
 class CHaffmanCodec {
 public:
     // Worker count from the processor count, clamped to 2 ... 4.
