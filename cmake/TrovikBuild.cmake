@@ -30,9 +30,14 @@ function(trovik_add_test)
     if(T_LABELS)
         list(APPEND _props LABELS "${T_LABELS}")
     endif()
-    if(T_ENV)
-        list(APPEND _props ENVIRONMENT "${T_ENV}")
-    endif()
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ${_props})
+    if(T_ENV)
+        # Discovery flattens list-valued properties, so the environment is set on the
+        # discovered tests afterwards, from a file CTest reads after the test list.
+        set(_env_file "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_environment.cmake")
+        file(WRITE "${_env_file}"
+             "set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${T_ENV}]==])\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_env_file}")
+    endif()
 endfunction()
