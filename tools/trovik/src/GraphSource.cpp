@@ -102,6 +102,8 @@ GraphSource OpenTextGraph(const std::string& file, TextFormat format, std::istre
 // Largest share of the machine's memory the engine's dense weight matrix may take.
 constexpr double kMatrixMemoryShare = 0.5;
 
+// The engine keeps an n x n matrix of doubles: a graph with too many nodes would exhaust the
+// memory and have the process killed instead of answering.
 void CheckMatrixFits(const GraphSource& source) {
     const int32_t n = source.graph.nodeCount;
     const double matrixBytes = static_cast<double>(n) * n * sizeof(double);
@@ -116,8 +118,7 @@ void CheckMatrixFits(const GraphSource& source) {
         throw GraphFileError(source.label + ": " + std::to_string(n) +
                              " nodes need a weight matrix of " +
                              std::to_string(static_cast<int64_t>(matrixBytes / kMiB)) +
-                             " MiB, more than half of this machine's " +
-                             std::to_string(static_cast<int64_t>(memory / kMiB)) + " MiB");
+                             " MiB, more than half of this machine's memory");
     }
 }
 

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,10 +128,19 @@ Finished RunTrovik(const std::vector<std::string>& arguments) {
     return Tool(arguments).Finish();
 }
 
+// Replaces the number after each `label` by `mask`.
+std::string Masked(std::string text, const std::string& label, const std::string& mask) {
+    for (size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1)) {
+        const size_t start = at + label.size();
+        const size_t end = text.find_first_not_of("0123456789.e+-", start);
+        text.replace(start, end - start, mask);
+    }
+    return text;
+}
+
 // Times vary from run to run; everything else in the output is fixed.
-std::string WithoutTimes(std::string text) {
-    text = std::regex_replace(text, std::regex(R"("seconds":[0-9.e+-]+)"), "\"seconds\":S");
-    return std::regex_replace(text, std::regex(R"(Time: [0-9.]+ ms)"), "Time: T ms");
+std::string WithoutTimes(const std::string& text) {
+    return Masked(Masked(text, "\"seconds\":", "S"), "Time: ", "T");
 }
 
 // A folder of files for one test, removed afterwards.
@@ -293,6 +301,7 @@ protected:
         folder_.Write("junk.dat", "hello world\n");
         folder_.Write("damaged.qmx", std::string("\x35\x04\x00\x00\x01\xff\xff", 7));
         folder_.Write("big.gr", "p sp 70000 1\na 1 70000 1\n");
+        folder_.Write("huge.gr", "p sp 10000000 0\n");
         folder_.Write("small.edges", kSmallEdges);
     }
 
@@ -340,6 +349,10 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              "trovik: DIR/big.gr: 70000 nodes; a map file numbers the nodes of its edges 0 ... "
              "65535\n"},
+        Case{{"skeleton", "DIR/huge.gr"},
+             2,
+             "trovik: DIR/huge.gr: 10000000 nodes need a weight matrix of 762939453 MiB, more "
+             "than half of this machine's memory\n"},
         Case{{"route", "DIR/small.edges", "0", "5"},
              2,
              std::string("trovik: node 5 is out of range: DIR/small.edges has nodes 0 ... 4\n") +
@@ -488,6 +501,23 @@ TEST(Convert, MapFileReadsBackEqualAndAnswersAlike) {
     // A map file is recognised by its content whatever its name.
     std::filesystem::copy_file(map, folder / "g.bin");
     EXPECT_EQ(RouteJson(folder / "g.bin", "0", "5"), RouteJson(map, "0", "5"));
+}
+
+// Names come from files: printed for people they must not steer the terminal.
+TEST(Names, ReachTheTerminalWithoutControlCharacters) {
+    TempFolder folder;
+    mapdata::CMapDocument document;
+    document.AddNode(10, 10, 0, u"Gare \u00e9st\x1b[2J");
+    document.AddNode(90, 10, 0, u"line\nbreak");
+    document.AddEdge(0, 1, 2.5, 1);
+    const std::string map = folder / "names.qmx";
+    ASSERT_TRUE(document.SaveMap(map));
+    EXPECT_EQ(WithoutTimes(RunTrovik({"route", map, "Gare \u00e9st\x1b[2J", "1"}).out),
+              "Route from Gare \u00e9st?[2J to line?break:\n"
+              "  Gare \u00e9st?[2J -> line?break\nWeight: 2.5\nTime: T ms\n");
+    EXPECT_EQ(WithoutTimes(RunTrovik({"route", map, "0", "1", "--json"}).out),
+              "{\"nodes\":[0,1],\"weight\":2.5,\"seconds\":S,\"interrupted\":false,"
+              "\"names\":[\"Gare \u00e9st\\u001b[2J\",\"line\\u000abreak\"]}\n");
 }
 
 }  // namespace
