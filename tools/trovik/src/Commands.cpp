@@ -245,13 +245,13 @@ int Connected(Session& s) {
     if (s.line.json) {
         s.out << JsonObject().Bool("connected", connected).Number("seconds", seconds).str() << "\n";
     } else {
-        const std::string from =
-            s.source.graph.nodeCount == 0 ? "" : Label(s.source, nodes.empty() ? 0 : nodes[0]);
         const std::string which = nodes.empty() ? "node" : "listed node";
-        if (connected) {
-            s.out << "Connected: every " << which << " can be reached from " << from << ".\n";
+        if (s.source.graph.nodeCount == 0) {
+            s.out << "Not connected: the graph has no nodes.\n";
         } else {
-            s.out << "Not connected: some " << which << " cannot be reached from " << from << ".\n";
+            const std::string from = Label(s.source, nodes.empty() ? 0 : nodes[0]);
+            s.out << (connected ? "Connected: every " : "Not connected: some ") << which
+                  << (connected ? " can" : " cannot") << " be reached from " << from << ".\n";
         }
         PrintTime(s.out, seconds);
     }
