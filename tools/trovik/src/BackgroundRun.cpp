@@ -19,9 +19,9 @@ constexpr int32_t kPollMs = 50;
 // Delivers the run's events on this thread. Until the engine has a worker thread its
 // asynchronous runs end inside the call and deliver their events there.
 template <class Engine>
-void WaitForEvents(Engine& engine) {
+void DeliverEvents(Engine& engine) {
     if constexpr (requires { engine.WaitForEvents(kPollMs); }) {
-        WaitForEvents(engine);
+        engine.WaitForEvents(kPollMs);
     }
 }
 
@@ -106,7 +106,7 @@ RouteRun RunInBackground(ITrovik& engine, const std::function<void(bool)>& ask, 
             // Repeated until the run ends: a Break before the search has begun is dropped.
             engine.Break();
         }
-        WaitForEvents(engine);
+        DeliverEvents(engine);
     }
     const double seconds = clock.seconds();
     meter.Erase();

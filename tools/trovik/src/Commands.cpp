@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <set>
 
 #include "BackgroundRun.h"
@@ -23,7 +26,8 @@ constexpr size_t kBackgroundViaCount = 8;
 // Names come from files: control characters would act on the terminal.
 std::string Printable(std::string text) {
     std::replace_if(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+        text.begin(), text.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
     return text;
 }
 
@@ -118,9 +122,9 @@ int AnswerRoute(Session& s, const std::string& question, const std::function<voi
         s.out << "No " << question << (run.interrupted ? " was found before Ctrl-C" : "") << ".\n";
         PrintTime(s.out, run.seconds);
     } else {
-        std::string question1 = question;
-        question1[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(question1[0])));
-        s.out << question1 << ":\n ";
+        std::string heading = question;
+        heading[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(heading[0])));
+        s.out << heading << ":\n ";
         for (size_t i = 0; i < path.size(); ++i) {
             s.out << (i == 0 ? " " : " -> ") << Label(s.source, path[i]);
         }
@@ -150,7 +154,7 @@ std::string Through(size_t count) {
 int Route(Session& s) {
     const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
     const int32_t b = ResolveNode(s.source, s.line.operands.at(2));
-    std::string question = "route from " + Label(s.source, a) + " to " + Label(s.source, b);
+    const std::string question = "route from " + Label(s.source, a) + " to " + Label(s.source, b);
     if (!s.line.via) {
         return AnswerRoute(
             s, question, [&](bool async) { s.engine->GetPath1(a, b, async); }, false);
