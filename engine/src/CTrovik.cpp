@@ -1,9 +1,12 @@
 #include "CTrovik.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
+#include "Dispatch.h"
 #include "MapArrayGraph.h"
 #include "platform/ByteReader.h"
 
@@ -47,6 +50,123 @@ std::string IndexRange(int32_t count, std::string_view noneLeft) {
 
 }  // namespace
 
+// --- The worker ------------------------------------------------------------------------------
+
+CTrovik::CTrovik() : connections_(std::make_shared<ConnectionPoint>()) {
+    graph_.SetProgressTarget(ProgressPoster());
+    worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+CTrovik::~CTrovik() {
+    // Nothing reaches a sink once destruction has begun, not even a notification that a
+    // poster already holds, nor the rest of an event being fired right now.
+    notifications_.Close();
+    connections_->DisconnectAll();
+    // A run in progress goes on to its end: destruction does not break it.
+    command_ = Command::EndWorker;
+    start_.Set();
+    worker_.join();
+}
+
+std::function<void(int32_t)> CTrovik::ProgressPoster() {
+    return [this](int32_t progress) {
+        notifications_.Post([sinks = connections_, progress] {
+            sinks->Fire([progress](_ITrovikEvents& sink) { sink.OnProgress(progress); });
+        });
+    };
+}
+
+void CTrovik::WorkerLoop() {
+    for (;;) {
+        start_.Wait();
+        const Command command = command_;
+        if (command == Command::EndWorker) {
+            return;
+        }
+        Execute(command, pending_);
+        // Cleared before the notification goes out, so that its handler may ask for the result.
+        running_ = false;
+        notifications_.Post([sinks = connections_] {
+            sinks->Fire([](_ITrovikEvents& sink) { sink.OnSolutionIsReady(); });
+        });
+    }
+}
+
+void CTrovik::Submit(Command command, Request request, bool async) {
+    if (async) {
+        pending_ = std::move(request);
+        command_ = command;
+        running_ = true;
+        start_.Set();
+        return;
+    }
+    // A synchronous run neither reports progress nor can be broken; the target comes back
+    // even when the run throws.
+    graph_.SetProgressTarget({});
+    struct TargetBack {
+        CTrovik& engine;
+        ~TargetBack() { engine.graph_.SetProgressTarget(engine.ProgressPoster()); }
+    } targetBack{*this};
+    Execute(command, request);
+}
+
+void CTrovik::Execute(Command command, const Request& request) {
+    switch (command) {
+        case Command::Route:
+            graph_.ShortestRoute(request.a, request.b, result_);
+            break;
+        case Command::RouteThrough:
+            graph_.RouteThrough(request.a, request.b, request.via, result_);
+            break;
+        case Command::TourThroughAll:
+            graph_.TourThroughAll(request.a, result_);
+            break;
+        case Command::Tour:
+            graph_.RouteThrough(request.a, request.a, request.via, result_);
+            break;
+        case Command::EndWorker:
+            break;
+    }
+}
+
+void CTrovik::Break() {
+    std::lock_guard lock(engineLock_);
+    graph_.RequestBreak();
+}
+
+// --- Events --------------------------------------------------------------------------------
+
+int32_t CTrovik::ProcessEvents() {
+    // A handler may destroy this engine: nothing of it is touched after the delivery.
+    return static_cast<int32_t>(notifications_.DeliverPending());
+}
+
+int32_t CTrovik::WaitForEvents(int32_t timeoutMs) {
+    if (timeoutMs < 0) {
+        throw TrovikError("WaitForEvents: timeoutMs = " + std::to_string(timeoutMs) +
+                          " is not a time of 0 ms or more");
+    }
+    return static_cast<int32_t>(
+        notifications_.WaitAndDeliver(std::chrono::milliseconds(timeoutMs)));
+}
+
+void CTrovik::SetEventPoster(EventPoster poster) {
+    notifications_.SetPoster(std::move(poster));
+}
+
+std::vector<Variant> CTrovik::Invoke(int32_t dispid, InvokeKind kind,
+                                     std::span<const Variant> args) {
+    return InvokeMember(*this, dispid, kind, args);
+}
+
+// --- Checks --------------------------------------------------------------------------------
+
+void CTrovik::CheckIdle(std::string_view member) const {
+    if (running_) {
+        throw TrovikError(std::string(member) + ": a run is in progress");
+    }
+}
+
 void CTrovik::CheckNode(std::string_view member, std::string_view argument, int32_t value) const {
     if (value < 0 || value >= graph_.nodeCount()) {
         Refuse(member, argument, value,
@@ -61,12 +181,14 @@ void CTrovik::CheckEdge(std::string_view member, int32_t index) const {
     }
 }
 
-void CTrovik::CheckCompiled(std::string_view member) const {
+void CTrovik::CheckRouteQuestion(std::string_view member, int32_t a) const {
+    CheckIdle(member);
     if (!graph_.compiled()) {
         throw TrovikError(std::string(member) +
                           ": the graph is not compiled; call Compile after changing nodes or "
                           "edges");
     }
+    CheckNode(member, "A", a);
 }
 
 std::vector<int32_t> CTrovik::ViaList(std::string_view member, std::span<const int32_t> indexes,
@@ -82,7 +204,20 @@ std::vector<int32_t> CTrovik::ViaList(std::string_view member, std::span<const i
     return via;
 }
 
+// --- The store and its questions ------------------------------------------------------------
+
+int32_t CTrovik::nodeCount() const {
+    CheckIdle("nodeCount");
+    return graph_.nodeCount();
+}
+
+void CTrovik::setNodeCount(int32_t n) {
+    CheckIdle("nodeCount");
+    graph_.SetNodeCount(n);
+}
+
 void CTrovik::AddEdge(int32_t index1, int32_t index2, double Weight, int32_t edgeType) {
+    CheckIdle("AddEdge");
     CheckNode("AddEdge", "index1", index1);
     CheckNode("AddEdge", "index2", index2);
     if (!ValidWeight(Weight)) {
@@ -91,57 +226,50 @@ void CTrovik::AddEdge(int32_t index1, int32_t index2, double Weight, int32_t edg
     graph_.AddEdge(index1, index2, Weight, static_cast<uint8_t>(edgeType & 0xFF));
 }
 
+void CTrovik::Compile() {
+    CheckIdle("Compile");
+    graph_.Compile();
+}
+
+void CTrovik::Clear() {
+    CheckIdle("Clear");
+    graph_.Clear();
+}
+
+void CTrovik::setHeuristicLevel(int32_t v) {
+    CheckIdle("heuristicLevel");
+    graph_.SetHeuristicLevel(v);
+}
+
 void CTrovik::GetPath1(int32_t A, int32_t B, bool AsyncMode) {
-    CheckCompiled("GetPath1");
-    CheckNode("GetPath1", "A", A);
+    CheckRouteQuestion("GetPath1", A);
     CheckNode("GetPath1", "B", B);
-    Run(AsyncMode, [&](CRoute& out) { graph_.ShortestRoute(A, B, out); });
+    Submit(Command::Route, {A, B, {}}, AsyncMode);
 }
 
 void CTrovik::GetPath2(int32_t A, int32_t B, std::span<const int32_t> indexes, bool AsyncMode) {
-    CheckCompiled("GetPath2");
-    CheckNode("GetPath2", "A", A);
+    CheckRouteQuestion("GetPath2", A);
     CheckNode("GetPath2", "B", B);
-    const std::vector<int32_t> via = ViaList("GetPath2", indexes, A, B);
-    Run(AsyncMode, [&](CRoute& out) { graph_.RouteThrough(A, B, via, out); });
+    Submit(Command::RouteThrough, {A, B, ViaList("GetPath2", indexes, A, B)}, AsyncMode);
 }
 
 void CTrovik::GetPath3(int32_t A, bool AsyncMode) {
-    CheckCompiled("GetPath3");
-    CheckNode("GetPath3", "A", A);
-    Run(AsyncMode, [&](CRoute& out) { graph_.TourThroughAll(A, out); });
+    CheckRouteQuestion("GetPath3", A);
+    Submit(Command::TourThroughAll, {A, A, {}}, AsyncMode);
 }
 
 void CTrovik::GetPath4(int32_t A, std::span<const int32_t> indexes, bool AsyncMode) {
-    CheckCompiled("GetPath4");
-    CheckNode("GetPath4", "A", A);
-    const std::vector<int32_t> via = ViaList("GetPath4", indexes, A, A);
-    Run(AsyncMode, [&](CRoute& out) { graph_.RouteThrough(A, A, via, out); });
+    CheckRouteQuestion("GetPath4", A);
+    Submit(Command::Tour, {A, A, ViaList("GetPath4", indexes, A, A)}, AsyncMode);
 }
 
-void CTrovik::Run(bool async, const std::function<void(CRoute&)>& job) {
-    if (async) {
-        graph_.SetProgressTarget([this](int32_t progress) {
-            for (_ITrovikEvents* sink : ConnectedSinks()) {
-                sink->OnProgress(progress);
-            }
-        });
-    }
-    // A synchronous run neither reports progress nor can be broken; the target is dropped
-    // even when the job throws.
-    struct TargetOff {
-        CPathGraph& graph;
-        ~TargetOff() { graph.SetProgressTarget({}); }
-    } targetOff{graph_};
-    job(result_);
-    if (async) {
-        for (_ITrovikEvents* sink : ConnectedSinks()) {
-            sink->OnSolutionIsReady();
-        }
-    }
+Solution CTrovik::GetSolution() const {
+    CheckIdle("GetSolution");
+    return Solution{result_.nodes, result_.weight};
 }
 
 bool CTrovik::InOneComponent(std::span<const int32_t> indexes) {
+    CheckIdle("InOneComponent");
     if (indexes.size() < 2) {
         return true;
     }
@@ -152,6 +280,7 @@ bool CTrovik::InOneComponent(std::span<const int32_t> indexes) {
 }
 
 void CTrovik::SetMapArray(std::span<const uint8_t> pArray) {
+    CheckIdle("SetMapArray");
     // Whatever the array holds, the previous graph is gone: a refused array leaves the store
     // empty and uncompiled, so that no route is answered from a map the caller replaced.
     graph_.Clear();
@@ -184,47 +313,32 @@ void CTrovik::SetMapArray(std::span<const uint8_t> pArray) {
 }
 
 SkeletonTree CTrovik::Skeleton() {
+    CheckIdle("Skeleton");
     SkeletonTree tree;
     graph_.SpanningTree(tree.Skeleton, tree.Weight);
     return tree;
 }
 
+bool CTrovik::connectivity() {
+    CheckIdle("connectivity");
+    return graph_.Connectivity();
+}
+
+int32_t CTrovik::edgeCount() const {
+    CheckIdle("edgeCount");
+    return graph_.edgeCount();
+}
+
 int32_t CTrovik::GetEdgeType(int32_t index) const {
+    CheckIdle("GetEdgeType");
     CheckEdge("GetEdgeType", index);
     return graph_.edge(index).type;
 }
 
 double CTrovik::GetEdgeWeight(int32_t index) const {
+    CheckIdle("GetEdgeWeight");
     CheckEdge("GetEdgeWeight", index);
     return graph_.edge(index).weight;
-}
-
-int32_t CTrovik::Advise(_ITrovikEvents* sink) {
-    if (sink == nullptr) {
-        throw TrovikError("Advise: sink = null is not an event sink");
-    }
-    auto freePlace = std::find(sinks_.begin(), sinks_.end(), nullptr);
-    if (freePlace == sinks_.end()) {
-        freePlace = sinks_.insert(sinks_.end(), sink);
-    } else {
-        *freePlace = sink;
-    }
-    return static_cast<int32_t>(freePlace - sinks_.begin()) + 1;
-}
-
-void CTrovik::Unadvise(int32_t cookie) {
-    if (cookie < 1 || cookie > static_cast<int32_t>(sinks_.size()) ||
-        sinks_[cookie - 1] == nullptr) {
-        Refuse("Unadvise", "cookie", cookie, "the cookie of a connected sink");
-    }
-    sinks_[cookie - 1] = nullptr;
-}
-
-std::vector<_ITrovikEvents*> CTrovik::ConnectedSinks() const {
-    std::vector<_ITrovikEvents*> connected;
-    std::copy_if(sinks_.begin(), sinks_.end(), std::back_inserter(connected),
-                 [](_ITrovikEvents* sink) { return sink != nullptr; });
-    return connected;
 }
 
 void CTrovik::SetTickSource(std::function<uint32_t()> tickCount) {
@@ -232,3 +346,18 @@ void CTrovik::SetTickSource(std::function<uint32_t()> tickCount) {
 }
 
 }  // namespace trovik
+
+extern "C" trovik::ITrovik* TrovikCreateObject(const char* progId) noexcept {
+    if (progId == nullptr) {
+        return nullptr;
+    }
+    const std::string_view name(progId);
+    if (name != "OVTrovikPath.Trovik.1" && name != "OVTrovikPath.Trovik") {
+        return nullptr;
+    }
+    try {
+        return new trovik::CTrovik();
+    } catch (...) {
+        return nullptr;  // out of memory, or no thread to be had
+    }
+}

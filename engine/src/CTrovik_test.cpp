@@ -1,4 +1,4 @@
-// The engine object: argument checks, the compiled-state rule, via lists, events and sinks.
+// The engine object: argument checks, the compiled-state rule, via lists and sink cookies.
 #include "CTrovik.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 
+#include "ConnectionPoint.h"
 #include "EngineTestGraphs.h"
 
 namespace trovik {
@@ -63,6 +64,8 @@ TEST(TrovikArguments, RefusedWithTheArgumentNamedAndNothingChanged) {
          [](ITrovik& t) { t.GetEdgeWeight(-1); }},
         {"Unadvise: cookie = 1 is not the cookie of a connected sink",
          [](ITrovik& t) { t.Unadvise(1); }},
+        {"WaitForEvents: timeoutMs = -1 is not a time of 0 ms or more",
+         [](ITrovik& t) { t.WaitForEvents(-1); }},
     };
     auto engine = MakeEngine(5, kPath5);
     engine->GetPath1(0, 4, false);
@@ -163,76 +166,41 @@ TEST(TrovikRoutes, NoRouteIsEmptyWithWeightZeroAndSolutionStartsEmpty) {
     EXPECT_EQ(engine->GetSolution().Weight, 0.0);
 }
 
-struct RecordingSink : _ITrovikEvents {
-    std::vector<std::string> events;
-    std::function<void(int32_t)> onProgress;
-    void OnSolutionIsReady() override { events.push_back("ready"); }
-    void OnProgress(int32_t progress) override {
-        events.push_back(std::to_string(progress));
-        if (onProgress) {
-            onProgress(progress);
-        }
-    }
+struct SilentSink : _ITrovikEvents {
+    void OnSolutionIsReady() override {}
+    void OnProgress(int32_t) override {}
 };
 
-TEST(TrovikEvents, AsynchronousRunsReportToEverySinkAndSynchronousRunsStayQuiet) {
-    auto engine = std::make_unique<CTrovik>();
-    engine->setNodeCount(5);
-    for (const TestEdge& e : kPath5) {
-        engine->AddEdge(e.index1, e.index2, e.weight, e.type);
+// Cookies name places in a list that starts with room for 4 and doubles when full; a freed
+// place is taken again before the list grows.
+TEST(ConnectionPoint, CookiesTakeTheFirstFreePlaceOfADoublingList) {
+    ConnectionPoint point;
+    SilentSink sinks[9];
+    EXPECT_EQ(point.room(), 0u);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(point.Advise(&sinks[i]), i + 1);
     }
-    engine->Compile();
-    uint32_t now = 0;
-    engine->SetTickSource([&] { return now; });  // the clock stands still
-    RecordingSink first, second;
-    EXPECT_EQ(engine->Advise(&first), 1);
-    EXPECT_EQ(engine->Advise(&second), 2);
-
-    engine->GetPath1(0, 4, true);
-    EXPECT_EQ(first.events, (std::vector<std::string>{"ready"}));
-    engine->GetPath2(0, 4, std::vector<int32_t>{3, 1}, true);
-    EXPECT_EQ(first.events, (std::vector<std::string>{"ready", "0", "ready"}));
-    EXPECT_EQ(second.events, first.events);
-    engine->GetPath2(0, 4, std::vector<int32_t>{3, 1}, false);
-    engine->GetPath3(0, false);
-    EXPECT_EQ(first.events.size(), 3u);
-}
-
-TEST(TrovikEvents, BreakFromAProgressReportEndsAnOrderSearchOfNineViaNodes) {
-    auto engine = std::make_unique<CTrovik>();
-    engine->setNodeCount(11);
-    for (int32_t v = 0; v < 10; ++v) {
-        engine->AddEdge(v, v + 1, 1.0, 1);
+    EXPECT_EQ(point.room(), 4u);
+    EXPECT_EQ(point.Advise(&sinks[4]), 5);
+    EXPECT_EQ(point.room(), 8u);
+    point.Unadvise(2);
+    point.Unadvise(4);
+    EXPECT_EQ(point.Advise(&sinks[1]), 2);
+    EXPECT_EQ(point.Advise(&sinks[0]), 4);  // the same sink again takes a place of its own
+    for (int32_t cookie = 6; cookie <= 9; ++cookie) {
+        EXPECT_EQ(point.Advise(&sinks[cookie - 1]), cookie);
     }
-    engine->Compile();
-    uint32_t now = 0;
-    engine->SetTickSource([&] { return now += 1000; });
-    RecordingSink sink;
-    sink.onProgress = [&](int32_t progress) {
-        if (progress >= 1) {
-            engine->Break();
-        }
-    };
-    engine->Advise(&sink);
-    const std::vector<int32_t> via = {9, 8, 7, 6, 5, 4, 3, 2, 1};
-    engine->GetPath2(0, 10, via, true);
-    EXPECT_TRUE(engine->GetSolution().Path.empty());
-    EXPECT_EQ(engine->GetSolution().Weight, 0.0);
-    EXPECT_EQ(sink.events.back(), "ready");
-}
+    EXPECT_EQ(point.room(), 16u);
 
-TEST(TrovikEvents, CookiesTakeTheFirstFreePlace) {
     auto engine = CreateTrovik();
-    RecordingSink sinks[5];
-    for (int32_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(engine->Advise(&sinks[i]), i + 1);
-    }
-    engine->Unadvise(2);
-    EXPECT_EQ(engine->Advise(&sinks[1]), 2);
     EXPECT_EQ(Refusal([&] { engine->Advise(nullptr); }),
               "Advise: sink = null is not an event sink");
-    EXPECT_EQ(Refusal([&] { engine->Unadvise(6); }),
-              "Unadvise: cookie = 6 is not the cookie of a connected sink");
+    EXPECT_EQ(engine->Advise(&sinks[0]), 1);
+    engine->Unadvise(1);
+    EXPECT_EQ(Refusal([&] { engine->Unadvise(1); }),
+              "Unadvise: cookie = 1 is not the cookie of a connected sink");
+    EXPECT_EQ(Refusal([&] { engine->Unadvise(0); }),
+              "Unadvise: cookie = 0 is not the cookie of a connected sink");
 }
 
 }  // namespace

@@ -10,14 +10,22 @@ void Build(CPathGraph& graph, int32_t nodeCount, const std::vector<TestEdge>& ed
     graph.Compile();
 }
 
-std::unique_ptr<ITrovik> MakeEngine(int32_t nodeCount, const std::vector<TestEdge>& edges) {
-    auto engine = CreateTrovik();
+std::unique_ptr<CTrovik> MakeEngine(int32_t nodeCount, const std::vector<TestEdge>& edges) {
+    auto engine = std::make_unique<CTrovik>();
     engine->setNodeCount(nodeCount);
     for (const TestEdge& e : edges) {
         engine->AddEdge(e.index1, e.index2, e.weight, e.type);
     }
     engine->Compile();
     return engine;
+}
+
+std::vector<int32_t> Range(int32_t first, int32_t last) {
+    std::vector<int32_t> values;
+    for (int32_t v = first; v <= last; ++v) {
+        values.push_back(v);
+    }
+    return values;
 }
 
 std::vector<TestEdge> RandomEdges(int32_t nodeCount, int32_t chords, int32_t oneWayPercent,

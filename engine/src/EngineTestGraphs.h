@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CPathGraph.h"
-#include "trovik/ITrovik.h"
+#include "CTrovik.h"
 
 namespace trovik::testing {
 
@@ -21,7 +21,10 @@ struct TestEdge {
 // Fills and compiles `graph`.
 void Build(CPathGraph& graph, int32_t nodeCount, const std::vector<TestEdge>& edges);
 // A compiled engine holding the graph.
-std::unique_ptr<ITrovik> MakeEngine(int32_t nodeCount, const std::vector<TestEdge>& edges);
+std::unique_ptr<CTrovik> MakeEngine(int32_t nodeCount, const std::vector<TestEdge>& edges);
+
+// first, first + 1, ..., last.
+std::vector<int32_t> Range(int32_t first, int32_t last);
 
 // Deterministic pseudo-random graph: a two-way ring through every node (so every node reaches
 // every other) plus `chords` further edges with small integer weights, which makes equally

@@ -10,6 +10,7 @@ namespace {
 
 using testing::Build;
 using testing::RandomEdges;
+using testing::Range;
 using testing::TestEdge;
 using testing::Travellable;
 
@@ -19,14 +20,6 @@ std::vector<TestEdge> PathEdges(int32_t nodeCount) {
         edges.push_back({v, v + 1, 1.0});
     }
     return edges;
-}
-
-std::vector<int32_t> Range(int32_t first, int32_t last) {
-    std::vector<int32_t> values;
-    for (int32_t v = first; v <= last; ++v) {
-        values.push_back(v);
-    }
-    return values;
 }
 
 TEST(WindowPlan, TilesTheRouteWithWindowsOfFour) {

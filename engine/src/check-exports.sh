@@ -3,7 +3,7 @@
 # include/trovik/ITrovik.h.
 set -euo pipefail
 library=$1
-public='^(trovik::(CreateTrovik|ITrovik|_ITrovikEvents|TrovikError)\b|(typeinfo|typeinfo name|vtable) for trovik::(ITrovik|_ITrovikEvents|TrovikError)$)'
+public='^(TrovikCreateObject$|trovik::(CreateTrovik|ITrovik|_ITrovikEvents|TrovikError|DispatchError)\b|(typeinfo|typeinfo name|vtable) for trovik::(ITrovik|_ITrovikEvents|TrovikError|DispatchError)$)'
 exported=$(nm -D --defined-only -C "$library" | awk '$2 != "A" { $1 = ""; $2 = ""; sub(/^  /, ""); sub(/@.*$/, ""); print }')
 if [ -z "$exported" ]; then
     echo "$library exports nothing"
@@ -16,4 +16,5 @@ if [ -n "$strays" ]; then
     exit 1
 fi
 grep -q 'trovik::CreateTrovik()' <<<"$exported" || { echo "CreateTrovik is not exported"; exit 1; }
+grep -qx 'TrovikCreateObject' <<<"$exported" || { echo "TrovikCreateObject is not exported"; exit 1; }
 echo "$library exports only the public interface ($(wc -l <<<"$exported") symbols)."

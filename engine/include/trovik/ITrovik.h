@@ -5,10 +5,12 @@
 // edge list in order of addition. No route is an empty node list with weight 0.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #define TROVIK_API __attribute__((visibility("default")))
@@ -44,12 +46,41 @@ enum class TrovikEventDispId : int32_t {
 };
 
 // Raised when a member refuses its arguments or cannot answer in the engine's present state.
-// The engine is left exactly as it was. The message names the member, the argument and its
-// value, e.g. "GetPath1: B = 7 is not a node index (0 ... 4)".
+// Unless the member says otherwise, the engine is left exactly as it was. The message names the
+// member, the argument and its value, e.g. "GetPath1: B = 7 is not a node index (0 ... 4)".
 class TROVIK_API TrovikError : public std::runtime_error {
 public:
     explicit TrovikError(const std::string& message);
     ~TrovikError() override;
+};
+
+// How Invoke calls a member: a property's get and put are two kinds of one identifier.
+enum class InvokeKind : int32_t {
+    Method,
+    PropertyGet,
+    PropertyPut,
+};
+
+// An argument or result of a late-bound call.
+using Variant =
+    std::variant<bool, int32_t, double, std::string, std::vector<int32_t>, std::vector<uint8_t>>;
+
+// Raised by Invoke when the call names no member, a kind the member does not have, or
+// arguments that do not fit its parameters. Nothing was called.
+class TROVIK_API DispatchError : public TrovikError {
+public:
+    enum class Reason : int32_t {
+        UnknownMember,
+        WrongKind,
+        WrongArgumentCount,
+        WrongArgumentType,
+    };
+    DispatchError(Reason reason, const std::string& message);
+    ~DispatchError() override;
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
 };
 
 // The route left by the last GetPath1 ... GetPath4 run.
@@ -64,7 +95,9 @@ struct SkeletonTree {
     double Weight = 0.0;
 };
 
-// Receiver of the engine's notifications, called on the thread that calls the engine.
+// Receiver of the engine's notifications. They are delivered by ProcessEvents and
+// WaitForEvents on the thread that calls them, or wherever the host's poster runs them, and
+// never from inside any other member.
 class TROVIK_API _ITrovikEvents {
 public:
     virtual ~_ITrovikEvents();
@@ -74,6 +107,12 @@ public:
     virtual void OnProgress(int32_t Progress) = 0;
 };
 
+// One engine with its own worker thread. All members are called on one thread, the one that
+// created the engine; only Break may also be called from an event handler running elsewhere.
+// From an asynchronous GetPath1 ... GetPath4 until its run has ended, every member except
+// Break, heuristicLevel (get), the event members and Invoke of those raises TrovikError
+// "<member>: a run is in progress" and changes nothing. Destroying the engine waits for a run
+// in progress to end and delivers no event afterwards.
 class TROVIK_API ITrovik {
 public:
     virtual ~ITrovik();
@@ -88,7 +127,10 @@ public:
     // Compile after every change of nodes or edges and raise TrovikError without one.
     virtual void Compile() = 0;
 
-    // Route from A to B.
+    // Route from A to B. Each GetPath member answers synchronously, with the result in place
+    // on return and no event, or with AsyncMode on the worker thread: it returns at once and
+    // the run ends with OnSolutionIsReady. Runs through 2 or more via nodes report progress
+    // 0 ... 100, at most one report every 500 ms except 0.
     virtual void GetPath1(int32_t A, int32_t B, bool AsyncMode) = 0;
     // Route from A to B through every listed node, in the order the engine finds best.
     // Repeated entries and entries equal to A or B are ignored.
@@ -110,7 +152,9 @@ public:
     // weight that AddEdge would refuse raises TrovikError and leaves the graph empty and
     // uncompiled (route questions then refuse until the next load or Compile).
     virtual void SetMapArray(std::span<const uint8_t> pArray) = 0;
-    // Asks a running asynchronous multi-node search to stop early.
+    // Asks a running asynchronous search through 8 or more via nodes to stop early: up to 10
+    // via nodes the run then gives no route, beyond that the greedy route. A Break while no
+    // run goes on, or before the run has begun its search, changes nothing.
     virtual void Break() = 0;
     // Minimum spanning tree grown from node 0; empty for graphs that are too small, not
     // compiled, not connected from node 0, or hold an edge of type 0.
@@ -122,10 +166,40 @@ public:
     virtual double GetEdgeWeight(int32_t index) const = 0;
 
     // Connects a sink for the events; returns its cookie (1, 2, ..., the first free place).
+    // The caller keeps the sink and disconnects it before destroying it. Every event goes to
+    // every connected sink in cookie order; a sink connected twice receives it twice; a sink
+    // that throws does not keep it from the others.
     virtual int32_t Advise(_ITrovikEvents* sink) = 0;
     virtual void Unadvise(int32_t cookie) = 0;
+
+    // Notifications of asynchronous runs wait in the engine, in posting order, until the host
+    // delivers them. ProcessEvents delivers every pending one and returns how many it
+    // delivered; WaitForEvents first waits until one is pending or timeoutMs has passed.
+    virtual int32_t ProcessEvents() = 0;
+    virtual int32_t WaitForEvents(int32_t timeoutMs) = 0;
+    // A function that schedules a callable on the host's own thread (its event loop), in the
+    // order given, and does not throw. Once installed, every notification is handed to it as
+    // a callable that delivers it, and does nothing if the engine has been destroyed by then.
+    // An empty poster returns delivery to ProcessEvents and WaitForEvents.
+    using EventPoster = std::function<void(std::function<void()>)>;
+    virtual void SetEventPoster(EventPoster poster) = 0;
+
+    // Late-bound call of the member with dispatch identifier `dispid` (TrovikDispId); reaches
+    // the same implementation as the direct call. Arguments come in the member's parameter
+    // order, an int32 also where a double is expected; the result holds the member's
+    // outputs in order (GetSolution: Path, Weight). Raises DispatchError for a call that
+    // does not fit, and whatever the member raises.
+    virtual std::vector<Variant> Invoke(int32_t dispid, InvokeKind kind,
+                                        std::span<const Variant> args) = 0;
 };
 
 TROVIK_API std::unique_ptr<ITrovik> CreateTrovik();
 
 }  // namespace trovik
+
+// Creation by name for hosts that load the library at run time (dlopen, then dlsym of
+// "TrovikCreateObject"): a new engine for "OVTrovikPath.Trovik.1" or "OVTrovikPath.Trovik",
+// null for any other name or when the engine cannot be created. The caller owns the engine
+// and destroys it with delete.
+extern "C" TROVIK_API trovik::ITrovik* TrovikCreateObject(const char* progId) noexcept;
+using TrovikCreateObjectFunction = trovik::ITrovik* (*)(const char* progId) noexcept;

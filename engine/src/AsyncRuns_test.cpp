@@ -1,0 +1,412 @@
+// Runs on the worker thread: events and their delivery, the progress throttle, Break, the
+// refusals while a run is in progress, and destruction during a run. Nothing here waits for
+// time to pass: the clock is injected, and runs are held or broken from inside the engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <latch>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CPathGraph.h"
+#include "CTrovik.h"
+#include "EngineTestGraphs.h"
+
+namespace trovik {
+namespace {
+
+using testing::Build;
+using testing::MakeEngine;
+using testing::RandomEdges;
+using testing::Range;
+using testing::TestEdge;
+using Events = std::vector<std::string>;
+
+constexpr int32_t kLongWaitMs = 60'000;  // only reached when an expected event never comes
+
+const std::vector<TestEdge> kPath5 = {{0, 1, 1.0}, {1, 2, 1.0}, {2, 3, 1.0}, {3, 4, 1.0}};
+
+// What the sinks heard, in order, from whichever thread delivered it.
+struct EventLog {
+    std::mutex mutex;
+    std::condition_variable changed;
+    Events entries;
+    std::vector<std::thread::id> threads;
+
+    void Add(const std::string& entry) {
+        {
+            std::lock_guard lock(mutex);
+            entries.push_back(entry);
+            threads.push_back(std::this_thread::get_id());
+        }
+        changed.notify_all();
+    }
+    Events Entries() {
+        std::lock_guard lock(mutex);
+        return entries;
+    }
+    // For deliveries on another thread.
+    void WaitFor(const std::string& entry) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] {
+            return std::find(entries.begin(), entries.end(), entry) != entries.end();
+        });
+    }
+};
+
+struct Sink : _ITrovikEvents {
+    EventLog& log;
+    std::string prefix;
+    std::function<void(int32_t)> onProgress;  // runs after the report is logged
+    bool throws = false;
+
+    explicit Sink(EventLog& l, std::string p = "") : log(l), prefix(std::move(p)) {}
+    void OnSolutionIsReady() override {
+        log.Add(prefix + "ready");
+        if (throws) {
+            throw std::runtime_error("sink failed");
+        }
+    }
+    void OnProgress(int32_t progress) override {
+        log.Add(prefix + std::to_string(progress));
+        if (onProgress) {
+            onProgress(progress);
+        }
+        if (throws) {
+            throw std::runtime_error("sink failed");
+        }
+    }
+};
+
+// Delivers events on the engine's own thread until the solution is ready.
+void DeliverUntilReady(ITrovik& engine, EventLog& log, const std::string& ready = "ready") {
+    for (Events seen = log.Entries(); std::find(seen.begin(), seen.end(), ready) == seen.end();
+         seen = log.Entries()) {
+        ASSERT_GT(engine.WaitForEvents(kLongWaitMs), 0) << "no solution-ready event came";
+    }
+}
+
+// Delivers every notification at once on the thread that posts it: the worker.
+void DeliverOnTheWorker(ITrovik& engine) {
+    engine.SetEventPoster([](std::function<void()> deliver) { deliver(); });
+}
+
+// Keeps the callables the engine hands its poster, to be run when the test decides.
+struct HeldCallables {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::function<void()>> callables;
+
+    ITrovik::EventPoster Poster() {
+        return [this](std::function<void()> callable) {
+            {
+                std::lock_guard lock(mutex);
+                callables.push_back(std::move(callable));
+            }
+            changed.notify_all();
+        };
+    }
+    void WaitForCount(size_t count) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return callables.size() >= count; });
+    }
+    void RunAll() {
+        std::lock_guard lock(mutex);
+        for (auto& callable : callables) {
+            callable();
+        }
+    }
+};
+
+// Holds the worker at one of its clock readings until the test lets it go: the first is the
+// progress report 0 at the start of a run through via nodes, the second the report of the
+// first order tried. The clock stands still, so that no report but 0 goes out.
+struct HeldClock {
+    explicit HeldClock(int64_t holdAt) : holdAt(holdAt) {}
+    const int64_t holdAt;
+    std::latch reached{1};
+    std::latch release{1};
+    int64_t readings = 0;  // written by the worker during a run
+
+    std::function<uint32_t()> Source() {
+        return [this] {
+            if (++readings == holdAt) {
+                reached.count_down();
+                release.wait();
+            }
+            return 0u;
+        };
+    }
+};
+
+using Question = std::function<void(ITrovik&, bool async)>;
+
+struct QuestionCase {
+    const char* name;
+    Question ask;
+    Events events;  // what an asynchronous run fires while the clock stands still
+};
+
+TEST(AsyncRuns, EveryGetPathFiresSolutionReadyOnTheEnginesThreadAndSynchronousRunsNothing) {
+    const QuestionCase cases[] = {
+        {"GetPath1", [](ITrovik& t, bool async) { t.GetPath1(0, 4, async); }, {"ready"}},
+        {"GetPath2",
+         [](ITrovik& t, bool async) {
+             t.GetPath2(0, 4, std::vector<int32_t>{3, 1}, async);
+         },
+         {"0", "ready"}},
+        {"GetPath3", [](ITrovik& t, bool async) { t.GetPath3(2, async); }, {"0", "ready"}},
+        {"GetPath4",
+         [](ITrovik& t, bool async) {
+             t.GetPath4(0, std::vector<int32_t>{4, 2}, async);
+         },
+         {"0", "ready"}},
+    };
+    EventLog log;
+    Sink sink(log);
+    auto engine = MakeEngine(5, kPath5);
+    engine->SetTickSource([] { return 0u; });  // the clock stands still
+    engine->Advise(&sink);
+    for (const QuestionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.ask(*engine, false);
+        const Solution synchronous = engine->GetSolution();
+        EXPECT_EQ(engine->WaitForEvents(0), 0);
+
+        c.ask(*engine, true);
+        DeliverUntilReady(*engine, log);
+        EXPECT_EQ(engine->ProcessEvents(), 0);
+        EXPECT_EQ(log.Entries(), c.events);
+        for (std::thread::id thread : log.threads) {
+            EXPECT_EQ(thread, std::this_thread::get_id());
+        }
+        EXPECT_EQ(engine->GetSolution().Path, synchronous.Path);
+        EXPECT_EQ(engine->GetSolution().Weight, synchronous.Weight);
+        log.entries.clear();
+        log.threads.clear();
+    }
+}
+
+// Reports other than 0 go out only when more than 500 ms have passed since the last one.
+TEST(AsyncRuns, ProgressReportsComeAtMostOnceIn500Milliseconds) {
+    const std::pair<uint32_t, Events> cases[] = {
+        {0, {"0", "ready"}},
+        {500, {"0", "99", "ready"}},
+        {501, {"0", "1", "99", "100", "ready"}},
+    };
+    EventLog log;
+    Sink sink(log);
+    auto engine = MakeEngine(5, kPath5);
+    engine->Advise(&sink);
+    for (const auto& [step, events] : cases) {
+        SCOPED_TRACE(step);
+        uint32_t now = 0;
+        engine->SetTickSource([&now, step] { return now += step; });
+        engine->GetPath2(0, 4, std::vector<int32_t>{3, 1}, true);
+        DeliverUntilReady(*engine, log);
+        EXPECT_EQ(log.Entries(), events);
+        log.entries.clear();
+    }
+}
+
+// A Break answering the first report after 0 reaches the run, which has cleared the flag by
+// then. From 8 via nodes on, trying orders stops and the run gives no route.
+TEST(AsyncRuns, BreakEndsARunThroughNineViaNodesButNotOneThroughSix) {
+    const std::vector<TestEdge> edges = RandomEdges(12, 12, 0, 5);
+    for (int32_t k : {6, 9}) {
+        SCOPED_TRACE(k);
+        EventLog log;
+        Sink sink(log);
+        uint32_t now = 0;
+        auto engine = MakeEngine(12, edges);
+        const std::vector<int32_t> via = Range(1, k);
+        engine->SetTickSource([&] { return now += 1000; });
+        DeliverOnTheWorker(*engine);
+        sink.onProgress = [&](int32_t progress) {
+            if (progress >= 1) {
+                engine->Break();
+            }
+        };
+        engine->Advise(&sink);
+        engine->GetPath2(0, 11, via, true);
+        log.WaitFor("ready");
+        const Solution broken = engine->GetSolution();
+        if (k == 9) {
+            EXPECT_EQ(log.Entries(), (Events{"0", "1", "100", "ready"}));
+            EXPECT_TRUE(broken.Path.empty());
+            EXPECT_EQ(broken.Weight, 0.0);
+        } else {
+            engine->GetPath2(0, 11, via, false);
+            EXPECT_EQ(broken.Path, engine->GetSolution().Path);
+            EXPECT_EQ(broken.Weight, engine->GetSolution().Weight);
+            EXPECT_EQ(log.Entries().size(), 720u + 3u);  // 0, every order, 100, ready
+        }
+    }
+}
+
+TEST(AsyncRuns, BreakDuringTheBeamGivesTheGreedyRoute) {
+    const std::vector<TestEdge> edges = RandomEdges(13, 16, 0, 3);
+    const std::vector<int32_t> via = {7, 2, 11, 4, 9, 1, 6, 10, 3, 8, 5};
+    CPathGraph graph;
+    Build(graph, 13, edges);
+    CRoute greedy;
+    graph.GreedyBothWays(0, 12, via, greedy);
+    ASSERT_FALSE(greedy.empty());
+
+    EventLog log;
+    Sink sink(log);
+    uint32_t now = 0;
+    auto engine = MakeEngine(13, edges);
+    engine->setHeuristicLevel(-3);
+    engine->SetTickSource([&] { return now += 1000; });
+    DeliverOnTheWorker(*engine);
+    sink.onProgress = [&](int32_t progress) {
+        if (progress >= 10) {
+            engine->Break();  // the third level of the first beam
+        }
+    };
+    engine->Advise(&sink);
+    engine->GetPath2(0, 12, via, true);
+    log.WaitFor("ready");
+    // Each half of the beam reports its first level and stops at its first extension.
+    EXPECT_EQ(log.Entries(), (Events{"0", "1", "2", "6", "11", "50", "100", "ready"}));
+    EXPECT_EQ(engine->GetSolution().Path, greedy.nodes);
+    EXPECT_EQ(engine->GetSolution().Weight, greedy.weight);
+}
+
+// The run is held inside its search while destruction begins; it still tries every order,
+// and nothing reaches the sink afterwards, not even what the poster held from before.
+TEST(AsyncRuns, DestructionWaitsForTheRunAndDeliversNothingAfterwards) {
+    EventLog log;
+    Sink sink(log);
+    HeldCallables held;
+    HeldClock clock(2);
+    auto engine = MakeEngine(12, RandomEdges(12, 12, 0, 5));
+    engine->SetEventPoster(held.Poster());
+    engine->Advise(&sink);
+    engine->GetPath1(0, 11, true);
+    held.WaitForCount(1);  // its solution-ready notification, not delivered yet
+    engine->SetTickSource(clock.Source());
+    engine->GetPath2(0, 11, Range(1, 8), true);
+    clock.reached.wait();
+    clock.release.count_down();
+    engine.reset();
+    EXPECT_EQ(clock.readings, 1 + 40320 + 1);  // 0, every order of 8 via nodes, 100
+    held.RunAll();
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST(AsyncRuns, SinksHearEachEventInConnectionOrderWhateverOneOfThemThrows) {
+    EventLog log;
+    Sink first(log, "first:"), thrower(log, "thrower:"), second(log, "second:");
+    thrower.throws = true;
+    auto engine = MakeEngine(5, kPath5);
+    engine->SetTickSource([] { return 0u; });
+    engine->Advise(&first);
+    engine->Advise(&thrower);
+    engine->Advise(&second);
+    engine->Advise(&first);
+    engine->GetPath2(0, 4, std::vector<int32_t>{3, 1}, true);
+    DeliverUntilReady(*engine, log, "second:ready");
+    EXPECT_EQ(log.Entries(), (Events{"first:0", "thrower:0", "second:0", "first:0", "first:ready",
+                                     "thrower:ready", "second:ready", "first:ready"}));
+}
+
+// The rest of the event and every later notification are dropped; the delivery returns.
+TEST(AsyncRuns, AHandlerMayDestroyTheEngine) {
+    EventLog log;
+    Sink destroyer(log, "destroyer:"), second(log, "second:");
+    auto engine = MakeEngine(5, kPath5);
+    engine->SetTickSource([] { return 0u; });
+    destroyer.onProgress = [&](int32_t) { engine.reset(); };
+    engine->Advise(&destroyer);
+    engine->Advise(&second);
+    engine->GetPath2(0, 4, std::vector<int32_t>{3, 1}, true);
+    ITrovik* raw = engine.get();
+    EXPECT_EQ(raw->WaitForEvents(kLongWaitMs), 1);
+    EXPECT_EQ(engine, nullptr);
+    EXPECT_EQ(log.Entries(), (Events{"destroyer:0"}));
+}
+
+struct BusyCase {
+    const char* message;
+    std::function<void(ITrovik&)> call;
+};
+
+// From the asynchronous call until the worker has written the result, only Break, the
+// heuristic level, the event members and Invoke of those answer; the rest refuse and change
+// nothing.
+TEST(AsyncRuns, MembersRefuseWhileARunIsInProgress) {
+    const std::vector<int32_t> via = {3, 1};
+    const BusyCase refused[] = {
+        {"nodeCount", [](ITrovik& t) { t.nodeCount(); }},
+        {"nodeCount", [](ITrovik& t) { t.setNodeCount(2); }},
+        {"AddEdge", [](ITrovik& t) { t.AddEdge(0, 1, 1.0, 1); }},
+        {"Compile", [](ITrovik& t) { t.Compile(); }},
+        {"GetPath1", [](ITrovik& t) { t.GetPath1(0, 1, false); }},
+        {"GetPath2", [&](ITrovik& t) { t.GetPath2(0, 4, via, true); }},
+        {"GetPath3", [](ITrovik& t) { t.GetPath3(0, true); }},
+        {"GetPath4", [&](ITrovik& t) { t.GetPath4(0, via, false); }},
+        {"InOneComponent", [&](ITrovik& t) { t.InOneComponent(via); }},
+        {"GetSolution", [](ITrovik& t) { t.GetSolution(); }},
+        {"Clear", [](ITrovik& t) { t.Clear(); }},
+        {"heuristicLevel", [](ITrovik& t) { t.setHeuristicLevel(3); }},
+        {"SetMapArray",
+         [](ITrovik& t) {
+             t.SetMapArray(std::vector<uint8_t>{0x35, 0x04});
+         }},
+        {"Skeleton", [](ITrovik& t) { t.Skeleton(); }},
+        {"connectivity", [](ITrovik& t) { t.connectivity(); }},
+        {"edgeCount", [](ITrovik& t) { t.edgeCount(); }},
+        {"GetEdgeType", [](ITrovik& t) { t.GetEdgeType(0); }},
+        {"GetEdgeWeight", [](ITrovik& t) { t.GetEdgeWeight(0); }},
+        {"nodeCount", [](ITrovik& t) { t.Invoke(1, InvokeKind::PropertyGet, {}); }},
+        {"GetPath1",
+         [](ITrovik& t) {
+             const Variant args[] = {0, 1, true};
+             t.Invoke(4, InvokeKind::Method, args);
+         }},
+    };
+    EventLog log;
+    Sink sink(log), other(log, "other:");
+    HeldClock clock(1);
+    auto engine = MakeEngine(5, kPath5);
+    engine->setHeuristicLevel(7);
+    engine->SetTickSource(clock.Source());
+    engine->Advise(&sink);
+    engine->GetPath2(0, 4, via, true);
+    clock.reached.wait();
+
+    for (const BusyCase& c : refused) {
+        SCOPED_TRACE(c.message);
+        try {
+            c.call(*engine);
+            ADD_FAILURE() << "answered while a run is in progress";
+        } catch (const TrovikError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(c.message) + ": a run is in progress");
+        }
+    }
+    EXPECT_EQ(engine->heuristicLevel(), 7);
+    EXPECT_EQ(engine->Invoke(11, InvokeKind::PropertyGet, {}), std::vector<Variant>{7});
+    engine->Break();
+    engine->Invoke(13, InvokeKind::Method, {});
+    engine->Unadvise(engine->Advise(&other));
+    EXPECT_EQ(engine->ProcessEvents(), 0);  // the run has posted nothing yet
+
+    clock.release.count_down();
+    DeliverUntilReady(*engine, log);
+    EXPECT_EQ(engine->nodeCount(), 5);
+    EXPECT_EQ(engine->edgeCount(), 4);
+    EXPECT_EQ(engine->heuristicLevel(), 7);
+    EXPECT_EQ(engine->GetSolution().Path, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(engine->connectivity());
+}
+
+}  // namespace
+}  // namespace trovik
