@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds with -Werror and runs every test, and runs them again
-# in a build with AddressSanitizer and UndefinedBehaviorSanitizer, and ends with a short fuzzing run.
+# in a build with AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests of worker
+# threads (label async) repeatedly under ThreadSanitizer, and ends with a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,6 +20,17 @@ configure_build_test() {  # name, then extra cmake arguments
 configure_build_test ci -DCMAKE_BUILD_TYPE=Release
 configure_build_test asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVIK_BUILD_BENCH=OFF \
     -DTROVIK_SANITIZE=address,undefined
+
+# ThreadSanitizer on the tests of worker threads and their notifications, each case repeated
+# 20 times in its process. The codec picks its processor-specific loops through resolvers that
+# run before ThreadSanitizer has started; built without the function entry and exit hooks they
+# do not call into it (reports then show the racing accesses without their callers).
+echo "=== tsan"
+cmake -S . -B build/tsan -G Ninja -DTROVIK_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTROVIK_SANITIZE=thread -DTROVIK_BUILD_GUI=OFF -DTROVIK_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS=--param=tsan-instrument-func-entry-exit=0
+cmake --build build/tsan -j "$jobs"
+GTEST_REPEAT=20 ctest --test-dir build/tsan -L async --output-on-failure -j "$jobs" --no-tests=error
 
 # The libFuzzer targets, built with clang and both sanitizers, each run for a bounded time.
 scripts/fuzz.sh 60
