@@ -16,15 +16,6 @@ extern "C" void OnInterrupt(int) {
 // How long the waiting thread sleeps between looks at the Ctrl-C flag.
 constexpr int32_t kPollMs = 50;
 
-// Delivers the run's events on this thread. Until the engine has a worker thread its
-// asynchronous runs end inside the call and deliver their events there.
-template <class Engine>
-void DeliverEvents(Engine& engine) {
-    if constexpr (requires { engine.WaitForEvents(kPollMs); }) {
-        engine.WaitForEvents(kPollMs);
-    }
-}
-
 class ProgressMeter {
 public:
     ProgressMeter(ProgressStyle style, std::ostream& err) : style_(style), err_(err) {}
@@ -106,7 +97,8 @@ RouteRun RunInBackground(ITrovik& engine, const std::function<void(bool)>& ask, 
             // Repeated until the run ends: a Break before the search has begun is dropped.
             engine.Break();
         }
-        DeliverEvents(engine);
+        // The run's progress and its end are delivered here, on this thread.
+        engine.WaitForEvents(kPollMs);
     }
     const double seconds = clock.seconds();
     meter.Erase();

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -518,6 +519,51 @@ TEST(Names, ReachTheTerminalWithoutControlCharacters) {
     EXPECT_EQ(WithoutTimes(RunTrovik({"route", map, "0", "1", "--json"}).out),
               "{\"nodes\":[0,1],\"weight\":2.5,\"seconds\":S,\"interrupted\":false,"
               "\"names\":[\"Gare \u00e9st\\u001b[2J\",\"line\\u000abreak\"]}\n");
+}
+
+// The numbers of a JSON array of integers that follows `key`.
+std::vector<int64_t> IntegersAfter(const std::string& json, const std::string& key) {
+    std::vector<int64_t> numbers;
+    const size_t start = json.find(key + "[");
+    const size_t end = json.find(']', start);
+    std::istringstream list(json.substr(start + key.size() + 1, end - start - key.size() - 1));
+    for (std::string item; std::getline(list, item, ',');) {
+        numbers.push_back(std::stoll(item));
+    }
+    return numbers;
+}
+
+// Ctrl-C while the engine searches: the search stops, and the tool prints the route it holds.
+TEST(LongRuns, CtrlCDuringATourPrintsTheTourFoundSoFar) {
+    const std::string file = std::string(TROVIK_TESTDATA) + "/berlin52.tsp";
+    Tool tool({"tour", file, "1", "--json", "--progress"});
+    // Progress shows once the run is under way; the search itself lasts much longer.
+    ASSERT_TRUE(tool.WaitForError("progress "));
+    tool.Signal(SIGINT);
+    const Finished run = tool.Finish();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("interrupted: stopping the search"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("\"interrupted\":true}"), std::string::npos) << run.out;
+
+    // A closed tour from node 1 through every node once, weighing what its edges weigh.
+    std::ifstream in(file);
+    const TextGraph graph = ReadTsplib(in, file);
+    const std::vector<int64_t> tour = IntegersAfter(run.out, "\"nodes\":");
+    ASSERT_EQ(tour.size(), 53u) << run.out;
+    EXPECT_EQ(tour.front(), 1);
+    EXPECT_EQ(tour.back(), 1);
+    EXPECT_EQ(std::set<int64_t>(tour.begin(), tour.end()).size(), 52u);
+    double weight = 0;
+    for (size_t i = 1; i < tour.size(); ++i) {
+        for (const GraphEdge& e : graph.edges) {
+            const auto [a, b] = std::minmax(tour[i - 1] - 1, tour[i] - 1);
+            if (e.index1 == a && e.index2 == b) {
+                weight += e.weight;
+            }
+        }
+    }
+    const std::string key = "\"weight\":";
+    EXPECT_EQ(std::stod(run.out.substr(run.out.find(key) + key.size())), weight) << run.out;
 }
 
 }  // namespace
