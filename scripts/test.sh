@@ -24,7 +24,7 @@ configure_build_test asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVIK_BUILD_BENCH
 # ThreadSanitizer on the tests of worker threads and their notifications, each case repeated
 # 20 times in its process. The codec picks its processor-specific loops through resolvers that
 # run before ThreadSanitizer has started; built without the function entry and exit hooks they
-# do not call into it (reports then show the racing accesses without their callers).
+# do not call into it (reports then show shorter call stacks).
 echo "=== tsan"
 cmake -S . -B build/tsan -G Ninja -DTROVIK_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTROVIK_SANITIZE=thread -DTROVIK_BUILD_GUI=OFF -DTROVIK_BUILD_BENCH=OFF \

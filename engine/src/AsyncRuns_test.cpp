@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <latch>
 #include <memory>
@@ -124,6 +125,54 @@ struct HeldCallables {
     }
 };
 
+// A host's event loop on a thread of its own: runs what it is handed, in order, and what is
+// left when it ends.
+class HostLoop {
+public:
+    HostLoop() : thread_([this] { Run(); }) {}
+    ~HostLoop() {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    ITrovik::EventPoster Poster() {
+        return [this](std::function<void()> task) {
+            {
+                std::lock_guard lock(mutex_);
+                tasks_.push_back(std::move(task));
+            }
+            changed_.notify_all();
+        };
+    }
+    std::thread::id id() const { return thread_.get_id(); }
+
+private:
+    void Run() {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return ending_ || !tasks_.empty(); });
+                if (tasks_.empty()) {
+                    return;
+                }
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> tasks_;
+    bool ending_ = false;
+    std::thread thread_;  // last: starts once the rest exists
+};
+
 // Holds the worker at one of its clock readings until the test lets it go: the first is the
 // progress report 0 at the start of a run through via nodes, the second the report of the
 // first order tried. The clock stands still, so that no report but 0 goes out.
@@ -213,6 +262,28 @@ TEST(AsyncRuns, ProgressReportsComeAtMostOnceIn500Milliseconds) {
         EXPECT_EQ(log.Entries(), events);
         log.entries.clear();
     }
+}
+
+TEST(AsyncRuns, APosterPutsTheEventsOnTheHostsThreadInPostingOrder) {
+    EventLog log;
+    Sink sink(log);
+    HostLoop host;
+    uint32_t now = 0;
+    auto engine = MakeEngine(5, kPath5);
+    engine->SetTickSource([&] { return now += 1000; });
+    engine->SetEventPoster(host.Poster());
+    engine->Advise(&sink);
+    for (int run = 0; run < 2; ++run) {
+        engine->GetPath2(0, 4, std::vector<int32_t>{3, 1}, true);
+        log.WaitFor(run == 0 ? "ready" : "second:ready");
+        sink.prefix = "second:";
+    }
+    EXPECT_EQ(log.Entries(), (Events{"0", "1", "99", "100", "ready", "second:0", "second:1",
+                                     "second:99", "second:100", "second:ready"}));
+    for (std::thread::id thread : log.threads) {
+        EXPECT_EQ(thread, host.id());
+    }
+    EXPECT_EQ(engine->ProcessEvents(), 0);
 }
 
 // A Break answering the first report after 0 reaches the run, which has cleared the flag by
