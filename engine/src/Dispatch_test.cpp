@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace trovik {
@@ -24,30 +25,28 @@ struct Step {
 // What a call gave back, or the message it was refused with.
 template <typename F>
 std::string Outcome(F call) {
+    std::ostringstream text;
     try {
-        const Values values = call();
-        std::string text = "values:";
-        for (const Variant& v : values) {
+        for (const Variant& v : call()) {
             std::visit(
                 [&](const auto& x) {
-                    if constexpr (std::is_arithmetic_v<std::decay_t<decltype(x)>>) {
-                        text += " " + std::to_string(x);
-                    } else if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>) {
-                        text += " " + x;
-                    } else {
-                        text += " [";
+                    if constexpr (requires { x.begin(); } &&
+                                  !std::is_same_v<std::decay_t<decltype(x)>, std::string>) {
+                        text << " [";
                         for (auto e : x) {
-                            text += std::to_string(e) + ",";
+                            text << +e << ',';
                         }
-                        text += "]";
+                        text << ']';
+                    } else {
+                        text << ' ' << x;
                     }
                 },
                 v);
         }
-        return text;
     } catch (const TrovikError& e) {
-        return std::string("refused: ") + e.what();
+        text << "refused: " << e.what();
     }
+    return text.str();
 }
 
 // The same script runs on two engines, one called directly and one through Invoke; every step
