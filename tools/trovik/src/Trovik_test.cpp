@@ -556,8 +556,8 @@ TEST(LongRuns, CtrlCDuringATourPrintsTheTourFoundSoFar) {
     double weight = 0;
     for (size_t i = 1; i < tour.size(); ++i) {
         for (const GraphEdge& e : graph.edges) {
-            const auto [a, b] = std::minmax(tour[i - 1] - 1, tour[i] - 1);
-            if (e.index1 == a && e.index2 == b) {
+            const int64_t a = tour[i - 1] - 1, b = tour[i] - 1;
+            if (e.index1 == std::min(a, b) && e.index2 == std::max(a, b)) {
                 weight += e.weight;
             }
         }
