@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
+#include <string_view>
 
 #include "Unicode.h"
 #include "mapdata/CMapDocument.h"
@@ -41,11 +42,16 @@ bool IsMapFileName(const std::string& file) {
     return Folded(fs::path(file).extension().string()) == ".qmx";
 }
 
-bool StartsWithMapMagic(std::istream& in) {
-    std::array<unsigned char, 4> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    const uint32_t magic = head[0] | head[1] << 8 | head[2] << 16 | uint32_t{head[3]} << 24;
-    return in.gcount() == 4 && magic == mapdata::kMapArrayMagic;
+// How much of a file without a known extension is looked at to tell its format. A binary file
+// may have no line breaks at all: it is never read whole.
+constexpr std::streamsize kSniffedBytes = 64 * 1024;
+
+bool StartsWithMapMagic(std::string_view head) {
+    if (head.size() < 4) {
+        return false;
+    }
+    const auto byte = [&](size_t i) { return uint32_t{static_cast<unsigned char>(head[i])}; };
+    return (byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24) == mapdata::kMapArrayMagic;
 }
 
 // Names, map name and counts of a map document whose map array is already in the source.
@@ -180,12 +186,14 @@ GraphSource OpenGraph(const std::string& argument) {
     }
     std::optional<TextFormat> format = FormatOfName(argument);
     if (!format) {
-        if (StartsWithMapMagic(in)) {
+        std::string head(static_cast<size_t>(kSniffedBytes), '\0');
+        in.read(head.data(), kSniffedBytes);
+        head.resize(static_cast<size_t>(in.gcount()));
+        if (StartsWithMapMagic(head)) {
             return OpenMapFile(argument);
         }
-        in.clear();
-        in.seekg(0);
-        format = SniffFormat(in);
+        std::istringstream start(head);
+        format = SniffFormat(start);
         if (!format) {
             throw GraphFileError(argument +
                                  ": unknown format (expected a map file, a DIMACS graph, a TSPLIB "
