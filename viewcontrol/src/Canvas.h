@@ -38,6 +38,8 @@ public:
     Brush(const Gradient& gradient) : gradient_(gradient), isGradient_(true) {}
 
     QBrush ToQt() const;
+    bool isSolid() const { return !isGradient_; }
+    Argb colour() const { return colour_; }
 
 private:
     Argb colour_ = 0;
@@ -103,7 +105,12 @@ public:
 private:
     void UsePen(const Pen& pen);
     void UseFont(const QFont& font);
+    // An anti-aliased solid line blended straight into an opaque 32-bit target: Qt's raster
+    // engine blends such a line span by span, a few pixels each, which made the translucent
+    // shadows of a small map cost as much as the rest of its frame.
+    void SmoothLine(QPointF from, QPointF to, double width, Argb colour);
 
+    QImage& target_;
     QPainter painter_;
     TextCache* texts_;
     int width_;
