@@ -7,13 +7,6 @@
 
 namespace trovik {
 
-namespace {
-
-// Reports closer together than this are dropped, except 0.
-constexpr uint32_t kReportIntervalMs = 500;
-
-}  // namespace
-
 CPathGraph::CPathGraph() : CPathGraph(std::make_shared<RunControl>()) {
     run_->tickCount = platform::TickCount;
 }
@@ -25,11 +18,7 @@ CPathGraph::~CPathGraph() = default;
 // --- The store -------------------------------------------------------------------------------
 
 void CPathGraph::SetNodeCount(int32_t n) {
-    std::vector<CPathNode> nodes(static_cast<size_t>(std::max(n, 0)));
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        nodes[i].index = static_cast<int32_t>(i);
-    }
-    nodes_ = std::move(nodes);
+    nodeCount_ = std::max(n, 0);
     edges_.clear();
     MarkChanged();
 }
@@ -40,31 +29,32 @@ void CPathGraph::AddEdge(int32_t index1, int32_t index2, double weight, uint8_t 
 }
 
 void CPathGraph::Clear() {
-    nodes_.clear();
+    nodeCount_ = 0;
     edges_.clear();
     MarkChanged();
 }
 
 void CPathGraph::MarkChanged() {
     compiled_ = false;
+    adjacencyCurrent_ = false;
     turned_.reset();
 }
 
+void CPathGraph::RefreshAdjacency() {
+    if (adjacencyCurrent_) {
+        return;
+    }
+    adjacency_.Build(nodeCount_, edges_);
+    search_.Resize();
+    adjacencyCurrent_ = true;
+}
+
 void CPathGraph::Compile() {
-    const int32_t n = nodeCount();
     MarkChanged();
-    weightMatrix_.clear();
+    RefreshAdjacency();
     routeTable_.clear();
-    if (n > 0) {
-        std::vector<double> matrix(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
-        for (const CPathEdge& e : edges_) {
-            matrix[static_cast<size_t>(n) * e.index1 + e.index2] = e.weight;
-            if (e.twoWay()) {
-                matrix[static_cast<size_t>(n) * e.index2 + e.index1] = e.weight;
-            }
-        }
-        weightMatrix_ = std::move(matrix);
-        tableMode_ = n <= kRouteTableLimit;
+    if (nodeCount_ > 0) {
+        tableMode_ = nodeCount_ <= kRouteTableLimit;
         if (tableMode_) {
             FillRouteTable();
         }
@@ -73,34 +63,37 @@ void CPathGraph::Compile() {
 }
 
 void CPathGraph::FillRouteTable() {
-    const size_t n = nodes_.size();
+    const size_t n = static_cast<size_t>(nodeCount_);
     std::vector<CRoute> table(n * n);
     // The searches below must compute, not read the table being built.
     tableMode_ = false;
-    if (HasOneWayEdge()) {
-        for (size_t i = 0; i < n; ++i) {
-            for (size_t j = 0; j < n; ++j) {
-                if (i != j) {
-                    ShortestRoute(static_cast<int32_t>(i), static_cast<int32_t>(j),
-                                  table[n * j + i]);
-                }
+    const bool oneWay = HasOneWayEdge();
+    std::vector<int32_t> targets;
+    std::vector<CRoute> routes;
+    for (int32_t i = 0; i < nodeCount_; ++i) {
+        // With every edge two-way the route back is the route there, reversed.
+        targets.clear();
+        for (int32_t j = oneWay ? 0 : i + 1; j < nodeCount_; ++j) {
+            if (j != i) {
+                targets.push_back(j);
             }
         }
-    } else {
-        // With every edge two-way the route back is the route there, reversed.
-        for (size_t i = 0; i < n; ++i) {
-            for (size_t j = i + 1; j < n; ++j) {
-                ShortestRoute(static_cast<int32_t>(i), static_cast<int32_t>(j), table[n * j + i]);
-                table[n * i + j] = Reversed(table[n * j + i]);
+        RoutesFrom(i, targets, routes);
+        for (size_t t = 0; t < targets.size(); ++t) {
+            const size_t j = static_cast<size_t>(targets[t]);
+            if (!oneWay) {
+                table[n * static_cast<size_t>(i) + j] = Reversed(routes[t]);
             }
+            table[n * j + static_cast<size_t>(i)] = std::move(routes[t]);
         }
     }
     routeTable_ = std::move(table);
     tableMode_ = true;
 }
 
-double CPathGraph::MatrixWeight(int32_t i, int32_t j) const {
-    return weightMatrix_[nodes_.size() * static_cast<size_t>(i) + static_cast<size_t>(j)];
+double CPathGraph::DirectWeight(int32_t i, int32_t j) {
+    RefreshAdjacency();
+    return adjacency_.DirectWeight(i, j);
 }
 
 bool CPathGraph::HasTypeZeroEdge() const {
@@ -115,101 +108,59 @@ bool CPathGraph::HasOneWayEdge() const {
 
 // --- Point-to-point routes -------------------------------------------------------------------
 
-std::vector<int32_t> CPathGraph::IncidentEdges(int32_t key) const {
-    std::vector<int32_t> incident;
-    for (size_t g = 0; g < edges_.size(); ++g) {
-        const CPathEdge& e = edges_[g];
-        const bool travellable = e.twoWay()
-                                     ? !nodes_[e.index1].settled && !nodes_[e.index2].settled &&
-                                           (e.index1 == key || e.index2 == key)
-                                     : !nodes_[e.index2].settled && e.index1 == key;
-        if (travellable) {
-            incident.push_back(static_cast<int32_t>(g));
-        }
-    }
-    return incident;
-}
-
-void CPathGraph::ResetNodes() {
-    for (CPathNode& node : nodes_) {
-        node.distance = kInfinity;
-        node.settled = false;
-        node.parent = -1;
-    }
-}
-
-void CPathGraph::Search(int32_t a, int32_t stopAt) {
-    ResetNodes();
-    nodes_[a].distance = 0.0;
-    int32_t current = a;
-    for (;;) {
-        for (int32_t g : IncidentEdges(current)) {
-            const CPathEdge& e = edges_[g];
-            const int32_t far = e.index1 == current ? e.index2 : e.index1;
-            const double distance = nodes_[current].distance + e.weight;
-            if (distance < nodes_[far].distance) {
-                nodes_[far].distance = distance;
-                nodes_[far].parent = current;
-            }
-        }
-        nodes_[current].settled = true;
-        if (current == stopAt) {
-            return;
-        }
-        double best = kInfinity;
-        int32_t next = -1;
-        for (const CPathNode& node : nodes_) {
-            if (!node.settled && node.distance < best) {
-                best = node.distance;
-                next = node.index;
-            }
-        }
-        if (next < 0) {
-            return;
-        }
-        current = next;
-    }
-}
-
 void CPathGraph::ShortestRoute(int32_t a, int32_t b, CRoute& out) {
-    out.Clear();
-    if (tableMode_) {
-        out = routeTable_[nodes_.size() * static_cast<size_t>(b) + static_cast<size_t>(a)];
-        return;
-    }
-    // A direct edge answers at once, even where a detour would weigh less.
-    const double direct = MatrixWeight(a, b);
-    if (direct > 0.0) {
-        out.nodes = {a, b};
-        out.weight = direct;
-        return;
-    }
-    Search(a, b);
-    if (!nodes_[b].settled) {
-        return;
-    }
-    for (int32_t v = b; v >= 0; v = nodes_[v].parent) {
-        out.nodes.push_back(v);
-    }
-    std::reverse(out.nodes.begin(), out.nodes.end());
-    out.weight = nodes_[b].distance;
+    std::vector<CRoute> routes;
+    RoutesFrom(a, std::span(&b, 1), routes);
+    out = std::move(routes[0]);
 }
 
-const CRoute& CPathGraph::Leg(int32_t a, int32_t b, CRoute& scratch) {
-    if (tableMode_) {
-        return routeTable_[nodes_.size() * static_cast<size_t>(b) + static_cast<size_t>(a)];
+void CPathGraph::RoutesFrom(int32_t x, std::span<const int32_t> targets, std::vector<CRoute>& out) {
+    out.assign(targets.size(), CRoute{});
+    // A table from an earlier Compile of another size is not read.
+    if (tableMode_ && routeTable_.size() == static_cast<size_t>(nodeCount_) * nodeCount_) {
+        for (size_t t = 0; t < targets.size(); ++t) {
+            out[t] = TableEntry(x, targets[t]);
+        }
+        return;
     }
-    ShortestRoute(a, b, scratch);
-    return scratch;
+    RefreshAdjacency();
+    // A direct edge answers at once, even where a detour would weigh less.
+    std::vector<int32_t> searched;
+    for (size_t t = 0; t < targets.size(); ++t) {
+        const double direct = adjacency_.DirectWeight(x, targets[t]);
+        if (direct > 0.0) {
+            out[t].nodes = {x, targets[t]};
+            out[t].weight = direct;
+        } else {
+            searched.push_back(targets[t]);
+        }
+    }
+    if (searched.empty()) {
+        return;
+    }
+    // A search that goes on past y leaves y's route as a search stopped at y would.
+    search_.Run(x, searched);
+    for (size_t t = 0; t < targets.size(); ++t) {
+        if (out[t].empty() && search_.settled(targets[t])) {
+            search_.RouteTo(targets[t], out[t]);
+        }
+    }
 }
 
 bool CPathGraph::ReachesAll(int32_t a, int32_t b, std::span<const int32_t> list) {
-    if (nodeCount() < 2) {
+    if (nodeCount_ < 2) {
         return false;
     }
-    Search(a, -1);
-    return nodes_[a].settled && nodes_[b].settled &&
-           std::all_of(list.begin(), list.end(), [&](int32_t v) { return nodes_[v].settled; });
+    RefreshAdjacency();
+    if (adjacency_.sumsStayFinite()) {
+        search_.Traverse(a);
+    } else {
+        // A route weight may overflow to infinity, and a node reached only that way is not
+        // reached at all.
+        search_.Run(a, {});
+    }
+    return search_.settled(a) && search_.settled(b) &&
+           std::all_of(list.begin(), list.end(), [&](int32_t v) { return search_.settled(v); });
 }
 
 CPathGraph& CPathGraph::FromBGraph() {
@@ -232,91 +183,23 @@ CPathGraph& CPathGraph::FromBGraph() {
     return *turned_;
 }
 
-// --- Connectivity and skeleton ---------------------------------------------------------------
+// --- Connectivity ----------------------------------------------------------------------------
 
 bool CPathGraph::Connectivity() {
-    if (!compiled_ || weightMatrix_.empty()) {
+    if (!compiled_ || nodeCount_ == 0) {
         return false;
     }
-    const int32_t n = nodeCount();
-    if (n == 1) {
+    if (nodeCount_ == 1) {
         return true;
     }
-    if (n == 2) {
-        return MatrixWeight(0, 1) > 0.0;
+    if (nodeCount_ == 2) {
+        return DirectWeight(0, 1) > 0.0;
     }
     std::vector<int32_t> rest;
-    for (int32_t v = 2; v < n; ++v) {
+    for (int32_t v = 2; v < nodeCount_; ++v) {
         rest.push_back(v);
     }
     return ReachesAll(0, 1, rest);
-}
-
-void CPathGraph::SpanningTree(std::vector<int32_t>& edgeIndexes, double& weight) {
-    edgeIndexes.clear();
-    weight = 0.0;
-    const int32_t n = nodeCount();
-    if (n < 2 || HasTypeZeroEdge() || !compiled_) {
-        return;
-    }
-    if (n == 2) {
-        const double direct = MatrixWeight(0, 1);
-        if (direct > 0.0) {
-            edgeIndexes.push_back(EdgeIndexBetween(0, 1));
-            weight = direct;
-        }
-        return;
-    }
-    std::vector<int32_t> rest;
-    for (int32_t v = 2; v < n; ++v) {
-        rest.push_back(v);
-    }
-    if (!ReachesAll(0, 1, rest)) {
-        return;
-    }
-    ResetNodes();
-    nodes_[0].settled = true;
-    for (;;) {
-        bool anyUnsettled = false;
-        int32_t best = -1;
-        double bestWeight = kInfinity;
-        for (const CPathNode& u : nodes_) {
-            if (u.settled) {
-                continue;
-            }
-            anyUnsettled = true;
-            const int32_t g = CheapestLinkToSettled(u.index);
-            if (g >= 0 && bestWeight > edges_[g].weight) {
-                best = g;
-                bestWeight = edges_[g].weight;
-            }
-        }
-        if (!anyUnsettled) {
-            return;
-        }
-        if (best < 0) {
-            // Only links as heavy as the engine's infinity are left: no tree can be grown.
-            edgeIndexes.clear();
-            weight = 0.0;
-            return;
-        }
-        nodes_[edges_[best].index1].settled = true;
-        nodes_[edges_[best].index2].settled = true;
-        edgeIndexes.push_back(best);
-        weight += edges_[best].weight;
-    }
-}
-
-int32_t CPathGraph::CheapestLinkToSettled(int32_t u) const {
-    const CPathEdge* cheapest = nullptr;
-    for (const CPathEdge& e : edges_) {
-        const bool touches = e.index1 == u || e.index2 == u;
-        const int32_t other = e.index1 == u ? e.index2 : e.index1;
-        if (touches && nodes_[other].settled && (!cheapest || e.weight < cheapest->weight)) {
-            cheapest = &e;
-        }
-    }
-    return cheapest ? EdgeIndexBetween(cheapest->index1, cheapest->index2) : -1;
 }
 
 int32_t CPathGraph::EdgeIndexBetween(int32_t x, int32_t y) const {
@@ -342,45 +225,6 @@ void CPathGraph::SetTickSource(std::function<uint32_t()> tickCount) {
 void CPathGraph::SetProgressRange(int32_t low, int32_t high) {
     run_->progressLow = low;
     run_->progressHigh = high;
-}
-
-void CPathGraph::PostProgress(int32_t v) {
-    RunControl& run = *run_;
-    if (!run.progressTarget) {
-        return;
-    }
-    const uint32_t now = run.tickCount();
-    // Unsigned difference, so that the wrap of the tick count every 49.7 days does no harm.
-    if (v != 0 && now - run.lastReportTime <= kReportIntervalMs) {
-        return;
-    }
-    run.lastReportTime = now;
-    run.progressTarget(v);
-}
-
-void CPathGraph::ReportPosition(int64_t position, int64_t last) {
-    if (!IsAsynchronous()) {
-        return;
-    }
-    const RunControl& run = *run_;
-    const double step =
-        last > 0 ? static_cast<double>(run.progressHigh - run.progressLow) / last : 0.0;
-    PostProgress(static_cast<int32_t>(run.progressLow + step * static_cast<double>(position)));
-}
-
-void CPathGraph::RequestBreak() {
-    std::lock_guard lock(run_->graphLock);
-    run_->cancelRequested = true;
-}
-
-void CPathGraph::ClearBreak() {
-    std::lock_guard lock(run_->graphLock);
-    run_->cancelRequested = false;
-}
-
-bool CPathGraph::BreakRequested() const {
-    std::lock_guard lock(run_->graphLock);
-    return run_->cancelRequested;
 }
 
 }  // namespace trovik

@@ -2,59 +2,22 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <vector>
 
 #include "CRoute.h"
+#include "PathBasics.h"
+#include "RouteSearch.h"
 
 namespace trovik {
 
-// The engine's infinity: the largest finite double, never a real route weight.
-inline constexpr double kInfinity = std::numeric_limits<double>::max();
-// Graphs of at most this many nodes answer every leg from the precomputed route table.
-inline constexpr int32_t kRouteTableLimit = 64;
-// The beam never keeps more routes per level than this, whatever the heuristic level.
-inline constexpr int32_t kMaxBeamWidth = 1'000'000;
+class LegTable;
 
-struct CPathNode {
-    int32_t index = 0;
-    // Scratch state of the running search; every search resets it for all nodes.
-    double distance = 0.0;
-    bool settled = false;
-    int32_t parent = -1;  // predecessor on the best known route, -1 for none
-};
-
-struct CPathEdge {
-    int32_t index1 = 0;
-    int32_t index2 = 0;
-    double weight = 0.0;
-    uint8_t type = 1;  // 1 = two-way, anything else one-way index1 -> index2
-
-    bool twoWay() const { return type == 1; }
-};
-
-// Progress reporting and cancellation of one run. A graph and its turned-round twin share one
-// object, so that the twin's steps report progress and can be broken like the rest of the run.
-struct RunControl {
-    // Set for the length of an asynchronous run, empty otherwise; written between runs by the
-    // thread that owns the engine.
-    std::function<void(int32_t)> progressTarget;
-    std::function<uint32_t()> tickCount;  // milliseconds; replaceable for tests
-    // Written by the running thread only.
-    int32_t progressLow = 0;
-    int32_t progressHigh = 0;
-    uint32_t lastReportTime = 0;
-    // The graph lock: held only for the single read or write of cancelRequested.
-    std::mutex graphLock;
-    bool cancelRequested = false;  // written under graphLock by any thread
-};
-
-// The graph store and every search on it, written as a plain transcription of the algorithms:
-// linear scans, a dense weight matrix and a route table for small graphs. Ties go to the
-// lowest node index, the earliest edge and the earliest order tried.
+// The graph store and every search on it. Ties go to the lowest node index, the earliest edge
+// and the earliest order tried. Searches run Dijkstra's algorithm over adjacency lists; legs
+// between the stops of a run are found once per run; memory is O(n + e) beyond the route
+// table of small graphs.
 class CPathGraph {
 public:
     CPathGraph();
@@ -63,7 +26,7 @@ public:
     ~CPathGraph();
 
     // --- The store. Callers pass node indexes in range and finite weights of 0 or more.
-    int32_t nodeCount() const { return static_cast<int32_t>(nodes_.size()); }
+    int32_t nodeCount() const { return nodeCount_; }
     void SetNodeCount(int32_t n);
     int32_t edgeCount() const { return static_cast<int32_t>(edges_.size()); }
     const CPathEdge& edge(int32_t index) const { return edges_[index]; }
@@ -74,8 +37,8 @@ public:
     bool compiled() const { return compiled_; }
     bool tableMode() const { return tableMode_; }
     bool hasRouteTable() const { return !routeTable_.empty(); }
-    // The direct weight from i to j in the compiled matrix, 0 where no edge leads.
-    double MatrixWeight(int32_t i, int32_t j) const;
+    // The weight of the last edge added that leads directly from i to j, 0 where none does.
+    double DirectWeight(int32_t i, int32_t j);
     int32_t heuristicLevel() const { return heuristicLevel_; }
     void SetHeuristicLevel(int32_t level) { heuristicLevel_ = level; }
     bool HasTypeZeroEdge() const;
@@ -83,9 +46,9 @@ public:
     bool HasOneWayEdge() const;
 
     // --- Point-to-point routes and reachability.
-    // Edge indexes that the running search may travel out of node `key`.
-    std::vector<int32_t> IncidentEdges(int32_t key) const;
     void ShortestRoute(int32_t a, int32_t b, CRoute& out);
+    // The routes from x to each target, as ShortestRoute finds them, with one search at most.
+    void RoutesFrom(int32_t x, std::span<const int32_t> targets, std::vector<CRoute>& out);
     // True when b and every listed node can be reached from a.
     bool ReachesAll(int32_t a, int32_t b, std::span<const int32_t> list);
 
@@ -96,59 +59,73 @@ public:
     void ExhaustiveRoute(int32_t a, int32_t b, std::span<const int32_t> via, bool report,
                          CRoute& out);
 
-    // --- The heuristic for many via nodes.
+    // --- The heuristic for many via nodes. Each finds its own legs; a run through
+    // RouteThrough finds them once for all of its steps.
     void GreedyRoute(int32_t a, int32_t b, std::span<const int32_t> via, CRoute& out);
     void GreedyBothWays(int32_t a, int32_t b, std::span<const int32_t> via, CRoute& out);
     void ImproveWindows(const CRoute& route, std::span<const int32_t> windows, CRoute& out);
-    double SegmentCost(const CRoute& route, size_t s, size_t e);
     void BeamRoute(int32_t a, int32_t b, std::span<const int32_t> via, int32_t width, CRoute& out);
     void BeamBothWays(int32_t a, int32_t b, std::span<const int32_t> via, int32_t width,
                       CRoute& out);
-    // Window sizes that tile a route of `length` nodes for ImproveWindows.
-    static std::vector<int32_t> WindowPlan(int32_t length);
-    // Routes kept per beam level for k via nodes at the given heuristic level.
-    static int32_t BeamWidth(int32_t k, int32_t heuristicLevel);
 
     // --- Connectivity and skeleton.
     bool Connectivity();
     void SpanningTree(std::vector<int32_t>& edgeIndexes, double& weight);
-    int32_t CheapestLinkToSettled(int32_t u) const;
+    // The first edge in the list that joins x and y in either direction; -1 if none.
     int32_t EdgeIndexBetween(int32_t x, int32_t y) const;
 
     // --- Progress and cancellation hooks of asynchronous runs.
     // A run is asynchronous exactly while a progress target is set.
     void SetProgressTarget(std::function<void(int32_t)> target);
-    bool IsAsynchronous() const { return static_cast<bool>(run_->progressTarget); }
+    bool IsAsynchronous() const { return run_->asynchronous(); }
     void SetTickSource(std::function<uint32_t()> tickCount);
     void SetProgressRange(int32_t low, int32_t high);
-    // Posts v unless it comes within 500 ms of the last posted report; 0 always goes out.
-    void PostProgress(int32_t v);
-    void RequestBreak();
-    bool BreakRequested() const;
+    void PostProgress(int32_t v) { run_->PostProgress(v); }
+    void RequestBreak() { run_->RequestBreak(); }
+    bool BreakRequested() const { return run_->BreakRequested(); }
 
 private:
+    // The legs of one run: between its stops on this graph, and on the graph of the steps
+    // from B when that is another graph.
+    struct RunLegs;
+
     explicit CPathGraph(std::shared_ptr<RunControl> run);
 
     void MarkChanged();
-    void ResetNodes();
-    // Dijkstra from a with a linear scan for the next node; stops once `stopAt` is settled.
-    void Search(int32_t a, int32_t stopAt);
+    // Rebuilds the adjacency lists when nodes or edges changed since they were built.
+    void RefreshAdjacency();
     void FillRouteTable();
-    // The route from a to b without copying a table entry: the entry itself, or `scratch`.
-    const CRoute& Leg(int32_t a, int32_t b, CRoute& scratch);
+    const CRoute& TableEntry(int32_t a, int32_t b) const {
+        return routeTable_[static_cast<size_t>(nodeCount_) * static_cast<size_t>(b) +
+                           static_cast<size_t>(a)];
+    }
     // The graph on which steps that search from B run: this graph with every one-way edge
     // turned round, so that their reversed answers can be travelled from A.
     CPathGraph& FromBGraph();
-    void ReportPosition(int64_t position, int64_t last);
-    void ClearBreak();
+    // A run's stops: its via nodes and both ends.
+    static std::vector<int32_t> Stops(int32_t a, int32_t b, std::span<const int32_t> via);
+    RunLegs LegsOfRun(int32_t a, int32_t b, std::span<const int32_t> via);
 
-    std::vector<CPathNode> nodes_;
+    void Exhaustive(const LegTable& legs, int32_t a, int32_t b, std::span<const int32_t> via,
+                    bool report, CRoute& out);
+    void Greedy(const LegTable& legs, int32_t a, int32_t b, std::span<const int32_t> via,
+                CRoute& out);
+    void GreedyBothWays(const RunLegs& legs, int32_t a, int32_t b, std::span<const int32_t> via,
+                        CRoute& out);
+    void Beam(const LegTable& legs, int32_t a, int32_t b, std::span<const int32_t> via,
+              int32_t width, CRoute& out);
+    void BeamBothWays(const RunLegs& legs, int32_t a, int32_t b, std::span<const int32_t> via,
+                      int32_t width, CRoute& out);
+
+    int32_t nodeCount_ = 0;
     std::vector<CPathEdge> edges_;
     int32_t heuristicLevel_ = 0;
     bool tableMode_ = true;
     bool compiled_ = false;
-    std::vector<CRoute> routeTable_;    // route a -> b at n * b + a
-    std::vector<double> weightMatrix_;  // weight i -> j at n * i + j
+    std::vector<CRoute> routeTable_;  // route a -> b at n * b + a
+    Adjacency adjacency_;
+    bool adjacencyCurrent_ = false;
+    RouteSearch search_{adjacency_};
     std::unique_ptr<CPathGraph> turned_;
     std::shared_ptr<RunControl> run_;
 };

@@ -1,18 +1,19 @@
 // The graph store, Compile and point-to-point routes.
-#include "CPathGraph.h"
 
 #include <gtest/gtest.h>
 
 #include "EngineTestGraphs.h"
+#include "TestedGraph.h"
 
 namespace trovik {
 namespace {
 
 using testing::Build;
+using testing::Graph;
 using testing::RandomEdges;
 using testing::TestEdge;
 
-CRoute Route(CPathGraph& graph, int32_t a, int32_t b) {
+CRoute Route(Graph& graph, int32_t a, int32_t b) {
     CRoute out;
     graph.ShortestRoute(a, b, out);
     return out;
@@ -21,7 +22,7 @@ CRoute Route(CPathGraph& graph, int32_t a, int32_t b) {
 // The same edges on `nodeCount` nodes and on one more, isolated node: the first graph
 // answers from its route table (at most 64 nodes), the second by searching.
 struct TableAndSearch {
-    CPathGraph table, search;
+    Graph table, search;
     TableAndSearch(int32_t nodeCount, const std::vector<TestEdge>& edges) {
         Build(table, nodeCount, edges);
         Build(search, nodeCount <= kRouteTableLimit ? kRouteTableLimit + 1 : nodeCount, edges);
@@ -29,7 +30,7 @@ struct TableAndSearch {
 };
 
 TEST(GraphStore, SettingTheNodeCountDropsEdgesAndClearEmptiesTheStore) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 3, {{0, 1, 1.0}, {1, 2, 1.0}});
     graph.SetNodeCount(5);
     EXPECT_EQ(graph.nodeCount(), 5);
@@ -44,20 +45,20 @@ TEST(GraphStore, SettingTheNodeCountDropsEdgesAndClearEmptiesTheStore) {
 }
 
 TEST(GraphStore, MatrixTakesTheLastParallelEdgeAndOneWayEdgesFillOneCell) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 6,
           {{2, 5, 4.0, 0}, {2, 5, 7.5, 0}, {3, 1, 2.0, 1}, {4, 0, 3.0, 0}, {0, 4, 6.0, 2}});
     EXPECT_EQ(graph.edgeCount(), 5);
-    EXPECT_EQ(graph.MatrixWeight(2, 5), 7.5);
-    EXPECT_EQ(graph.MatrixWeight(5, 2), 0.0);
-    EXPECT_EQ(graph.MatrixWeight(3, 1), 2.0);
-    EXPECT_EQ(graph.MatrixWeight(1, 3), 2.0);
-    EXPECT_EQ(graph.MatrixWeight(4, 0), 3.0);
-    EXPECT_EQ(graph.MatrixWeight(0, 4), 6.0);
+    EXPECT_EQ(graph.DirectWeight(2, 5), 7.5);
+    EXPECT_EQ(graph.DirectWeight(5, 2), 0.0);
+    EXPECT_EQ(graph.DirectWeight(3, 1), 2.0);
+    EXPECT_EQ(graph.DirectWeight(1, 3), 2.0);
+    EXPECT_EQ(graph.DirectWeight(4, 0), 3.0);
+    EXPECT_EQ(graph.DirectWeight(0, 4), 6.0);
 }
 
 TEST(GraphStore, RouteTableUpToSixtyFourNodes) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 64, RandomEdges(64, 10, 0, 1));
     EXPECT_TRUE(graph.tableMode());
     EXPECT_TRUE(graph.hasRouteTable());
@@ -71,7 +72,7 @@ TEST(GraphStore, RouteTableUpToSixtyFourNodes) {
 }
 
 TEST(GraphStore, AnyChangeAfterCompileLeavesTheStoreUncompiled) {
-    CPathGraph graph;
+    Graph graph;
     EXPECT_FALSE(graph.compiled());
     Build(graph, 3, {{0, 1, 1.0}});
     EXPECT_TRUE(graph.compiled());
@@ -189,7 +190,7 @@ TEST(ShortestRoute, TableAgreesWithSearchAtSixtyFourAndSixtyFiveNodes) {
 // One-way edges of types 2 ... 255: the way back is searched, not mirrored, so an edge that
 // leads straight to the target is found and no route runs an edge backwards.
 TEST(ShortestRoute, RouteTableSearchesBothWaysWhenAnyEdgeIsOneWay) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 3, {{1, 0, 2.0, 2}, {1, 2, 3.0, 1}});
     ASSERT_TRUE(graph.tableMode());
     EXPECT_EQ(Route(graph, 1, 0), (CRoute{{1, 0}, 2.0}));
@@ -199,7 +200,7 @@ TEST(ShortestRoute, RouteTableSearchesBothWaysWhenAnyEdgeIsOneWay) {
 }
 
 TEST(ReachesAll, FollowsEdgeDirections) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 1, {});
     EXPECT_FALSE(graph.ReachesAll(0, 0, {}));
     Build(graph, 4, {{0, 1, 1.0, 0}, {1, 2, 1.0, 0}});
@@ -210,8 +211,11 @@ TEST(ReachesAll, FollowsEdgeDirections) {
     EXPECT_FALSE(graph.ReachesAll(0, 2, withUnreached));
 }
 
+#ifdef TROVIK_TEST_REFERENCE
+// The engine keeps these lists as adjacency lists built once; the sameness test compares
+// every search it runs on them with the transcription's.
 TEST(IncidentEdges, TwoWayEdgesFromEitherEndOneWayOnlyFromTheFirst) {
-    CPathGraph graph;  // not compiled: no search has settled a node
+    Graph graph;  // not compiled: no search has settled a node
     graph.SetNodeCount(3);
     for (const TestEdge& e : std::vector<TestEdge>{
              {0, 1, 1.0}, {1, 0, 1.0, 0}, {2, 1, 1.0, 2}, {1, 2, 1.0, 2}, {1, 1, 1.0}}) {
@@ -220,6 +224,7 @@ TEST(IncidentEdges, TwoWayEdgesFromEitherEndOneWayOnlyFromTheFirst) {
     EXPECT_EQ(graph.IncidentEdges(1), (std::vector<int32_t>{0, 1, 3, 4}));
     EXPECT_EQ(graph.IncidentEdges(0), (std::vector<int32_t>{0}));
 }
+#endif
 
 }  // namespace
 }  // namespace trovik

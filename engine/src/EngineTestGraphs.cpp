@@ -2,14 +2,6 @@
 
 namespace trovik::testing {
 
-void Build(CPathGraph& graph, int32_t nodeCount, const std::vector<TestEdge>& edges) {
-    graph.SetNodeCount(nodeCount);
-    for (const TestEdge& e : edges) {
-        graph.AddEdge(e.index1, e.index2, e.weight, static_cast<uint8_t>(e.type));
-    }
-    graph.Compile();
-}
-
 std::unique_ptr<CTrovik> MakeEngine(int32_t nodeCount, const std::vector<TestEdge>& edges) {
     auto engine = std::make_unique<CTrovik>();
     engine->setNodeCount(nodeCount);

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "CPathGraph.h"
 #include "CTrovik.h"
 
 namespace trovik::testing {
@@ -18,8 +17,15 @@ struct TestEdge {
     int32_t type = 1;
 };
 
-// Fills and compiles `graph`.
-void Build(CPathGraph& graph, int32_t nodeCount, const std::vector<TestEdge>& edges);
+// Fills and compiles `graph`, the engine's or the reference's.
+template <class Graph>
+void Build(Graph& graph, int32_t nodeCount, const std::vector<TestEdge>& edges) {
+    graph.SetNodeCount(nodeCount);
+    for (const TestEdge& e : edges) {
+        graph.AddEdge(e.index1, e.index2, e.weight, static_cast<uint8_t>(e.type));
+    }
+    graph.Compile();
+}
 // A compiled engine holding the graph.
 std::unique_ptr<CTrovik> MakeEngine(int32_t nodeCount, const std::vector<TestEdge>& edges);
 

@@ -1,36 +1,37 @@
-// The heuristic for many via nodes: a greedy route from each end improved window by window,
-// then a beam search from each end; the caller keeps the lighter answer.
+// The heuristic for many via nodes: a greedy route from each end improved window by window;
+// the beam search from each end is in Beam.cpp.
 #include <algorithm>
 
-#include "CPathGraph.h"
+#include "RunLegs.h"
 
 namespace trovik {
 
-namespace {
-
-constexpr int32_t kWindowSize = 4;
-// A last window larger than this is shared out with the window before it.
-constexpr int32_t kLargestLastWindow = 6;
-
-}  // namespace
-
 void CPathGraph::GreedyRoute(int32_t a, int32_t b, std::span<const int32_t> via, CRoute& out) {
+    Greedy(LegTable(*this, Stops(a, b, via)), a, b, via, out);
+}
+
+void CPathGraph::GreedyBothWays(int32_t a, int32_t b, std::span<const int32_t> via, CRoute& out) {
+    GreedyBothWays(LegsOfRun(a, b, via), a, b, via, out);
+}
+
+void CPathGraph::Greedy(const LegTable& legs, int32_t a, int32_t b, std::span<const int32_t> via,
+                        CRoute& out) {
     out.Clear();
     std::vector<bool> picked(via.size(), false);
-    int32_t current = a;
-    CRoute kept, scratch;
+    int32_t current = legs.Slot(a);
     for (size_t step = 0; step < via.size(); ++step) {
         size_t chosen = via.size();
+        int32_t chosenSlot = -1;
         double best = kInfinity;
         for (size_t j = 0; j < via.size(); ++j) {
             if (picked[j]) {
                 continue;
             }
-            const CRoute& leg = Leg(current, via[j], scratch);
-            if (!leg.empty() && leg.weight < best) {
-                best = leg.weight;
+            const int32_t slot = legs.Slot(via[j]);
+            if (legs.Exists(current, slot) && legs.Weight(current, slot) < best) {
+                best = legs.Weight(current, slot);
                 chosen = j;
-                kept = leg;
+                chosenSlot = slot;
             }
         }
         if (chosen == via.size()) {
@@ -38,28 +39,30 @@ void CPathGraph::GreedyRoute(int32_t a, int32_t b, std::span<const int32_t> via,
             out.Clear();
             return;
         }
-        if (kept.nodes.size() >= 2) {
-            out.nodes.insert(out.nodes.end(), kept.nodes.begin(), kept.nodes.end() - 1);
+        const std::span<const int32_t> kept = legs.Nodes(current, chosenSlot);
+        if (kept.size() >= 2) {
+            out.nodes.insert(out.nodes.end(), kept.begin(), kept.end() - 1);
         }
-        out.weight += kept.weight;
+        out.weight += legs.Weight(current, chosenSlot);
         picked[chosen] = true;
-        current = via[chosen];
+        current = chosenSlot;
     }
-    const CRoute& last = Leg(current, b, scratch);
-    if (last.empty()) {
+    const int32_t end = legs.Slot(b);
+    if (!legs.Exists(current, end)) {
         out.Clear();
         return;
     }
-    out.nodes.insert(out.nodes.end(), last.nodes.begin(), last.nodes.end());
-    out.weight += last.weight;
+    const std::span<const int32_t> last = legs.Nodes(current, end);
+    out.nodes.insert(out.nodes.end(), last.begin(), last.end());
+    out.weight += legs.Weight(current, end);
 }
 
-void CPathGraph::GreedyBothWays(int32_t a, int32_t b, std::span<const int32_t> via, CRoute& out) {
+void CPathGraph::GreedyBothWays(const RunLegs& legs, int32_t a, int32_t b,
+                                std::span<const int32_t> via, CRoute& out) {
     out.Clear();
-    CPathGraph& fromB = FromBGraph();
     CRoute fromA, backwards;
-    GreedyRoute(a, b, via, fromA);
-    fromB.GreedyRoute(b, a, via, backwards);
+    Greedy(legs.fromA, a, b, via, fromA);
+    legs.fromBGraph.Greedy(legs.fromB(), b, a, via, backwards);
     const CRoute route = StrictlyLighter(fromA, backwards) ? fromA : Reversed(backwards);
     if (route.empty()) {
         return;
@@ -74,23 +77,8 @@ void CPathGraph::GreedyBothWays(int32_t a, int32_t b, std::span<const int32_t> v
         return;
     }
     CRoute improvedFromB;
-    fromB.ImproveWindows(Reversed(route), windows, improvedFromB);
+    legs.fromBGraph.ImproveWindows(Reversed(route), windows, improvedFromB);
     out = StrictlyLighter(improvedFromB, improved) ? Reversed(improvedFromB) : improved;
-}
-
-std::vector<int32_t> CPathGraph::WindowPlan(int32_t length) {
-    const int32_t count = length / (kWindowSize + 1);
-    if (count <= 0) {
-        return {};
-    }
-    std::vector<int32_t> windows(static_cast<size_t>(count), kWindowSize);
-    windows.back() = length - (kWindowSize + 1) * count + 3;
-    if (windows.back() > kLargestLastWindow && windows.size() >= 2) {
-        const int32_t combined = windows[windows.size() - 2] + windows.back();
-        windows[windows.size() - 2] = combined / 2;
-        windows.back() = combined - combined / 2;
-    }
-    return windows;
 }
 
 void CPathGraph::ImproveWindows(const CRoute& route, std::span<const int32_t> windows,
@@ -106,10 +94,16 @@ void CPathGraph::ImproveWindows(const CRoute& route, std::span<const int32_t> wi
         if (e >= work.nodes.size()) {
             break;
         }
-        inner.assign(work.nodes.begin() + static_cast<ptrdiff_t>(s) + 1,
-                     work.nodes.begin() + static_cast<ptrdiff_t>(e));
-        ExhaustiveRoute(work.nodes[s], work.nodes[e], inner, false, best);
-        const double current = SegmentCost(work, s, e);
+        const auto first = work.nodes.begin() + static_cast<ptrdiff_t>(s);
+        const auto last = work.nodes.begin() + static_cast<ptrdiff_t>(e);
+        inner.assign(first + 1, last);
+        const LegTable legs(*this, std::span(first, last + 1));
+        Exhaustive(legs, work.nodes[s], work.nodes[e], inner, false, best);
+        // What the window's stretch of the route costs as it stands, leg by leg.
+        double current = 0.0;
+        for (size_t i = s; i < e; ++i) {
+            current += legs.Weight(legs.Slot(work.nodes[i]), legs.Slot(work.nodes[i + 1]));
+        }
         if (!best.empty() && current > best.weight) {
             std::vector<int32_t> nodes(work.nodes.begin(),
                                        work.nodes.begin() + static_cast<ptrdiff_t>(s));
@@ -122,90 +116,6 @@ void CPathGraph::ImproveWindows(const CRoute& route, std::span<const int32_t> wi
         s = e;
     }
     out = std::move(work);
-}
-
-double CPathGraph::SegmentCost(const CRoute& route, size_t s, size_t e) {
-    double cost = 0.0;
-    CRoute scratch;
-    for (size_t i = s; i < e; ++i) {
-        cost += Leg(route.nodes[i], route.nodes[i + 1], scratch).weight;
-    }
-    return cost;
-}
-
-int32_t CPathGraph::BeamWidth(int32_t k, int32_t heuristicLevel) {
-    const int64_t g = k <= 15 ? 32000 : k <= 23 ? 16000 : k <= 31 ? 12000 : k <= 47 ? 8000 : 6000;
-    const int64_t width = g + (g / 4) * heuristicLevel;
-    return static_cast<int32_t>(std::clamp<int64_t>(width, 1, kMaxBeamWidth));
-}
-
-void CPathGraph::BeamRoute(int32_t a, int32_t b, std::span<const int32_t> via, int32_t width,
-                           CRoute& out) {
-    out.Clear();
-    const size_t f = via.size();
-    std::vector<CRoute> beam(1);
-    beam[0].nodes.push_back(a);
-    std::vector<CRoute> candidates;
-    std::vector<bool> tried;
-    CRoute scratch;
-    for (size_t i = 0; i < f; ++i) {
-        ReportPosition(static_cast<int64_t>(i), static_cast<int64_t>(f) - 1);
-        candidates.clear();
-        for (const CRoute& q : beam) {
-            tried.assign(f, false);
-            for (size_t repeat = 0; repeat < f - i; ++repeat) {
-                if (IsAsynchronous() && BreakRequested()) {
-                    out.Clear();
-                    return;
-                }
-                // Via nodes the route already passes count as visited.
-                size_t j = 0;
-                while (j < f && (tried[j] || std::find(q.nodes.begin(), q.nodes.end(), via[j]) !=
-                                                 q.nodes.end())) {
-                    ++j;
-                }
-                if (j == f) {
-                    continue;
-                }
-                tried[j] = true;
-                const CRoute& leg = Leg(q.nodes.back(), via[j], scratch);
-                if (leg.empty()) {
-                    continue;  // a via node this route cannot reach gives no candidate
-                }
-                CRoute candidate = q;
-                AppendLeg(candidate, leg);
-                candidates.push_back(std::move(candidate));
-            }
-        }
-        if (candidates.size() > static_cast<size_t>(width)) {
-            // Stable, so that equally heavy candidates keep the order they were made in.
-            std::stable_sort(candidates.begin(), candidates.end(),
-                             [](const CRoute& x, const CRoute& y) { return x.weight < y.weight; });
-            candidates.resize(static_cast<size_t>(width));
-        }
-        beam.swap(candidates);
-    }
-    for (const CRoute& q : beam) {
-        const CRoute& leg = Leg(q.nodes.back(), b, scratch);
-        if (!leg.empty() && (out.empty() || q.weight + leg.weight < out.weight)) {
-            out = q;
-            AppendLeg(out, leg);
-        }
-    }
-}
-
-void CPathGraph::BeamBothWays(int32_t a, int32_t b, std::span<const int32_t> via, int32_t width,
-                              CRoute& out) {
-    const int32_t low = run_->progressLow;
-    const int32_t high = run_->progressHigh;
-    const int32_t mid = (low + high) / 2;
-    CRoute fromA, backwards;
-    SetProgressRange(low, mid);
-    BeamRoute(a, b, via, width, fromA);
-    SetProgressRange(mid, high);
-    FromBGraph().BeamRoute(b, a, via, width, backwards);
-    SetProgressRange(low, high);
-    out = StrictlyLighter(fromA, backwards) ? fromA : Reversed(backwards);
 }
 
 }  // namespace trovik

@@ -2,13 +2,14 @@
 // both ends, window improvement.
 #include <gtest/gtest.h>
 
-#include "CPathGraph.h"
 #include "EngineTestGraphs.h"
+#include "TestedGraph.h"
 
 namespace trovik {
 namespace {
 
 using testing::Build;
+using testing::Graph;
 using testing::RandomEdges;
 using testing::Range;
 using testing::TestEdge;
@@ -36,7 +37,7 @@ TEST(WindowPlan, TilesTheRouteWithWindowsOfFour) {
         {0, {}},
     };
     for (const auto& [length, windows] : cases) {
-        EXPECT_EQ(CPathGraph::WindowPlan(length), windows) << length << " route nodes";
+        EXPECT_EQ(WindowPlan(length), windows) << length << " route nodes";
     }
 }
 
@@ -65,13 +66,12 @@ TEST(BeamWidth, ShrinksWithTheViaCountAndGrowsWithTheLevelWithinBounds) {
         {11, 120, 992000},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CPathGraph::BeamWidth(c.k, c.level), c.width)
-            << c.k << " via nodes, level " << c.level;
+        EXPECT_EQ(BeamWidth(c.k, c.level), c.width) << c.k << " via nodes, level " << c.level;
     }
 }
 
 TEST(GreedyRoute, ViaNodesAlongOneRouteInListOrderGiveThatRoute) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 13, PathEdges(13));
     CRoute out;
     graph.GreedyRoute(0, 12, Range(1, 11), out);
@@ -81,7 +81,7 @@ TEST(GreedyRoute, ViaNodesAlongOneRouteInListOrderGiveThatRoute) {
 // Two equally heavy ways through via nodes 1 and 2: from 0 the search meets 1 first, from 3
 // it meets 1 first too, so the two answers differ; a tie takes the answer from B, reversed.
 TEST(BothWays, TieGoesToTheSearchFromB) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 4, {{0, 1, 1.0}, {0, 2, 1.0}, {1, 3, 1.0}, {2, 3, 1.0}, {1, 2, 1.0}});
     const std::vector<int32_t> via = {1, 2};
     CRoute fromA, greedy, beam;
@@ -94,22 +94,22 @@ TEST(BothWays, TieGoesToTheSearchFromB) {
 }
 
 TEST(ImproveWindows, ReordersAWindowOnlyWhenThatIsLighter) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 13, PathEdges(13));
     const CRoute straight{Range(0, 12), 12.0};
     CRoute out;
-    graph.ImproveWindows(straight, CPathGraph::WindowPlan(13), out);
+    graph.ImproveWindows(straight, WindowPlan(13), out);
     EXPECT_EQ(out, straight);
     // The first window holds 2, 1, 3, 4 between 0 and 5; the second is already in order.
     const CRoute zigzag{{0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 14.0};
-    graph.ImproveWindows(zigzag, CPathGraph::WindowPlan(13), out);
+    graph.ImproveWindows(zigzag, WindowPlan(13), out);
     EXPECT_EQ(out, straight);
 }
 
 // In search mode a leg from a node to itself is the one-node route, so a window that meets a
 // node twice can shorten the route; windows that would then reach past its end are left out.
 TEST(ImproveWindows, StopsAtTheEndOfARouteThatGotShorter) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 70, PathEdges(70));
     const CRoute doubledBack{{0, 1, 2, 1, 2, 3, 4, 5}, 7.0};
     const int32_t windows[] = {3, 3};
@@ -121,7 +121,7 @@ TEST(ImproveWindows, StopsAtTheEndOfARouteThatGotShorter) {
 // In table mode the leg from a node to itself is no route, so a window holding one node twice
 // in a row has no admissible order at all; the route stays as it was.
 TEST(ImproveWindows, WindowWithoutAnAdmissibleOrderLeavesTheRoute) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 13, PathEdges(13));
     const CRoute repeated{{0, 1, 1, 2}, 2.0};
     const int32_t windows[] = {2};
@@ -137,7 +137,7 @@ TEST(RouteThrough, BeamThatEmptiesEarlyLeavesTheGreedyRoute) {
     for (int32_t v = 1; v < 11; ++v) {
         edges.push_back({v, v + 1, 0.0});
     }
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 12, edges);
     graph.SetHeuristicLevel(-4);  // a beam of width 1
     std::vector<int32_t> via = Range(1, 10);
@@ -152,7 +152,7 @@ TEST(RouteThrough, BeamThatEmptiesEarlyLeavesTheGreedyRoute) {
 }
 
 TEST(RouteThrough, ElevenViaNodesNeverDoWorseThanGreedyAndABreakGivesGreedy) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 30, RandomEdges(30, 40, 0, 3));
     graph.SetHeuristicLevel(-3);
     const std::vector<int32_t> via = {3, 27, 8, 15, 22, 1, 11, 19, 25, 6, 13};
@@ -179,7 +179,7 @@ TEST(RouteThrough, StepsFromBFollowOneWayEdges) {
     for (int32_t v = 0; v < 13; ++v) {
         ring.push_back({v, (v + 1) % 13, 1.0, v % 2 == 0 ? 0 : 2});
     }
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 13, ring);
     CRoute tour;
     graph.TourThroughAll(0, tour);
@@ -213,7 +213,7 @@ TEST(RouteThrough, HeuristicSkipsViaNodesItCannotReachFromWhereItIs) {
         edges.push_back({0, v, 5.0, 0});
         edges.push_back({v, v + 1, 1.0, 0});
     }
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 14, edges);
     const std::vector<int32_t> via = {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
     CRoute greedy, beam, out;

@@ -2,26 +2,26 @@
 // more by the heuristic.
 #include <algorithm>
 
-#include "CPathGraph.h"
+#include "RunLegs.h"
 
 namespace trovik {
 
-namespace {
-
-// Beyond this many via nodes trying every order costs too much.
-constexpr size_t kExhaustiveLimit = 10;
-// From this many via nodes on, trying every order can be broken off.
-constexpr size_t kBreakableOrders = 8;
-
-int64_t Factorial(size_t k) {
-    int64_t product = 1;
-    for (size_t i = 2; i <= k; ++i) {
-        product *= static_cast<int64_t>(i);
-    }
-    return product;
+std::vector<int32_t> CPathGraph::Stops(int32_t a, int32_t b, std::span<const int32_t> via) {
+    std::vector<int32_t> stops(via.begin(), via.end());
+    stops.push_back(a);
+    stops.push_back(b);
+    return stops;
 }
 
-}  // namespace
+CPathGraph::RunLegs CPathGraph::LegsOfRun(int32_t a, int32_t b, std::span<const int32_t> via) {
+    const std::vector<int32_t> stops = Stops(a, b, via);
+    CPathGraph& fromB = FromBGraph();
+    RunLegs legs{fromB, LegTable(*this, stops), std::nullopt};
+    if (&fromB != this) {
+        legs.turned.emplace(fromB, stops);
+    }
+    return legs;
+}
 
 void CPathGraph::TourThroughAll(int32_t a, CRoute& out) {
     std::vector<int32_t> via;
@@ -36,7 +36,7 @@ void CPathGraph::TourThroughAll(int32_t a, CRoute& out) {
 void CPathGraph::RouteThrough(int32_t a, int32_t b, std::span<const int32_t> via, CRoute& out) {
     PostProgress(0);
     // A Break that came before this point belongs to no run and is dropped here.
-    ClearBreak();
+    run_->ClearBreak();
     out.Clear();
     const size_t k = via.size();
     if (k == 0) {
@@ -54,17 +54,18 @@ void CPathGraph::RouteThrough(int32_t a, int32_t b, std::span<const int32_t> via
         }
     } else if (k <= kExhaustiveLimit) {
         SetProgressRange(1, 99);
-        ExhaustiveRoute(a, b, via, true, out);
+        Exhaustive(LegTable(*this, Stops(a, b, via)), a, b, via, true, out);
         if (k >= kBreakableOrders && IsAsynchronous() && BreakRequested()) {
             out.Clear();
         }
     } else {
         PostProgress(1);
+        const RunLegs legs = LegsOfRun(a, b, via);
         CRoute greedy, beam;
-        GreedyBothWays(a, b, via, greedy);
+        GreedyBothWays(legs, a, b, via, greedy);
         const int32_t width = BeamWidth(static_cast<int32_t>(k), heuristicLevel_);
         SetProgressRange(2, 99);
-        BeamBothWays(a, b, via, width, beam);
+        BeamBothWays(legs, a, b, via, width, beam);
         if (IsAsynchronous() && BreakRequested()) {
             out = std::move(greedy);
         } else {
@@ -76,44 +77,51 @@ void CPathGraph::RouteThrough(int32_t a, int32_t b, std::span<const int32_t> via
 
 void CPathGraph::ExhaustiveRoute(int32_t a, int32_t b, std::span<const int32_t> via, bool report,
                                  CRoute& out) {
+    Exhaustive(LegTable(*this, Stops(a, b, via)), a, b, via, report, out);
+}
+
+void CPathGraph::Exhaustive(const LegTable& legs, int32_t a, int32_t b,
+                            std::span<const int32_t> via, bool report, CRoute& out) {
     const size_t k = via.size();
+    // Slots order like node indexes, so the orders come in the same sequence as on nodes.
     std::vector<int32_t> sequence;
-    sequence.push_back(a);
-    sequence.insert(sequence.end(), via.begin(), via.end());
-    sequence.push_back(b);
+    sequence.push_back(legs.Slot(a));
+    for (int32_t v : via) {
+        sequence.push_back(legs.Slot(v));
+    }
+    sequence.push_back(legs.Slot(b));
     const int64_t orders = Factorial(k);
 
-    CRoute best;
-    best.weight = kInfinity;
-    CRoute scratch;
+    double bestWeight = kInfinity;
+    std::vector<int32_t> best;
     for (int64_t t = 0; t < orders; ++t) {
         if (k >= kBreakableOrders && IsAsynchronous() && BreakRequested()) {
             break;
         }
         if (report) {
-            ReportPosition(t, orders - 1);
+            run_->ReportPosition(t, orders - 1);
         }
-        // Weigh the order first; its route is built only when it becomes the best.
         bool admissible = true;
         double weight = 0.0;
         for (size_t i = 1; i < sequence.size() && admissible; ++i) {
-            const CRoute& leg = Leg(sequence[i - 1], sequence[i], scratch);
-            admissible = !leg.empty();
-            weight += leg.weight;
+            admissible = legs.Exists(sequence[i - 1], sequence[i]);
+            weight += legs.Weight(sequence[i - 1], sequence[i]);
         }
-        if (admissible && best.weight > weight) {
-            best.nodes.assign(1, a);
-            best.weight = 0.0;
-            for (size_t i = 1; i < sequence.size(); ++i) {
-                AppendLeg(best, Leg(sequence[i - 1], sequence[i], scratch));
-            }
+        if (admissible && bestWeight > weight) {
+            bestWeight = weight;
+            best = sequence;
         }
         // The given order was tried first; after the greatest order this wraps round.
         std::next_permutation(sequence.begin() + 1, sequence.end() - 1);
     }
     out.Clear();
-    if (!best.empty()) {
-        out = std::move(best);
+    if (best.empty()) {
+        return;
+    }
+    // Built leg by leg in the order it was weighed, so its weight is the one compared.
+    out.nodes.push_back(a);
+    for (size_t i = 1; i < best.size(); ++i) {
+        legs.Append(best[i - 1], best[i], out);
     }
 }
 

@@ -4,19 +4,20 @@
 
 #include <algorithm>
 
-#include "CPathGraph.h"
 #include "EngineTestGraphs.h"
+#include "TestedGraph.h"
 
 namespace trovik {
 namespace {
 
 using testing::Build;
+using testing::Graph;
 using testing::RandomEdges;
 using testing::TestEdge;
 
 const std::vector<TestEdge> kPath4 = {{0, 1, 1.0}, {1, 2, 1.0}, {2, 3, 1.0}};
 
-CRoute Through(CPathGraph& graph, int32_t a, int32_t b, std::vector<int32_t> via) {
+CRoute Through(Graph& graph, int32_t a, int32_t b, std::vector<int32_t> via) {
     CRoute out;
     graph.RouteThrough(a, b, via, out);
     return out;
@@ -27,7 +28,7 @@ CRoute Through(CPathGraph& graph, int32_t a, int32_t b, std::vector<int32_t> via
 struct ProgressLog {
     std::vector<int32_t> values;
     uint32_t now = 0;
-    explicit ProgressLog(CPathGraph& graph, std::function<void(int32_t)> also = {}) {
+    explicit ProgressLog(Graph& graph, std::function<void(int32_t)> also = {}) {
         graph.SetTickSource([this] { return now += 1000; });
         graph.SetProgressTarget([this, also](int32_t v) {
             values.push_back(v);
@@ -39,7 +40,7 @@ struct ProgressLog {
 };
 
 TEST(RouteThrough, NoViaNodeIsThePlainRoute) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 4, kPath4);
     CRoute plain;
     graph.ShortestRoute(0, 3, plain);
@@ -47,7 +48,7 @@ TEST(RouteThrough, NoViaNodeIsThePlainRoute) {
 }
 
 TEST(RouteThrough, LighterOrderWinsOverTheGivenOne) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 4, kPath4);
     EXPECT_EQ(Through(graph, 0, 3, {2}), (CRoute{{0, 1, 2, 3}, 3.0}));
     EXPECT_EQ(Through(graph, 0, 3, {2, 1}), (CRoute{{0, 1, 2, 3}, 3.0}));
@@ -62,7 +63,7 @@ TEST(RouteThrough, AmongEquallyHeavyOrdersTheGivenOneWins) {
             complete.push_back({i, j, 1.0});
         }
     }
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 5, complete);
     EXPECT_EQ(Through(graph, 0, 4, {3, 1, 2}), (CRoute{{0, 3, 1, 2, 4}, 4.0}));
     EXPECT_EQ(Through(graph, 0, 4, {2, 3, 1}), (CRoute{{0, 2, 3, 1, 4}, 4.0}));
@@ -72,7 +73,7 @@ TEST(RouteThrough, AmongEquallyHeavyOrdersTheGivenOneWins) {
 TEST(RouteThrough, TriesEveryOrder) {
     for (int32_t nodeCount : {20, 70}) {
         SCOPED_TRACE(nodeCount);
-        CPathGraph graph;
+        Graph graph;
         Build(graph, nodeCount, RandomEdges(nodeCount, nodeCount, 30, 11));
         std::vector<int32_t> via = {13, 2, 17, 8, 5};
         const CRoute answer = Through(graph, 1, 19, via);
@@ -108,7 +109,7 @@ std::vector<TestEdge> RingWithChords(int32_t nodeCount) {
 }
 
 TEST(RouteThrough, TourThroughAllNodesIsExactUpToElevenNodes) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 11, RingWithChords(11));
     CRoute tour;
     graph.TourThroughAll(0, tour);
@@ -121,7 +122,7 @@ TEST(RouteThrough, TourThroughAllNodesIsExactUpToElevenNodes) {
 }
 
 TEST(RouteThrough, TourThroughTwelveNodesIsHeuristic) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 12, RingWithChords(12));
     graph.SetHeuristicLevel(-3);
     ProgressLog log(graph);
@@ -137,7 +138,7 @@ TEST(RouteThrough, TourThroughTwelveNodesIsHeuristic) {
 }
 
 TEST(RouteThrough, UnreachableStopGivesNoRouteWithoutTryingOrders) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 4, {{0, 1, 1.0}, {1, 2, 1.0}});
     ProgressLog log(graph);
     EXPECT_EQ(Through(graph, 0, 2, {1, 3}), CRoute{});
@@ -147,7 +148,7 @@ TEST(RouteThrough, UnreachableStopGivesNoRouteWithoutTryingOrders) {
 
 // One-way graphs can reach every stop from A and still lack a leg between two stops.
 TEST(RouteThrough, LegWithoutARouteMakesTheOrderInadmissible) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 4, {{0, 1, 1.0, 0}, {0, 2, 1.0, 0}, {0, 3, 1.0, 0}, {1, 3, 1.0, 0}});
     EXPECT_EQ(Through(graph, 0, 2, {1}), CRoute{});
     EXPECT_EQ(Through(graph, 0, 3, {1}), (CRoute{{0, 1, 3}, 2.0}));
@@ -160,7 +161,7 @@ TEST(RouteThrough, LegWithoutARouteMakesTheOrderInadmissible) {
 }
 
 TEST(RouteThrough, ReportsEveryOrderOntoOneToNinetyNine) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 4, kPath4);
     ProgressLog log(graph);
     Through(graph, 0, 3, {1, 2});
@@ -168,7 +169,7 @@ TEST(RouteThrough, ReportsEveryOrderOntoOneToNinetyNine) {
 }
 
 TEST(PostProgress, DropsReportsWithinFiveHundredMillisecondsExceptZero) {
-    CPathGraph graph;
+    Graph graph;
     uint32_t now = 0;
     std::vector<int32_t> posted;
     graph.SetTickSource([&] { return now; });
@@ -197,7 +198,7 @@ TEST(RouteThrough, BreakStopsTheOrdersFromEightViaNodesOn) {
         for (int32_t v = 1; v <= k; ++v) {
             via.push_back(v);
         }
-        CPathGraph graph;
+        Graph graph;
         Build(graph, 12, edges);
         const CRoute complete = Through(graph, 0, 11, via);
         ProgressLog log(graph, [&](int32_t v) {
@@ -210,7 +211,7 @@ TEST(RouteThrough, BreakStopsTheOrdersFromEightViaNodesOn) {
 }
 
 TEST(RouteThrough, BreakBeforeTheRunStartsIsLost) {
-    CPathGraph graph;
+    Graph graph;
     Build(graph, 12, RandomEdges(12, 12, 0, 5));
     const std::vector<int32_t> via = {1, 2, 3, 4, 5, 6, 7, 8};
     const CRoute complete = Through(graph, 0, 11, via);

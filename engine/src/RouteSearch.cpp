@@ -1,0 +1,165 @@
+#include "RouteSearch.h"
+
+#include <algorithm>
+
+namespace trovik {
+
+namespace {
+
+// Far below the engine's infinity, so that no route weight built from these weights, each
+// rounding included, can reach it.
+constexpr double kSafeWeightSum = kInfinity / 4;
+
+// The heap's order: least distance first, then lowest node index.
+struct Later {
+    template <class E>
+    bool operator()(const E& x, const E& y) const {
+        return x.distance > y.distance || (x.distance == y.distance && x.node > y.node);
+    }
+};
+
+}  // namespace
+
+void Adjacency::Build(int32_t nodeCount, std::span<const CPathEdge> edges) {
+    const size_t n = static_cast<size_t>(std::max(nodeCount, 0));
+    std::vector<size_t> start(n + 2, 0);
+    double sum = 0.0;
+    bool nonNegative = true;
+    for (const CPathEdge& e : edges) {
+        ++start[static_cast<size_t>(e.index1) + 2];
+        if (e.twoWay() && e.index2 != e.index1) {
+            ++start[static_cast<size_t>(e.index2) + 2];
+        }
+        nonNegative = nonNegative && e.weight >= 0.0;
+        sum += e.weight;
+    }
+    for (size_t v = 2; v < start.size(); ++v) {
+        start[v] += start[v - 1];
+    }
+    // start[v + 1] is now where node v's arcs begin; filling moves it to where they end.
+    std::vector<Arc> arcs(start.back());
+    for (const CPathEdge& e : edges) {
+        arcs[start[static_cast<size_t>(e.index1) + 1]++] = Arc{e.weight, e.index2};
+        if (e.twoWay() && e.index2 != e.index1) {
+            arcs[start[static_cast<size_t>(e.index2) + 1]++] = Arc{e.weight, e.index1};
+        }
+    }
+    start.pop_back();
+    start_ = std::move(start);
+    arcs_ = std::move(arcs);
+    sumsStayFinite_ = nonNegative && sum <= kSafeWeightSum;
+}
+
+double Adjacency::DirectWeight(int32_t i, int32_t j) const {
+    const std::span<const Arc> arcs = From(i);
+    for (auto arc = arcs.rbegin(); arc != arcs.rend(); ++arc) {
+        if (arc->far == j) {
+            return arc->weight;
+        }
+    }
+    return 0.0;
+}
+
+void RouteSearch::Resize() {
+    const size_t n = static_cast<size_t>(adjacency_.nodeCount());
+    state_.assign(n, 0);
+    targetMark_.assign(n, 0);
+    distance_.assign(n, kInfinity);
+    parent_.assign(n, -1);
+    generation_ = 2;
+}
+
+void RouteSearch::NewGeneration() {
+    heap_.clear();
+    if (generation_ >= UINT32_MAX - 2) {
+        std::fill(state_.begin(), state_.end(), 0);
+        std::fill(targetMark_.begin(), targetMark_.end(), 0);
+        generation_ = 2;
+    } else {
+        generation_ += 2;
+    }
+}
+
+void RouteSearch::Push(double distance, int32_t node) {
+    heap_.push_back(Entry{distance, node});
+    std::push_heap(heap_.begin(), heap_.end(), Later{});
+}
+
+void RouteSearch::Start(int32_t source) {
+    NewGeneration();
+    state_[source] = generation_;
+    distance_[source] = 0.0;
+    parent_[source] = -1;
+    Push(0.0, source);
+}
+
+int32_t RouteSearch::SettleNext() {
+    while (!heap_.empty()) {
+        std::pop_heap(heap_.begin(), heap_.end(), Later{});
+        const int32_t v = heap_.back().node;
+        heap_.pop_back();
+        // A node's freshest entry comes out before its stale ones, which then find it settled.
+        if (settled(v)) {
+            continue;
+        }
+        for (const Arc& arc : adjacency_.From(v)) {
+            const int32_t far = arc.far;
+            if (settled(far)) {
+                continue;
+            }
+            const double d = distance_[v] + arc.weight;
+            if (d < distance(far)) {
+                state_[far] = generation_;
+                distance_[far] = d;
+                parent_[far] = v;
+                Push(d, far);
+            }
+        }
+        state_[v] = generation_ + 1;
+        return v;
+    }
+    return -1;
+}
+
+void RouteSearch::Run(int32_t source, std::span<const int32_t> targets) {
+    Start(source);
+    size_t remaining = 0;
+    for (int32_t t : targets) {
+        if (targetMark_[t] != generation_) {
+            targetMark_[t] = generation_;
+            ++remaining;
+        }
+    }
+    for (int32_t v = SettleNext(); v >= 0; v = SettleNext()) {
+        if (targetMark_[v] == generation_ && --remaining == 0) {
+            return;
+        }
+    }
+}
+
+void RouteSearch::Traverse(int32_t source) {
+    NewGeneration();
+    stack_.assign(1, source);
+    state_[source] = generation_ + 1;
+    while (!stack_.empty()) {
+        const int32_t v = stack_.back();
+        stack_.pop_back();
+        for (const Arc& arc : adjacency_.From(v)) {
+            if (!settled(arc.far)) {
+                state_[arc.far] = generation_ + 1;
+                stack_.push_back(arc.far);
+            }
+        }
+    }
+}
+
+void RouteSearch::RouteTo(int32_t v, CRoute& out) const {
+    out.Clear();
+    for (int32_t u = v; u >= 0; u = parent_[u]) {
+        out.nodes.push_back(u);
+    }
+    std::reverse(out.nodes.begin(), out.nodes.end());
+    out.weight = distance_[v];
+}
+
+}  // namespace trovik

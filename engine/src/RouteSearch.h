@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "CRoute.h"
+#include "PathBasics.h"
+
+namespace trovik {
+
+// An edge as it may be travelled out of a node.
+struct Arc {
+    double weight;
+    int32_t far;
+};
+
+// The edges each node may be travelled out of, in edge-list order: a two-way edge at both of
+// its ends (a two-way self-loop once), any other edge at its first node only. Memory is
+// O(n + e).
+class Adjacency {
+public:
+    // Callers pass edges whose ends lie in 0 ... nodeCount - 1.
+    void Build(int32_t nodeCount, std::span<const CPathEdge> edges);
+    int32_t nodeCount() const { return static_cast<int32_t>(start_.size()) - 1; }
+    std::span<const Arc> From(int32_t v) const {
+        return {arcs_.data() + start_[v], arcs_.data() + start_[v + 1]};
+    }
+    // The weight of the last edge added that leads directly from i to j; 0 where none does.
+    double DirectWeight(int32_t i, int32_t j) const;
+    // True when no weight is negative or NaN and all weights together stay far below the
+    // engine's infinity: then no route weight can overflow, and every node a search can
+    // travel to is reached.
+    bool sumsStayFinite() const { return sumsStayFinite_; }
+
+private:
+    std::vector<size_t> start_{0};  // arcs of node v at start_[v] ... start_[v + 1] - 1
+    std::vector<Arc> arcs_;
+    bool sumsStayFinite_ = true;
+};
+
+// Dijkstra's algorithm over adjacency lists with a heap keyed by (distance, node index), so
+// that nodes settle in the order a linear scan for the least distance would give: ties go to
+// the lowest node index. An improvement must be strictly smaller, so a node keeps the parent
+// that first reached it. Scratch state is stamped per search, so starting one costs nothing
+// however large the graph.
+class RouteSearch {
+public:
+    explicit RouteSearch(const Adjacency& adjacency) : adjacency_(adjacency) {}
+    // Sizes the scratch state for the adjacency as it now stands.
+    void Resize();
+
+    void Start(int32_t source);
+    // Relaxes the arcs of the unsettled node of least distance and settles it; returns that
+    // node, or -1 when every node within reach is settled.
+    int32_t SettleNext();
+    // Searches from source until every target is settled, or, with no target, to exhaustion.
+    void Run(int32_t source, std::span<const int32_t> targets);
+    // Settles every node that can be travelled to from source, without distances. Gives the
+    // same settled nodes as Run to exhaustion when the adjacency's sums stay finite.
+    void Traverse(int32_t source);
+
+    bool settled(int32_t v) const { return state_[v] == generation_ + 1; }
+    double distance(int32_t v) const { return state_[v] >= generation_ ? distance_[v] : kInfinity; }
+    // The route from the source to the settled node v, with distance(v) as its weight.
+    void RouteTo(int32_t v, CRoute& out) const;
+
+private:
+    struct Entry {
+        double distance;
+        int32_t node;
+    };
+    void NewGeneration();
+    void Push(double distance, int32_t node);
+
+    const Adjacency& adjacency_;
+    // state_[v] is generation_ for a node reached in this search, generation_ + 1 once it is
+    // settled, anything lower for a node untouched.
+    std::vector<uint32_t> state_;
+    std::vector<uint32_t> targetMark_;  // generation_ for the targets of this search
+    std::vector<double> distance_;
+    std::vector<int32_t> parent_;
+    std::vector<Entry> heap_;  // may hold stale entries of nodes settled since
+    std::vector<int32_t> stack_;
+    uint32_t generation_ = 2;
+};
+
+}  // namespace trovik

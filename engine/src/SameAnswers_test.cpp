@@ -1,0 +1,267 @@
+// The engine against the plain transcription of its algorithms: on seeded random graphs full
+// of ties (small integer weights, weight 0, parallel edges, self-loops, every kind of type
+// byte, some huge weights) every member must give the same answer, bit for bit, and report the
+// same progress. TROVIK_SAMENESS_CASES sets how many graphs are tried (300 by default),
+// TROVIK_SAMENESS_SEED the first seed; a failure names the seed that shows it.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "CPathGraph.h"
+#include "ReferenceGraph.h"
+
+namespace trovik {
+namespace {
+
+// SplitMix64: the same numbers on every platform and standard library.
+class Random {
+public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // 0 ... bound - 1
+    int32_t Below(int32_t bound) {
+        return static_cast<int32_t>(Next() % static_cast<uint64_t>(bound));
+    }
+    int32_t Between(int32_t low, int32_t high) { return low + Below(high - low + 1); }
+    bool Percent(int32_t p) { return Below(100) < p; }
+
+private:
+    uint64_t state_;
+};
+
+uint64_t EnvNumber(const char* name, uint64_t fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+std::string Describe(const CRoute& route) {
+    std::ostringstream text;
+    text << "[";
+    for (size_t i = 0; i < route.nodes.size(); ++i) {
+        text << (i ? " " : "") << route.nodes[i];
+    }
+    text << "] weight " << route.weight << " bits " << std::hex
+         << std::bit_cast<uint64_t>(route.weight);
+    return text.str();
+}
+
+bool SameBits(double x, double y) {
+    return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
+}
+
+#define EXPECT_SAME_ROUTE(fast, slow)                                                   \
+    EXPECT_TRUE((fast).nodes == (slow).nodes && SameBits((fast).weight, (slow).weight)) \
+        << "engine " << Describe(fast) << "\ntranscription " << Describe(slow)
+
+// The same graph in the engine and in the transcription.
+struct Pair {
+    CPathGraph fast;
+    reference::CPathGraph slow;
+    int32_t n = 0;
+};
+
+// A random graph. Table mode (up to 64 nodes) and search mode both occur; most graphs have a
+// backbone that keeps many stops reachable, so routes through via nodes are found.
+void MakeGraph(Random& random, Pair& graphs) {
+    const int32_t sizeClass = random.Below(10);
+    const int32_t n = sizeClass < 3   ? random.Between(2, 12)
+                      : sizeClass < 6 ? random.Between(13, 64)
+                                      : random.Between(65, 150);
+    graphs.n = n;
+    const bool allTwoWay = random.Percent(30);
+    const bool huge = random.Percent(8);
+    const int32_t maxWeight = random.Between(1, 4);
+    const auto weight = [&] {
+        if (huge && random.Percent(30)) {
+            const double scale[] = {1.0, 0.5, 0.3, 1e-3};
+            return kInfinity * scale[random.Below(4)];
+        }
+        return static_cast<double>(random.Between(0, maxWeight));
+    };
+    const auto type = [&]() -> uint8_t {
+        if (allTwoWay) {
+            return 1;
+        }
+        const int32_t pick = random.Below(10);
+        return pick < 6   ? 1
+               : pick < 8 ? 0
+               : pick < 9 ? 2
+                          : static_cast<uint8_t>(random.Between(3, 255));
+    };
+    std::vector<CPathEdge> edges;
+    if (random.Percent(70)) {
+        // A ring, two-way or one-way, in a shuffled node order.
+        std::vector<int32_t> order(static_cast<size_t>(n));
+        for (int32_t v = 0; v < n; ++v) {
+            order[static_cast<size_t>(v)] = v;
+        }
+        for (int32_t v = n - 1; v > 0; --v) {
+            std::swap(order[static_cast<size_t>(v)],
+                      order[static_cast<size_t>(random.Below(v + 1))]);
+        }
+        const uint8_t ringType = allTwoWay || random.Percent(60) ? 1 : 2;
+        for (int32_t v = 0; v < n; ++v) {
+            edges.push_back({order[static_cast<size_t>(v)], order[static_cast<size_t>((v + 1) % n)],
+                             weight(), ringType});
+        }
+    }
+    const int32_t extra = random.Between(0, n * random.Between(1, 3));
+    for (int32_t i = 0; i < extra; ++i) {
+        if (!edges.empty() && random.Percent(10)) {
+            CPathEdge twin =
+                edges[static_cast<size_t>(random.Below(static_cast<int32_t>(edges.size())))];
+            twin.weight = weight();
+            if (random.Percent(50)) {
+                std::swap(twin.index1, twin.index2);
+            }
+            twin.type = type();
+            edges.push_back(twin);  // a parallel edge
+            continue;
+        }
+        const int32_t from = random.Below(n);
+        const int32_t to = random.Percent(5) ? from : random.Below(n);
+        edges.push_back({from, to, weight(), type()});
+    }
+    graphs.fast.SetNodeCount(n);
+    graphs.slow.SetNodeCount(n);
+    for (const CPathEdge& e : edges) {
+        graphs.fast.AddEdge(e.index1, e.index2, e.weight, e.type);
+        graphs.slow.AddEdge(e.index1, e.index2, e.weight, e.type);
+    }
+    graphs.fast.Compile();
+    graphs.slow.Compile();
+    const int32_t level = random.Between(0, 3);
+    graphs.fast.SetHeuristicLevel(level);
+    graphs.slow.SetHeuristicLevel(level);
+}
+
+std::vector<int32_t> ViaList(Random& random, int32_t n, int32_t k) {
+    std::vector<int32_t> via;
+    const bool repeats = random.Percent(10);
+    while (static_cast<int32_t>(via.size()) < k) {
+        const int32_t v = random.Below(n);
+        if (repeats || std::find(via.begin(), via.end(), v) == via.end() ||
+            static_cast<int32_t>(via.size()) >= n) {
+            via.push_back(v);
+        }
+    }
+    return via;
+}
+
+// Records every progress report (each clock reading is a second after the one before, so none
+// is dropped) and asks for a Break at the report numbered `breakAt`, if any.
+struct Recorder {
+    std::vector<int32_t> values;
+    uint32_t now = 0;
+    int64_t breakAt = -1;
+
+    template <class Graph>
+    void Attach(Graph& graph) {
+        graph.SetTickSource([this] { return now += 1000; });
+        graph.SetProgressTarget([this, &graph](int32_t v) {
+            if (static_cast<int64_t>(values.size()) == breakAt) {
+                graph.RequestBreak();
+            }
+            values.push_back(v);
+        });
+    }
+};
+
+// One run through via nodes on both, asynchronous with a recorder, or synchronous.
+template <class Run>
+void CompareRun(Pair& graphs, bool asynchronous, int64_t breakAt, Run run) {
+    CRoute fast, slow;
+    Recorder fastLog, slowLog;
+    fastLog.breakAt = slowLog.breakAt = breakAt;
+    if (asynchronous) {
+        fastLog.Attach(graphs.fast);
+        slowLog.Attach(graphs.slow);
+    }
+    run(graphs.fast, fast);
+    run(graphs.slow, slow);
+    graphs.fast.SetProgressTarget({});
+    graphs.slow.SetProgressTarget({});
+    EXPECT_SAME_ROUTE(fast, slow);
+    EXPECT_TRUE(fastLog.values == slowLog.values)
+        << fastLog.values.size() << " reports from the engine, " << slowLog.values.size()
+        << " from the transcription";
+}
+
+void CompareCase(uint64_t seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with TROVIK_SAMENESS_SEED=" +
+                 std::to_string(seed) + " TROVIK_SAMENESS_CASES=1)");
+    Random random(seed);
+    Pair graphs;
+    MakeGraph(random, graphs);
+    const int32_t n = graphs.n;
+    const bool table = n <= kRouteTableLimit;
+
+    for (int32_t q = 0; q < 12; ++q) {
+        const int32_t a = random.Below(n);
+        const int32_t b = random.Percent(10) ? a : random.Below(n);
+        CRoute fast, slow;
+        graphs.fast.ShortestRoute(a, b, fast);
+        graphs.slow.ShortestRoute(a, b, slow);
+        EXPECT_SAME_ROUTE(fast, slow) << " route " << a << " -> " << b;
+        EXPECT_TRUE(SameBits(graphs.fast.DirectWeight(a, b), graphs.slow.DirectWeight(a, b)));
+        const std::vector<int32_t> list = ViaList(random, n, random.Between(0, 4));
+        EXPECT_EQ(graphs.fast.ReachesAll(a, b, list), graphs.slow.ReachesAll(a, b, list));
+    }
+    EXPECT_EQ(graphs.fast.Connectivity(), graphs.slow.Connectivity());
+    std::vector<int32_t> fastTree, slowTree;
+    double fastWeight = -1.0, slowWeight = -2.0;
+    graphs.fast.SpanningTree(fastTree, fastWeight);
+    graphs.slow.SpanningTree(slowTree, slowWeight);
+    EXPECT_EQ(fastTree, slowTree);
+    EXPECT_TRUE(SameBits(fastWeight, slowWeight)) << fastWeight << " vs " << slowWeight;
+
+    // The transcription pays a search for every leg of every order on a searched graph, and
+    // copies every beam candidate, so the costly runs are the rarer ones.
+    const int32_t roll = random.Below(100);
+    const int32_t k = table ? (roll < 1   ? random.Between(11, 14)
+                               : roll < 3 ? random.Between(9, 10)
+                                          : random.Between(0, 8))
+                            : (roll < 5 ? random.Between(4, 5) : random.Between(0, 3));
+    const int32_t a = random.Below(n);
+    const int32_t b = random.Percent(20) ? a : random.Below(n);
+    const std::vector<int32_t> via = ViaList(random, n, k);
+    const bool asynchronous = random.Percent(60);
+    const int64_t breakAt = asynchronous && random.Percent(25) ? random.Between(1, 40) : -1;
+    CompareRun(graphs, asynchronous, breakAt,
+               [&](auto& graph, CRoute& out) { graph.RouteThrough(a, b, via, out); });
+    if (n <= 9) {
+        CompareRun(graphs, asynchronous, breakAt,
+                   [&](auto& graph, CRoute& out) { graph.TourThroughAll(a, out); });
+    }
+
+    // The heuristic's steps directly, with narrow beams so that the selection of the lightest
+    // candidates matters, and on searched graphs too.
+    const std::vector<int32_t> many = ViaList(random, n, random.Between(2, table ? 14 : 6));
+    const int32_t width = random.Between(1, table ? 12 : 4);
+    CompareRun(graphs, asynchronous, breakAt,
+               [&](auto& graph, CRoute& out) { graph.BeamBothWays(a, b, many, width, out); });
+    CompareRun(graphs, false, -1,
+               [&](auto& graph, CRoute& out) { graph.GreedyBothWays(a, b, many, out); });
+}
+
+TEST(SameAnswers, EngineMatchesTheTranscriptionOnRandomGraphs) {
+    const uint64_t first = EnvNumber("TROVIK_SAMENESS_SEED", 1);
+    const uint64_t cases = EnvNumber("TROVIK_SAMENESS_CASES", 300);
+    for (uint64_t seed = first; seed < first + cases; ++seed) {
+        CompareCase(seed);
+        if (::testing::Test::HasFailure()) {
+            FAIL() << "first difference at seed " << seed;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trovik
