@@ -5,16 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "Decoder.h"
+#include "HotLoop.h"
 #include "codec/CHaffmanCodec.h"
 #include "platform/ByteReader.h"
-
-// Without BMI2 every variable shift goes through CL, which costs a move and a flag merge per
-// code; processors that have it get their own copy of the two hot loops.
-#if defined(__x86_64__) && defined(__ELF__)
-#define TROVIK_HOT_LOOP __attribute__((target_clones("default", "bmi2")))
-#else
-#define TROVIK_HOT_LOOP
-#endif
 
 namespace trovik::codec {
 
@@ -26,12 +20,6 @@ constexpr size_t kTableEntryBytes = 5;
 constexpr size_t kCodedHeaderBytes = 9;  // kind, value count, byte count
 constexpr size_t kSingleValueBlockBytes = 10;
 constexpr uint32_t kMaxValueCount = 256;
-
-uint64_t LoadBigEndian64(const uint8_t* at) {
-    uint64_t v;
-    std::memcpy(&v, at, 8);
-    return __builtin_bswap64(v);
-}
 
 void StoreBigEndian64(uint8_t* at, uint64_t v) {
     v = __builtin_bswap64(v);
@@ -165,237 +153,7 @@ ByteBlock CodedBlock(std::span<const uint8_t> input, std::span<const CHistogramN
     return block;
 }
 
-// ---- Decoding ----
-
-// Reads bits most significant first into the top of a 64-bit word. Bits below the count may
-// hold the stream's next bits already; they are the same bits a later refill ors in again.
-class BitReader {
-public:
-    explicit BitReader(std::span<const uint8_t> bytes)
-        : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
-
-    size_t bytesLeft() const { return static_cast<size_t>(end_ - next_); }
-
-    // Tops the word up to 56 to 63 bits with one 8-byte load; needs 8 bytes left.
-    void RefillFast() {
-        buffer_ |= LoadBigEndian64(next_) >> count_;
-        next_ += (63 - count_) >> 3;
-        count_ |= 56;
-    }
-
-    // Tops the word up byte by byte to 56 to 63 bits, as far as the stream goes.
-    void Refill() {
-        while (count_ < 56 && next_ < end_) {
-            buffer_ |= uint64_t{*next_++} << (56 - count_);
-            count_ += 8;
-        }
-    }
-
-    uint64_t Peek(unsigned width) const { return buffer_ >> (64 - width); }
-    void Consume(unsigned bits) {
-        buffer_ <<= bits;
-        count_ -= bits;
-    }
-    unsigned available() const { return count_; }
-
-private:
-    const uint8_t* next_;
-    const uint8_t* end_;
-    uint64_t buffer_ = 0;
-    unsigned count_ = 0;  // bits held at the top of buffer_, at most 63
-};
-
-// A decoding table entry in 32 bits: the bits it takes in bits 0-5, so that a shift by the
-// entry itself consumes them; the number of bytes it decodes in bits 6-7, 0 for a link to the
-// table of a longer code; then either the decoded bytes, first in bits 8-15, or the next
-// table's offset in bits 8-27 and its index width in bits 28-31.
-using Entry = uint32_t;
-
-constexpr Entry LeafEntry(uint32_t bytes, unsigned bits, unsigned count) {
-    return bits | (count << 6) | (bytes << 8);
-}
-constexpr Entry LinkEntry(uint32_t offset, unsigned bits, unsigned nextWidth) {
-    return bits | (offset << 8) | (nextWidth << 28);
-}
-constexpr unsigned BitsTaken(Entry e) {
-    return e & 63;
-}
-constexpr unsigned BytesDecoded(Entry e) {
-    return (e >> 6) & 3;
-}
-constexpr uint32_t DecodedBytes(Entry e) {
-    return e >> 8;
-}
-constexpr uint32_t NextOffset(Entry e) {
-    return (e >> 8) & 0xFFFFF;
-}
-constexpr unsigned NextWidth(Entry e) {
-    return e >> 28;
-}
-
-// Decodes a prefix code by looking up the next kRootWidth bits at once. Codes longer than that
-// continue in further tables indexed by the bits that follow. A second root table decodes as
-// many whole codes (up to 3) as the looked-up bits hold, which is most of them for short codes.
-//
-// Table offsets fit in 20 bits: every further table belongs to an inner node of the code tree,
-// which has at most 255, and holds at most 2^kRootWidth entries.
-class DecodeTable {
-public:
-    static constexpr unsigned kRootWidth = 12;
-    static constexpr unsigned kMaxBytesPerStep = 3;
-    static constexpr unsigned kBytesWrittenPerStep = 4;
-
-    explicit DecodeTable(std::span<const CHaffmanTableNode> codes) {
-        std::vector<CHaffmanTableNode> sorted(codes.begin(), codes.end());
-        // Left-aligned order keeps the codes sharing a root-table prefix next to each other.
-        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-            return a.code << (64 - a.length) < b.code << (64 - b.length);
-        });
-        single_.resize(size_t{1} << kRootWidth);
-        Fill(0, kRootWidth, sorted);
-        CombineRootEntries();
-    }
-
-    // Decodes the next step from a reader holding at least kRootWidth bits; writes
-    // kBytesWrittenPerStep bytes at `out` and returns how many of them are decoded. A step
-    // through the tables of a longer code refills before and after it, so with 16 bytes of
-    // stream left the reader holds at least 56 bits again afterwards.
-    unsigned DecodeStep(BitReader& bits, uint8_t* out) const {
-        const Entry e = multi_[bits.Peek(kRootWidth)];
-        if (BytesDecoded(e) != 0) [[likely]] {
-            const uint32_t bytes = DecodedBytes(e);
-            std::memcpy(out, &bytes, 4);
-            bits.Consume(BitsTaken(e));
-            return BytesDecoded(e);
-        }
-        bits.Refill();
-        out[0] = DecodeLongCode(e, bits);
-        bits.Refill();
-        return 1;
-    }
-
-    // Decodes one byte, refusing to take bits the reader does not hold.
-    uint8_t DecodeChecked(BitReader& bits) const {
-        Entry e = single_[bits.Peek(kRootWidth)];
-        for (;;) {
-            if (BitsTaken(e) > bits.available()) {
-                throw CodecError("the code bits end before the last byte is decoded");
-            }
-            bits.Consume(BitsTaken(e));
-            if (BytesDecoded(e) != 0) {
-                return static_cast<uint8_t>(DecodedBytes(e));
-            }
-            e = single_[NextOffset(e) + bits.Peek(NextWidth(e))];
-        }
-    }
-
-private:
-    uint8_t DecodeLongCode(Entry e, BitReader& bits) const {
-        while (BytesDecoded(e) == 0) {
-            bits.Consume(BitsTaken(e));
-            e = single_[NextOffset(e) + bits.Peek(NextWidth(e))];
-        }
-        bits.Consume(BitsTaken(e));
-        return static_cast<uint8_t>(DecodedBytes(e));
-    }
-
-    // Fills the table of 2^width entries at `base` for codes relative to that table (their
-    // leading bits already taken), sorted by left-aligned code.
-    void Fill(size_t base, unsigned width, std::span<const CHaffmanTableNode> codes) {
-        for (size_t i = 0; i < codes.size();) {
-            const CHaffmanTableNode& c = codes[i];
-            if (c.length <= width) {
-                const unsigned spare = width - c.length;
-                const size_t first = base + (c.code << spare);
-                std::fill_n(single_.begin() + first, size_t{1} << spare,
-                            LeafEntry(c.value, c.length, 1));
-                ++i;
-                continue;
-            }
-            const uint64_t prefix = c.code >> (c.length - width);
-            std::vector<CHaffmanTableNode> rest;
-            unsigned restLongest = 0;
-            for (; i < codes.size() && codes[i].length > width &&
-                   codes[i].code >> (codes[i].length - width) == prefix;
-                 ++i) {
-                const unsigned restLength = codes[i].length - width;
-                const uint64_t restCode = codes[i].code & ((uint64_t{1} << restLength) - 1);
-                rest.push_back({codes[i].value, static_cast<uint8_t>(restLength), restCode});
-                restLongest = std::max(restLongest, restLength);
-            }
-            const unsigned nextWidth = std::min(kRootWidth, restLongest);
-            const size_t next = single_.size();
-            single_.resize(next + (size_t{1} << nextWidth));
-            single_[base + prefix] = LinkEntry(static_cast<uint32_t>(next), width, nextWidth);
-            Fill(next, nextWidth, rest);
-        }
-    }
-
-    void CombineRootEntries() {
-        constexpr size_t kMask = (size_t{1} << kRootWidth) - 1;
-        multi_.resize(size_t{1} << kRootWidth);
-        for (size_t index = 0; index <= kMask; ++index) {
-            const Entry first = single_[index];
-            if (BytesDecoded(first) == 0) {
-                multi_[index] = first;
-                continue;
-            }
-            uint32_t bytes = DecodedBytes(first);
-            unsigned taken = BitsTaken(first);
-            unsigned count = 1;
-            while (count < kMaxBytesPerStep && taken < kRootWidth) {
-                // The following code is known only if all its bits lie inside the index.
-                const Entry next = single_[(index << taken) & kMask];
-                if (BytesDecoded(next) == 0 || BitsTaken(next) > kRootWidth - taken) {
-                    break;
-                }
-                bytes |= DecodedBytes(next) << (8 * count);
-                taken += BitsTaken(next);
-                ++count;
-            }
-            multi_[index] = LeafEntry(bytes, taken, count);
-        }
-    }
-
-    std::vector<Entry> single_;  // root table at offset 0, then the tables for longer codes
-    std::vector<Entry> multi_;   // root table decoding several short codes per lookup
-};
-
-// Decodes in rounds of one 8-byte refill, which leaves 56 to 63 bits, and kStepsPerRound
-// lookups of at most 12 bits each, while the output has room for the last step's 4-byte write
-// and the stream has bytes for every refill a round can make: up to two per step for long
-// codes, each of at most 8 bytes.
-TROVIK_HOT_LOOP uint8_t* DecodeFast(const DecodeTable& table, BitReader& reader, uint8_t* at,
-                                    uint8_t* end) {
-    constexpr int kStepsPerRound = 4;
-    static_assert(kStepsPerRound * DecodeTable::kRootWidth <= 56);  // four steps below
-    constexpr ptrdiff_t kRoom =
-        (kStepsPerRound - 1) * DecodeTable::kMaxBytesPerStep + DecodeTable::kBytesWrittenPerStep;
-    constexpr size_t kBytesAhead = 8 * (1 + 2 * kStepsPerRound);
-    // A local copy lets the compiler keep the bit buffer in registers.
-    BitReader bits = reader;
-    while (end - at >= kRoom && bits.bytesLeft() >= kBytesAhead) {
-        bits.RefillFast();
-        at += table.DecodeStep(bits, at);
-        at += table.DecodeStep(bits, at);
-        at += table.DecodeStep(bits, at);
-        at += table.DecodeStep(bits, at);
-    }
-    reader = bits;
-    return at;
-}
-
-void DecodeCodes(const Pass& pass, std::span<uint8_t> out) {
-    const DecodeTable table(pass.codes);
-    BitReader bits(pass.bytes);
-    uint8_t* at = out.data();
-    uint8_t* const end = at + out.size();
-    at = DecodeFast(table, bits, at, end);
-    for (; at < end; ++at) {
-        bits.Refill();
-        *at = table.DecodeChecked(bits);
-    }
-}
+// ---- Reading ----
 
 std::string At(size_t offset) {
     return " at offset " + std::to_string(offset);
@@ -508,7 +266,7 @@ void DecodePass(const Pass& pass, std::span<uint8_t> out) {
             std::fill(out.begin(), out.end(), pass.value);
             return;
         case PassKind::Coded:
-            DecodeCodes(pass, out);
+            DecodeCodes(pass.codes, pass.bytes, out);
             return;
     }
 }
