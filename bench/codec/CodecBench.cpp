@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Chunk.h"
+#include "Pass.h"
 #include "codec/CHaffmanCodec.h"
 
 namespace {
@@ -190,6 +192,35 @@ Bytes UnpackOneChunk(const Bytes& packed, size_t size) {
     return trovik::codec::UnpackChunk(packed, size);
 }
 
+// The blocks of the coded passes that packing a block applies, the first pass first.
+std::vector<trovik::codec::ByteBlock> CodedPasses(const Bytes& input) {
+    std::vector<trovik::codec::ByteBlock> passes;
+    std::span<const uint8_t> current = input;
+    while (std::optional<trovik::codec::ByteBlock> block = trovik::codec::EncodePass(current)) {
+        passes.push_back(std::move(*block));
+        current = passes.back();
+    }
+    return passes;
+}
+
+// Decoding of one coded pass into an output allocated once, so that only the decoding counts.
+void MeasureDecodePass(benchmark::State& state, int kind, size_t pass) {
+    const auto passes = CodedPasses(Block(kind));
+    if (pass >= passes.size()) {
+        state.SkipWithError("the block has fewer coded passes");
+        return;
+    }
+    const trovik::codec::Pass read = trovik::codec::ReadPass(passes[pass]);
+    trovik::codec::ByteBlock out(read.size);
+    for (auto _ : state) {
+        trovik::codec::DecodePass(read, out.span());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * read.size));
+    state.counters["ratio"] =
+        static_cast<double>(passes[pass].size()) / static_cast<double>(read.size);
+}
+
 void RegisterAll() {
     for (int kind = 0; kind < 3; ++kind) {
         const std::string k = kKindNames[kind];
@@ -201,6 +232,11 @@ void RegisterAll() {
                                      kind, PackOneChunk, UnpackOneChunk);
         benchmark::RegisterBenchmark(("unpack/" + k + "/zlib").c_str(), MeasureUnpack, kind,
                                      ZlibDeflate, ZlibInflate);
+        for (size_t pass = 0; pass < 3; ++pass) {
+            benchmark::RegisterBenchmark(
+                ("decode_pass/" + k + "/pass:" + std::to_string(pass + 1)).c_str(),
+                MeasureDecodePass, kind, pass);
+        }
         for (int workers = 2; workers <= 4; ++workers) {
             const std::string w = "/codec/workers:" + std::to_string(workers);
             benchmark::RegisterBenchmark(("pack/" + k + w).c_str(), MeasurePack, kind,
