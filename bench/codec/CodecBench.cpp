@@ -1,12 +1,16 @@
 // Pack and Unpack of 64 MiB blocks of three kinds, side by side with zlib's Huffman-only
 // deflate and its inflate. The one-worker figures pack and unpack the whole block as one
-// chunk; the others run the codec with 2 to 4 workers.
+// chunk; the others run whole codec calls with 2 to 4 workers, thread start and stop included,
+// in real time. Both sides allocate every output in each call: the packed bytes without zeroing
+// them first, the unpacked block as a zeroed vector. The decode_pass figures decode one coded
+// pass of a block into memory allocated once.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -112,25 +116,28 @@ Bytes PackOneChunk(const Bytes& input) {
     return out;
 }
 
+// Like the codec, deflate writes into memory that is not zeroed first and copies its result
+// into a vector of its exact length once.
 Bytes ZlibDeflate(const Bytes& input) {
     z_stream s{};
     if (deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_HUFFMAN_ONLY) != Z_OK) {
         throw std::runtime_error("deflateInit2 failed");
     }
-    Bytes out(deflateBound(&s, static_cast<uLong>(input.size())));
+    const uLong bound = deflateBound(&s, static_cast<uLong>(input.size()));
+    const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(bound);
     s.next_in = const_cast<Bytef*>(input.data());
     s.avail_in = static_cast<uInt>(input.size());
-    s.next_out = out.data();
-    s.avail_out = static_cast<uInt>(out.size());
+    s.next_out = buffer.get();
+    s.avail_out = static_cast<uInt>(bound);
     const int status = deflate(&s, Z_FINISH);
-    out.resize(s.total_out);
     deflateEnd(&s);
     if (status != Z_STREAM_END) {
         throw std::runtime_error("deflate did not finish");
     }
-    return out;
+    return Bytes(buffer.get(), buffer.get() + s.total_out);
 }
 
+// Like the codec's, inflate's output is a vector of the unpacked length, zeroed when it is made.
 Bytes ZlibInflate(const Bytes& packed, size_t size) {
     z_stream s{};
     if (inflateInit2(&s, -15) != Z_OK) {
