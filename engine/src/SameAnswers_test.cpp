@@ -71,10 +71,13 @@ struct Pair {
 // A random graph. Table mode (up to 64 nodes) and search mode both occur; most graphs have a
 // backbone that keeps many stops reachable, so routes through via nodes are found.
 void MakeGraph(Random& random, Pair& graphs) {
+    // The transcription fills its route table with a scan-based search per pair of nodes, so
+    // graphs near the table's limit are the rarer ones.
     const int32_t sizeClass = random.Below(10);
-    const int32_t n = sizeClass < 3   ? random.Between(2, 12)
-                      : sizeClass < 6 ? random.Between(13, 64)
-                                      : random.Between(65, 150);
+    const int32_t n = sizeClass < 4   ? random.Between(2, 12)
+                      : sizeClass < 7 ? random.Between(13, 40)
+                      : sizeClass < 8 ? random.Between(41, kRouteTableLimit)
+                                      : random.Between(kRouteTableLimit + 1, 150);
     graphs.n = n;
     const bool allTwoWay = random.Percent(30);
     const bool huge = random.Percent(8);
