@@ -1,7 +1,5 @@
 #include "GraphSource.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -105,29 +103,6 @@ GraphSource OpenTextGraph(const std::string& file, TextFormat format, std::istre
     return source;
 }
 
-// Largest share of the machine's memory the engine's dense weight matrix may take.
-constexpr double kMatrixMemoryShare = 0.5;
-
-// The engine keeps an n x n matrix of doubles: a graph with too many nodes would exhaust the
-// memory and have the process killed instead of answering.
-void CheckMatrixFits(const GraphSource& source) {
-    const int32_t n = source.graph.nodeCount;
-    const double matrixBytes = static_cast<double>(n) * n * sizeof(double);
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) {
-        return;  // the machine does not say; let the allocation decide
-    }
-    const double memory = static_cast<double>(pages) * static_cast<double>(pageSize);
-    if (matrixBytes > memory * kMatrixMemoryShare) {
-        constexpr double kMiB = 1024.0 * 1024.0;
-        throw GraphFileError(source.label + ": " + std::to_string(n) +
-                             " nodes need a weight matrix of " +
-                             std::to_string(static_cast<int64_t>(matrixBytes / kMiB)) +
-                             " MiB, more than half of this machine's memory");
-    }
-}
-
 std::string Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {
@@ -206,7 +181,6 @@ GraphSource OpenGraph(const std::string& argument) {
 }
 
 void LoadIntoEngine(const GraphSource& source, ITrovik& engine) {
-    CheckMatrixFits(source);
     try {
         if (source.kind == SourceKind::MapFile || source.kind == SourceKind::Stock) {
             engine.SetMapArray(source.mapArray);

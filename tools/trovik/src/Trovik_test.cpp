@@ -302,7 +302,6 @@ protected:
         folder_.Write("junk.dat", "hello world\n");
         folder_.Write("damaged.qmx", std::string("\x35\x04\x00\x00\x01\xff\xff", 7));
         folder_.Write("big.gr", "p sp 70000 1\na 1 70000 1\n");
-        folder_.Write("huge.gr", "p sp 10000000 0\n");
         folder_.Write("small.edges", kSmallEdges);
     }
 
@@ -350,10 +349,6 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              "trovik: DIR/big.gr: 70000 nodes; a map file numbers the nodes of its edges 0 ... "
              "65535\n"},
-        Case{{"skeleton", "DIR/huge.gr"},
-             2,
-             "trovik: DIR/huge.gr: 10000000 nodes need a weight matrix of 762939453 MiB, more "
-             "than half of this machine's memory\n"},
         Case{{"route", "DIR/small.edges", "0", "5"},
              2,
              std::string("trovik: node 5 is out of range: DIR/small.edges has nodes 0 ... 4\n") +
