@@ -275,7 +275,8 @@ public:
         : several_(table.AverageCodesPerLookup() >= kSeveralCodesWorthIt),
           tables_{table.single(), several_ ? table.multi() : table.single(), stream.data()},
           roundBits_(kStepsPerRound * std::max(kRootWidth, table.longest())),
-          // A round reads 8 bytes from the byte of its start and of every long code's end.
+          // A round reads 8 bytes from the byte of its start and of every long code's start
+          // and end, none of them more than roundBits_ past its start.
           hasRounds_(stream.size() >= 8 && stream.bits() - 64 >= roundBits_),
           hardLastStart_(hasRounds_ ? stream.bits() - 64 - roundBits_ : 0) {}
 
@@ -400,7 +401,8 @@ private:
     [[gnu::always_inline]] static void Step(const Tables& tables, Lane& lane) {
         const Entry e = tables.root[lane.buffer >> (64 - kRootWidth)];
         if (IsLink(e)) [[unlikely]] {
-            lane = LongCode < kSeveral ? 0 : kStep > (tables, lane);
+            constexpr unsigned kOffset = kSeveral ? 0 : kStep;
+            lane = LongCode<kOffset>(tables, lane);
             lane.at += kSeveral ? 1 : 0;
             return;
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 
@@ -167,6 +168,46 @@ TEST(Decoder, RefusesBitsThatEndBeforeTheLastByte) {
             EXPECT_THROW(DecodeCodes(coded.pass.codes, c.bits, out), CodecError)
                 << shape.name << ", " << c.name;
         }
+    }
+}
+
+// Decodes bit by bit, matching the bits read so far against every code; stops before a code
+// that the bits do not hold to its end.
+Bytes DecodeBitByBit(std::span<const CHaffmanTableNode> codes, std::span<const uint8_t> bits) {
+    std::map<std::pair<unsigned, uint64_t>, uint8_t> byCode;
+    for (const CHaffmanTableNode& c : codes) {
+        byCode[{c.length, c.code}] = c.value;
+    }
+    Bytes out;
+    unsigned length = 0;
+    uint64_t code = 0;
+    for (size_t bit = 0; bit < 8 * bits.size(); ++bit) {
+        code = (code << 1) | ((bits[bit / 8] >> (7 - bit % 8)) & 1);
+        ++length;
+        if (const auto found = byCode.find({length, code}); found != byCode.end()) {
+            out.push_back(found->second);
+            length = 0;
+            code = 0;
+        }
+    }
+    return out;
+}
+
+// Any bits decode, since every code is complete: whatever the helpers meet, the bytes are the
+// ones a decoding bit by bit gives, and one byte more is refused.
+TEST(Decoder, DecodesRandomBitsAsDecodingBitByBitDoes) {
+    std::mt19937 random(11);
+    for (const Shape& shape : Shapes()) {
+        const Coded coded = Code(shape.make());
+        Bytes bits(64 << 10);
+        std::generate(bits.begin(), bits.end(), [&] { return static_cast<uint8_t>(random()); });
+        const Bytes expected = DecodeBitByBit(coded.pass.codes, bits);
+
+        Bytes out(expected.size());
+        DecodeCodes(coded.pass.codes, bits, out);
+        EXPECT_TRUE(out == expected) << shape.name;
+        Bytes oneMore(expected.size() + 1);
+        EXPECT_THROW(DecodeCodes(coded.pass.codes, bits, oneMore), CodecError) << shape.name;
     }
 }
 
