@@ -7,10 +7,17 @@ namespace trovik {
 
 namespace {
 
-// Every edge at each node it touches, directions and types ignored, in edge-list order.
+// An edge as seen from one of its ends: directions and types ignored.
+struct Link {
+    double weight;
+    int32_t edge;
+    int32_t other;
+};
+
+// Every edge at each node it touches, in edge-list order; a self-loop once.
 struct Incidence {
     std::vector<size_t> start;
-    std::vector<int32_t> edges;
+    std::vector<Link> links;
 
     Incidence(int32_t nodeCount, std::span<const CPathEdge> list)
         : start(static_cast<size_t>(nodeCount) + 2, 0) {
@@ -23,34 +30,128 @@ struct Incidence {
         for (size_t v = 2; v < start.size(); ++v) {
             start[v] += start[v - 1];
         }
-        edges.resize(start.back());
+        links.resize(start.back());
         for (size_t g = 0; g < list.size(); ++g) {
-            edges[start[static_cast<size_t>(list[g].index1) + 1]++] = static_cast<int32_t>(g);
-            if (list[g].index2 != list[g].index1) {
-                edges[start[static_cast<size_t>(list[g].index2) + 1]++] = static_cast<int32_t>(g);
+            const CPathEdge& e = list[g];
+            const auto edge = static_cast<int32_t>(g);
+            links[start[static_cast<size_t>(e.index1) + 1]++] = Link{e.weight, edge, e.index2};
+            if (e.index2 != e.index1) {
+                links[start[static_cast<size_t>(e.index2) + 1]++] = Link{e.weight, edge, e.index1};
             }
         }
         start.pop_back();
     }
-    std::span<const int32_t> At(int32_t v) const {
-        return {edges.data() + start[static_cast<size_t>(v)],
-                edges.data() + start[static_cast<size_t>(v) + 1]};
+    std::span<const Link> At(int32_t v) const {
+        return {links.data() + start[static_cast<size_t>(v)],
+                links.data() + start[static_cast<size_t>(v) + 1]};
     }
 };
 
-// A node outside the tree as the heap offers it: joined by `link`, the first edge between the
-// node and the tree node of its cheapest link, whose weight is the key.
-struct Offer {
-    double weight;
-    int32_t node;
-    int32_t link;
+// The nodes outside the tree that some link joins to it, keyed by (weight, node index): a
+// four-ary heap that knows where each node sits, so that a node's key can change in place,
+// either way.
+class NodeHeap {
+public:
+    explicit NodeHeap(size_t nodeCount) : position_(nodeCount, -1) {}
+
+    bool empty() const { return entries_.empty(); }
+    double leastKey() const { return entries_.front().key; }
+
+    void Set(int32_t v, double key) {
+        const int32_t at = position_[static_cast<size_t>(v)];
+        if (at < 0) {
+            entries_.push_back(Entry{key, v});
+            Up(entries_.size() - 1);
+            return;
+        }
+        const bool lower = key < entries_[static_cast<size_t>(at)].key;
+        entries_[static_cast<size_t>(at)].key = key;
+        if (lower) {
+            Up(static_cast<size_t>(at));
+        } else {
+            Down(static_cast<size_t>(at));
+        }
+    }
+
+    int32_t PopLeast() {
+        const int32_t least = entries_.front().node;
+        const Entry last = entries_.back();
+        entries_.pop_back();
+        position_[static_cast<size_t>(least)] = -1;
+        if (!entries_.empty()) {
+            entries_.front() = last;
+            Down(0);
+        }
+        return least;
+    }
+
+private:
+    static constexpr size_t kArity = 4;
+
+    struct Entry {
+        double key;
+        int32_t node;
+
+        bool Before(const Entry& other) const {
+            return key < other.key || (key == other.key && node < other.node);
+        }
+    };
+
+    void Place(const Entry& e, size_t at) {
+        entries_[at] = e;
+        position_[static_cast<size_t>(e.node)] = static_cast<int32_t>(at);
+    }
+    void Up(size_t at) {
+        const Entry e = entries_[at];
+        while (at > 0) {
+            const size_t parent = (at - 1) / kArity;
+            if (!e.Before(entries_[parent])) {
+                break;
+            }
+            Place(entries_[parent], at);
+            at = parent;
+        }
+        Place(e, at);
+    }
+    void Down(size_t at) {
+        const Entry e = entries_[at];
+        for (;;) {
+            const size_t first = at * kArity + 1;
+            if (first >= entries_.size()) {
+                break;
+            }
+            size_t best = first;
+            const size_t last = std::min(first + kArity, entries_.size());
+            for (size_t c = first + 1; c < last; ++c) {
+                if (entries_[c].Before(entries_[best])) {
+                    best = c;
+                }
+            }
+            if (!entries_[best].Before(e)) {
+                break;
+            }
+            Place(entries_[best], at);
+            at = best;
+        }
+        Place(e, at);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<int32_t> position_;  // -1 for a node not in the heap
 };
 
-// Lightest first, then lowest node index.
-struct Later {
-    bool operator()(const Offer& x, const Offer& y) const {
-        return x.weight > y.weight || (x.weight == y.weight && x.node > y.node);
-    }
+// What Prim's algorithm knows of one node.
+struct NodeState {
+    // The node's cheapest link to the tree: the first lightest edge in list order.
+    double cheapestWeight = 0.0;
+    int32_t cheapest = -1;
+    // The edge reported for that link: the first edge between the same two nodes.
+    int32_t reported = -1;
+    // The first edge between this node and the tree node being added, valid where firstFor
+    // names that tree node.
+    int32_t firstFor = -1;
+    int32_t firstEdge = -1;
+    bool inTree = false;
 };
 
 }  // namespace
@@ -78,69 +179,45 @@ void CPathGraph::SpanningTree(std::vector<int32_t>& edgeIndexes, double& weight)
         return;
     }
     const Incidence incidence(n, edges_);
-    const size_t count = static_cast<size_t>(n);
-    std::vector<bool> inTree(count, false);
-    // The cheapest link of each node outside the tree: the first lightest edge in list order
-    // to a tree node, and the edge reported for it.
-    std::vector<int32_t> cheapest(count, -1);
-    std::vector<int32_t> link(count, -1);
-    // The first edge between a node and the tree node being added, valid where firstFor names
-    // that tree node.
-    std::vector<int32_t> firstEdge(count, -1);
-    std::vector<int32_t> firstFor(count, -1);
-    std::vector<Offer> heap;
+    std::vector<NodeState> nodes(static_cast<size_t>(n));
+    NodeHeap outside(static_cast<size_t>(n));
 
     const auto join = [&](int32_t s) {
-        inTree[static_cast<size_t>(s)] = true;
-        for (int32_t g : incidence.At(s)) {
-            const CPathEdge& e = edges_[static_cast<size_t>(g)];
-            const int32_t u = e.index1 == s ? e.index2 : e.index1;
-            const size_t uu = static_cast<size_t>(u);
-            if (inTree[uu]) {
+        nodes[static_cast<size_t>(s)].inTree = true;
+        for (const Link& link : incidence.At(s)) {
+            NodeState& u = nodes[static_cast<size_t>(link.other)];
+            if (u.inTree) {
                 continue;
             }
-            if (firstFor[uu] != s) {
-                firstFor[uu] = s;
-                firstEdge[uu] = g;
+            if (u.firstFor != s) {
+                u.firstFor = s;
+                u.firstEdge = link.edge;
             }
-            const int32_t c = cheapest[uu];
-            if (c < 0 || e.weight < edges_[static_cast<size_t>(c)].weight ||
-                (e.weight == edges_[static_cast<size_t>(c)].weight && g < c)) {
-                cheapest[uu] = g;
-                link[uu] = firstEdge[uu];
-                heap.push_back(Offer{edges_[static_cast<size_t>(link[uu])].weight, u, link[uu]});
-                std::push_heap(heap.begin(), heap.end(), Later{});
+            if (u.cheapest < 0 || link.weight < u.cheapestWeight ||
+                (link.weight == u.cheapestWeight && link.edge < u.cheapest)) {
+                u.cheapestWeight = link.weight;
+                u.cheapest = link.edge;
+                u.reported = u.firstEdge;
+                outside.Set(link.other, edges_[static_cast<size_t>(u.reported)].weight);
             }
         }
     };
 
     join(0);
-    for (int32_t joined = 1; joined < n;) {
-        if (heap.empty()) {
-            break;
-        }
-        std::pop_heap(heap.begin(), heap.end(), Later{});
-        const Offer offer = heap.back();
-        heap.pop_back();
-        const size_t u = static_cast<size_t>(offer.node);
-        if (inTree[u] || offer.link != link[u]) {
-            continue;  // an offer overtaken by a cheaper link or by the node's joining
-        }
+    for (int32_t joined = 1; joined < n; ++joined) {
         // Links as heavy as the engine's infinity are never taken.
-        if (!(offer.weight < kInfinity)) {
-            break;
-        }
-        edgeIndexes.push_back(offer.link);
-        weight += offer.weight;
-        join(offer.node);
-        ++joined;
-        if (joined == n) {
+        if (outside.empty() || !(outside.leastKey() < kInfinity)) {
+            // Nodes are left that no link can join: no tree can be grown.
+            edgeIndexes.clear();
+            weight = 0.0;
             return;
         }
+        const int32_t u = outside.PopLeast();
+        const int32_t edge = nodes[static_cast<size_t>(u)].reported;
+        edgeIndexes.push_back(edge);
+        weight += edges_[static_cast<size_t>(edge)].weight;
+        join(u);
     }
-    // Nodes are left that no link can join: no tree can be grown.
-    edgeIndexes.clear();
-    weight = 0.0;
 }
 
 }  // namespace trovik
