@@ -1,8 +1,12 @@
 // The beam search through many via nodes, from each end. Routes of the beam are not copied:
 // each keeps its weight, its last stop, a link to the route it grew from and the set of via
-// entries whose node it has passed.
+// entries whose node it has passed. A level keeps the `width` lightest candidates, ties going
+// to the one made first, which is what a stable sort of all candidates by weight would keep.
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "RunLegs.h"
 
@@ -10,14 +14,17 @@ namespace trovik {
 
 namespace {
 
+// A route tries its open via entries in list order when they are fewer than the legs from its
+// last stop divided by this; otherwise nearest first.
+constexpr size_t kScanShare = 4;
+
 // The beam's routes, level by level.
 class BeamLevels {
 public:
     BeamLevels(const LegTable& legs, int32_t nodeCount, int32_t a, std::span<const int32_t> via);
 
-    // Grows every route of the beam by each via entry it has not passed, in the order the
-    // entries are listed, and keeps the `width` lightest; equally heavy routes keep the order
-    // they were made in. False when `broken` answers true before a route is grown.
+    // Grows every route of the beam by each via entry it has not passed and keeps the `width`
+    // lightest candidates. False when `broken` answers true before a route is grown.
     template <class Broken>
     bool Extend(int32_t width, Broken broken);
     // The lightest route of the beam finished by its leg to b (the first of equally light
@@ -31,11 +38,9 @@ private:
     };
     struct Candidate {
         double weight;
-        uint64_t order;  // production order within the level
-        int32_t route;
-        int32_t entry;
+        // Where the candidate comes in the order of making: route, then via entry.
+        uint64_t order;
     };
-    // Heaviest first, and of equally heavy ones the latest made.
     struct Lighter {
         bool operator()(const Candidate& x, const Candidate& y) const {
             return x.weight < y.weight || (x.weight == y.weight && x.order < y.order);
@@ -46,18 +51,45 @@ private:
         int32_t entry;   // the via entry it was grown to
     };
 
+    static uint64_t Order(size_t route, int32_t entry) {
+        return (static_cast<uint64_t>(route) << 32) | static_cast<uint32_t>(entry);
+    }
+    // The bits of word w that stand for via entries.
+    uint64_t OpenMask(size_t w) const {
+        const size_t k = entrySlot_.size();
+        return w + 1 == words_ && k % 64 != 0 ? (uint64_t{1} << (k % 64)) - 1 : ~uint64_t{0};
+    }
+    bool Open(const uint64_t* passed, int32_t entry) const {
+        return (passed[static_cast<size_t>(entry) / 64] >> (entry % 64) & 1) == 0;
+    }
+    std::span<const int32_t> EntriesAt(int32_t slot) const {
+        return {entries_.data() + entriesStart_[static_cast<size_t>(slot)],
+                entries_.data() + entriesStart_[static_cast<size_t>(slot) + 1]};
+    }
     // Marks every via entry whose node lies on the leg as passed.
-    void Pass(int32_t from, int32_t to, uint64_t* bits) const;
-    void Keep(std::vector<Candidate>& kept, uint64_t produced, size_t cap);
+    void Pass(int32_t from, int32_t to, uint64_t* passed) const;
+    // Makes the kept candidates the beam: lightest first when more were made than kept,
+    // otherwise in the order they were made.
+    void Keep(std::vector<Candidate>& kept, bool overflowed);
 
     const LegTable& legs_;
     size_t words_;
     std::vector<int32_t> entrySlot_;    // slot of each via entry's node
     std::vector<int32_t> slotOfNode_;   // -1 for nodes that are no stop
-    std::vector<size_t> entriesStart_;  // via entries at slot s: entries_[entriesStart_[s] ...]
+    std::vector<size_t> entriesStart_;  // via entries at each slot, in list order
     std::vector<int32_t> entries_;
+    // From each stop, the stops of via entries it has a leg to, lightest leg first, ties to
+    // the lower slot.
+    std::vector<size_t> nearestStart_;
+    std::vector<int32_t> nearest_;
+    double lightest_ = kInfinity;  // the lightest of all those legs
+    // The leg weights between stops, row by row; NaN where there is no leg, which no real leg
+    // weighs, since neither a search nor the direct-edge shortcut takes a NaN weight.
+    std::vector<double> weights_;
+
     std::vector<Route> routes_;
     std::vector<uint64_t> passed_;  // words_ per route: the via entries it has passed
+    bool lightestFirst_ = true;     // whether routes_ come in ascending weight
     std::vector<std::vector<Step>> history_;
 };
 
@@ -67,9 +99,9 @@ BeamLevels::BeamLevels(const LegTable& legs, int32_t nodeCount, int32_t a,
       words_((via.size() + 63) / 64),
       slotOfNode_(static_cast<size_t>(nodeCount), -1),
       entriesStart_(legs.stopCount() + 1, 0) {
-    for (size_t s = 0; s < legs.stopCount(); ++s) {
-        slotOfNode_[static_cast<size_t>(legs.Node(static_cast<int32_t>(s)))] =
-            static_cast<int32_t>(s);
+    const auto stops = static_cast<int32_t>(legs.stopCount());
+    for (int32_t s = 0; s < stops; ++s) {
+        slotOfNode_[static_cast<size_t>(legs.Node(s))] = s;
     }
     for (int32_t v : via) {
         entrySlot_.push_back(legs.Slot(v));
@@ -83,26 +115,49 @@ BeamLevels::BeamLevels(const LegTable& legs, int32_t nodeCount, int32_t a,
     for (size_t j = 0; j < via.size(); ++j) {
         entries_[fill[static_cast<size_t>(entrySlot_[j])]++] = static_cast<int32_t>(j);
     }
-    // The first route is [a] alone; a via entry at a counts as passed.
-    const int32_t start = legs.Slot(a);
-    routes_.push_back(Route{0.0, start});
-    passed_.assign(words_, 0);
-    for (size_t i = entriesStart_[static_cast<size_t>(start)];
-         i < entriesStart_[static_cast<size_t>(start) + 1]; ++i) {
-        passed_[static_cast<size_t>(entries_[i]) / 64] |= uint64_t{1} << (entries_[i] % 64);
+
+    weights_.assign(legs.stopCount() * legs.stopCount(), std::numeric_limits<double>::quiet_NaN());
+    nearestStart_.push_back(0);
+    for (int32_t from = 0; from < stops; ++from) {
+        for (int32_t to = 0; to < stops; ++to) {
+            if (legs.Exists(from, to)) {
+                weights_[static_cast<size_t>(from) * legs.stopCount() + static_cast<size_t>(to)] =
+                    legs.Weight(from, to);
+            }
+        }
+        const size_t first = nearest_.size();
+        for (int32_t to = 0; to < stops; ++to) {
+            if (to != from && !EntriesAt(to).empty() && legs.Exists(from, to)) {
+                nearest_.push_back(to);
+                lightest_ = std::min(lightest_, legs.Weight(from, to));
+            }
+        }
+        std::stable_sort(
+            nearest_.begin() + static_cast<ptrdiff_t>(first), nearest_.end(),
+            [&](int32_t x, int32_t y) { return legs.Weight(from, x) < legs.Weight(from, y); });
+        nearestStart_.push_back(nearest_.size());
     }
+
+    // The first route is [a] alone; a via entry at a counts as passed.
+    routes_.push_back(Route{0.0, legs.Slot(a)});
+    passed_.assign(words_, 0);
+    Pass(routes_[0].lastSlot, routes_[0].lastSlot, passed_.data());
 }
 
-void BeamLevels::Pass(int32_t from, int32_t to, uint64_t* bits) const {
-    for (int32_t node : legs_.Nodes(from, to)) {
+void BeamLevels::Pass(int32_t from, int32_t to, uint64_t* passed) const {
+    const std::span<const int32_t> leg = legs_.Nodes(from, to);
+    const auto mark = [&](int32_t node) {
         const int32_t slot = slotOfNode_[static_cast<size_t>(node)];
-        if (slot < 0) {
-            continue;
+        if (slot >= 0) {
+            for (int32_t entry : EntriesAt(slot)) {
+                passed[static_cast<size_t>(entry) / 64] |= uint64_t{1} << (entry % 64);
+            }
         }
-        for (size_t i = entriesStart_[static_cast<size_t>(slot)];
-             i < entriesStart_[static_cast<size_t>(slot) + 1]; ++i) {
-            bits[static_cast<size_t>(entries_[i]) / 64] |= uint64_t{1} << (entries_[i] % 64);
-        }
+    };
+    // The leg from a stop to itself may be no route; the stop is passed all the same.
+    mark(legs_.Node(from));
+    for (int32_t node : leg) {
+        mark(node);
     }
 }
 
@@ -110,48 +165,91 @@ template <class Broken>
 bool BeamLevels::Extend(int32_t width, Broken broken) {
     // A negative width keeps every candidate, as an unsigned comparison would.
     const size_t cap = static_cast<size_t>(width);
-    const size_t k = entrySlot_.size();
+    // Candidates gather up to twice the width; then only the `cap` lightest stay, and the
+    // heaviest of those becomes the bar a later candidate must pass.
+    const size_t limit = cap > SIZE_MAX / 2 ? SIZE_MAX : 2 * cap;
     std::vector<Candidate> kept;
-    uint64_t produced = 0;
+    bool overflowed = false;  // more candidates were made than the beam keeps
+    bool trimmed = cap == 0;
+    Candidate bar{-std::numeric_limits<double>::infinity(), 0};
+    const auto trim = [&] {
+        std::nth_element(kept.begin(), kept.begin() + static_cast<ptrdiff_t>(cap - 1), kept.end(),
+                         Lighter{});
+        kept.resize(cap);
+        bar = kept.back();
+        trimmed = overflowed = true;
+    };
     for (size_t r = 0; r < routes_.size(); ++r) {
         if (broken()) {
             return false;
         }
         const Route& route = routes_[r];
-        const uint64_t* passed = &passed_[r * words_];
-        for (size_t w = 0; w < words_; ++w) {
-            uint64_t open = ~passed[w];
-            if (w + 1 == words_ && k % 64 != 0) {
-                open &= (uint64_t{1} << (k % 64)) - 1;
+        if (trimmed && lightestFirst_ && !(route.weight + lightest_ < bar.weight)) {
+            // Neither this route nor any heavier one after it can make a candidate lighter
+            // than the bar, and an equally heavy one would come later. Their extension steps
+            // would only have looked for a Break.
+            if (broken()) {
+                return false;
             }
-            for (; open != 0; open &= open - 1) {
-                const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(open));
-                const int32_t to = entrySlot_[j];
-                // A via node this route cannot reach gives no candidate.
-                if (!legs_.Exists(route.lastSlot, to)) {
-                    continue;
+            break;
+        }
+        const uint64_t* passed = &passed_[r * words_];
+        const auto from = static_cast<size_t>(route.lastSlot);
+        // Offers a candidate; false when it and every heavier one would be turned down.
+        const auto offer = [&](double weight, int32_t entry) {
+            const Candidate c{weight, Order(r, entry)};
+            if (trimmed && !Lighter{}(c, bar)) {
+                overflowed = true;
+                return !(weight > bar.weight);
+            }
+            kept.push_back(c);
+            if (kept.size() > limit) {
+                trim();
+            }
+            return true;
+        };
+        size_t open = 0;
+        for (size_t w = 0; w < words_; ++w) {
+            open += static_cast<size_t>(std::popcount(~passed[w] & OpenMask(w)));
+        }
+        if (open * kScanShare < nearestStart_[from + 1] - nearestStart_[from]) {
+            // Few via entries are left: try them in list order.
+            const double* row = &weights_[from * legs_.stopCount()];
+            for (size_t w = 0; w < words_; ++w) {
+                for (uint64_t bits = ~passed[w] & OpenMask(w); bits != 0; bits &= bits - 1) {
+                    const auto entry = static_cast<int32_t>(w * 64 + std::countr_zero(bits));
+                    const double leg =
+                        row[static_cast<size_t>(entrySlot_[static_cast<size_t>(entry)])];
+                    if (!std::isnan(leg)) {
+                        offer(route.weight + leg, entry);
+                    }
                 }
-                const Candidate c{route.weight + legs_.Weight(route.lastSlot, to), produced++,
-                                  static_cast<int32_t>(r), static_cast<int32_t>(j)};
-                // A full beam takes a candidate only when it is lighter than its heaviest:
-                // an equally heavy one was made later and loses the tie.
-                if (kept.size() < cap) {
-                    kept.push_back(c);
-                    std::push_heap(kept.begin(), kept.end(), Lighter{});
-                } else if (!kept.empty() && c.weight < kept.front().weight) {
-                    std::pop_heap(kept.begin(), kept.end(), Lighter{});
-                    kept.back() = c;
-                    std::push_heap(kept.begin(), kept.end(), Lighter{});
+            }
+            continue;
+        }
+        // Many are left: try the nearest first, and stop where the rest are too heavy.
+        bool going = true;
+        for (size_t i = nearestStart_[from]; i < nearestStart_[from + 1] && going; ++i) {
+            const int32_t to = nearest_[i];
+            // A candidate's weight only grows with its leg's, rounding included.
+            const double weight = route.weight + legs_.Weight(route.lastSlot, to);
+            for (int32_t entry : EntriesAt(to)) {
+                if (Open(passed, entry) && !offer(weight, entry)) {
+                    going = false;
+                    break;
                 }
             }
         }
     }
-    Keep(kept, produced, cap);
+    if (kept.size() > cap) {
+        trim();
+    }
+    Keep(kept, overflowed);
     return true;
 }
 
-void BeamLevels::Keep(std::vector<Candidate>& kept, uint64_t produced, size_t cap) {
-    if (produced > cap) {
+void BeamLevels::Keep(std::vector<Candidate>& kept, bool overflowed) {
+    if (overflowed) {
         std::sort(kept.begin(), kept.end(), Lighter{});
     } else {
         std::sort(kept.begin(), kept.end(),
@@ -163,16 +261,18 @@ void BeamLevels::Keep(std::vector<Candidate>& kept, uint64_t produced, size_t ca
     routes.reserve(kept.size());
     steps.reserve(kept.size());
     for (size_t i = 0; i < kept.size(); ++i) {
-        const Candidate& c = kept[i];
-        const int32_t from = routes_[static_cast<size_t>(c.route)].lastSlot;
-        const int32_t to = entrySlot_[static_cast<size_t>(c.entry)];
-        routes.push_back(Route{c.weight, to});
-        std::copy_n(&passed_[static_cast<size_t>(c.route) * words_], words_, &passed[i * words_]);
+        const auto parent = static_cast<int32_t>(kept[i].order >> 32);
+        const auto entry = static_cast<int32_t>(kept[i].order & 0xFFFFFFFFu);
+        const int32_t from = routes_[static_cast<size_t>(parent)].lastSlot;
+        const int32_t to = entrySlot_[static_cast<size_t>(entry)];
+        routes.push_back(Route{kept[i].weight, to});
+        std::copy_n(&passed_[static_cast<size_t>(parent) * words_], words_, &passed[i * words_]);
         Pass(from, to, &passed[i * words_]);
-        steps.push_back(Step{c.route, c.entry});
+        steps.push_back(Step{parent, entry});
     }
     routes_ = std::move(routes);
     passed_ = std::move(passed);
+    lightestFirst_ = overflowed;
     history_.push_back(std::move(steps));
 }
 
