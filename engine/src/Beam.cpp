@@ -328,10 +328,20 @@ void CPathGraph::Beam(const LegTable& legs, int32_t a, int32_t b, std::span<cons
                       int32_t width, CRoute& out) {
     out.Clear();
     const size_t f = via.size();
-    BeamLevels beam(legs, nodeCount_, a, via);
     const auto broken = [this] { return IsAsynchronous() && BreakRequested(); };
+    if (f > 0) {
+        run_->ReportPosition(0, static_cast<int64_t>(f) - 1);
+        // A Break that came already would end the first level at its first step: it ends
+        // the search before the beam's tables are built.
+        if (broken()) {
+            return;
+        }
+    }
+    BeamLevels beam(legs, nodeCount_, a, via);
     for (size_t i = 0; i < f; ++i) {
-        run_->ReportPosition(static_cast<int64_t>(i), static_cast<int64_t>(f) - 1);
+        if (i > 0) {
+            run_->ReportPosition(static_cast<int64_t>(i), static_cast<int64_t>(f) - 1);
+        }
         if (!beam.Extend(width, broken)) {
             return;
         }
