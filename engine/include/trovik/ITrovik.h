@@ -123,7 +123,7 @@ public:
     // edgeType 1 is two-way; any other value (kept modulo 256) is one-way index1 -> index2.
     // Ends must be node indexes and Weight finite and not negative.
     virtual void AddEdge(int32_t index1, int32_t index2, double Weight, int32_t edgeType) = 0;
-    // Builds the weight matrix and, up to 64 nodes, the route table. Route questions need a
+    // Builds the adjacency lists and, up to 64 nodes, the route table. Route questions need a
     // Compile after every change of nodes or edges and raise TrovikError without one.
     virtual void Compile() = 0;
 
