@@ -219,6 +219,7 @@ void Compile(benchmark::State& state) {
     for (auto _ : state) {
         graph.Compile();
     }
+    state.counters["edges"] = graph.edgeCount();
     state.counters["peak_rss_MiB"] = PeakResidentMiB();
 }
 
