@@ -17,8 +17,8 @@ CMapScene CUndoHistory::Prepared(const CMapScene& scene) {
 void CUndoHistory::RestoreNewest(CMapScene& scene, std::deque<CMapScene>& stack) {
     // The fonts belong to the widget's current settings and the three switches to what the user
     // sees now; neither comes back with a snapshot.
-    const FontSpec nodeFont = scene.nodeFont;
-    const FontSpec edgeFont = scene.edgeFont;
+    const FontSetting nodeFont = scene.nodeFont;
+    const FontSetting edgeFont = scene.edgeFont;
     const bool edgeVisible = scene.edgeVisible;
     const bool markVisible = scene.markVisible;
     const bool nodeVisible = scene.nodeVisible;

@@ -46,9 +46,9 @@ int32_t FontCatalog::IndexOf(const QString& name) const {
     return -1;
 }
 
-QFont FontCatalog::Build(const mapdata::FontSpec& spec) const {
-    const bool known = spec.familyIndex >= 0 && spec.familyIndex < names_.size();
-    return MakeFont(known ? names_[spec.familyIndex] : SansSerifFamily(), spec.size, spec.style);
+QFont FontCatalog::Build(const mapdata::FontSetting& font) const {
+    const bool known = font.familyIndex >= 0 && font.familyIndex < names_.size();
+    return MakeFont(known ? names_[font.familyIndex] : SansSerifFamily(), font.size, font.style);
 }
 
 }  // namespace trovik::plotara

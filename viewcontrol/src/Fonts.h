@@ -34,7 +34,7 @@ public:
     int32_t IndexOf(const QString& name) const;
     // The setting's font; an index outside the list gives the sans-serif family with the same
     // size and style.
-    QFont Build(const mapdata::FontSpec& spec) const;
+    QFont Build(const mapdata::FontSetting& font) const;
 
 private:
     QStringList names_;

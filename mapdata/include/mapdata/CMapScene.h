@@ -9,7 +9,7 @@
 namespace trovik::mapdata {
 
 // A font as plain values; the widget builds the real font from its list of installed families.
-struct FontSpec {
+struct FontSetting {
     // Index into the widget's family list; -1 until the widget has looked its family up, and
     // whenever the family is missing: the generic sans-serif family is used then.
     int32_t familyIndex = -1;
@@ -53,7 +53,7 @@ struct CMapScene {
     int32_t windowHeight = 0;
     int32_t edgeWidth = 3;
     Argb graphColor = 0xFFFF0000u;
-    FontSpec edgeFont{-1, 11, 0};
+    FontSetting edgeFont{-1, 11, 0};
     Argb fontEdgeColor = 0xFF000000u;
     bool labelBoxes = true;
     bool nameVisible = true;
@@ -62,7 +62,7 @@ struct CMapScene {
     Argb startColor = 0xFF008000u;
     Argb finishColor = 0xFFFF1493u;
     Argb visitColor = 0xFF0000FFu;
-    FontSpec nodeFont{-1, 12, 0};
+    FontSetting nodeFont{-1, 12, 0};
     Argb fontNodeColor = 0xFF00008Bu;
     int32_t markFigureSize = 18;
     int32_t selectedMark = -1;

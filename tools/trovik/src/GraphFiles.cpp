@@ -254,7 +254,7 @@ double TspDistanceBetween(TspDistance kind, Point a, Point b) {
     return 0;
 }
 
-// Splits "KEY : VALUE", "KEY: VALUE" and "KEY" lines of the TSPLIB specification part.
+// Splits the "KEY : VALUE", "KEY: VALUE" and "KEY" lines of a TSPLIB header.
 std::pair<std::string, std::string> TspKeyValue(const std::vector<std::string>& words) {
     std::string joined;
     for (const auto& w : words) {
