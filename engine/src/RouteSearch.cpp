@@ -20,16 +20,21 @@ struct Later {
 
 }  // namespace
 
-void Adjacency::Build(int32_t nodeCount, std::span<const CPathEdge> edges) {
+void Adjacency::Build(int32_t nodeCount, std::span<const CPathEdge> edges, Directions directions) {
     const size_t n = static_cast<size_t>(std::max(nodeCount, 0));
+    const auto atBothEnds = [directions](const CPathEdge& e) {
+        return (directions == Directions::Ignored || e.twoWay()) && e.index2 != e.index1;
+    };
     std::vector<size_t> start(n + 2, 0);
     double sum = 0.0;
     bool nonNegative = true;
+    bool bothWays = true;
     for (const CPathEdge& e : edges) {
         ++start[static_cast<size_t>(e.index1) + 2];
-        if (e.twoWay() && e.index2 != e.index1) {
+        if (atBothEnds(e)) {
             ++start[static_cast<size_t>(e.index2) + 2];
         }
+        bothWays = bothWays && (directions == Directions::Ignored || e.twoWay());
         nonNegative = nonNegative && e.weight >= 0.0;
         sum += e.weight;
     }
@@ -38,16 +43,19 @@ void Adjacency::Build(int32_t nodeCount, std::span<const CPathEdge> edges) {
     }
     // start[v + 1] is now where node v's arcs begin; filling moves it to where they end.
     std::vector<Arc> arcs(start.back());
-    for (const CPathEdge& e : edges) {
-        arcs[start[static_cast<size_t>(e.index1) + 1]++] = Arc{e.weight, e.index2};
-        if (e.twoWay() && e.index2 != e.index1) {
-            arcs[start[static_cast<size_t>(e.index2) + 1]++] = Arc{e.weight, e.index1};
+    for (size_t g = 0; g < edges.size(); ++g) {
+        const CPathEdge& e = edges[g];
+        const auto edge = static_cast<int32_t>(g);
+        arcs[start[static_cast<size_t>(e.index1) + 1]++] = Arc{e.weight, e.index2, edge};
+        if (atBothEnds(e)) {
+            arcs[start[static_cast<size_t>(e.index2) + 1]++] = Arc{e.weight, e.index1, edge};
         }
     }
     start.pop_back();
     start_ = std::move(start);
     arcs_ = std::move(arcs);
     sumsStayFinite_ = nonNegative && sum <= kSafeWeightSum;
+    bothWays_ = bothWays;
 }
 
 double Adjacency::DirectWeight(int32_t i, int32_t j) const {

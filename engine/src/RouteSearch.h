@@ -13,6 +13,7 @@ namespace trovik {
 struct Arc {
     double weight;
     int32_t far;
+    int32_t edge;  // its index in the edge list
 };
 
 // The edges each node may be travelled out of, in edge-list order: a two-way edge at both of
@@ -20,8 +21,12 @@ struct Arc {
 // O(n + e).
 class Adjacency {
 public:
+    // Whether edges are travelled as their types say, or every edge both ways.
+    enum class Directions { AsTyped, Ignored };
+
     // Callers pass edges whose ends lie in 0 ... nodeCount - 1.
-    void Build(int32_t nodeCount, std::span<const CPathEdge> edges);
+    void Build(int32_t nodeCount, std::span<const CPathEdge> edges,
+               Directions directions = Directions::AsTyped);
     int32_t nodeCount() const { return static_cast<int32_t>(start_.size()) - 1; }
     std::span<const Arc> From(int32_t v) const {
         return {arcs_.data() + start_[v], arcs_.data() + start_[v + 1]};
@@ -32,11 +37,14 @@ public:
     // engine's infinity: then no route weight can overflow, and every node a search can
     // travel to is reached.
     bool sumsStayFinite() const { return sumsStayFinite_; }
+    // True when every edge is listed at both its ends: the lists of the undirected graph.
+    bool bothWays() const { return bothWays_; }
 
 private:
     std::vector<size_t> start_{0};  // arcs of node v at start_[v] ... start_[v + 1] - 1
     std::vector<Arc> arcs_;
     bool sumsStayFinite_ = true;
+    bool bothWays_ = true;
 };
 
 // Dijkstra's algorithm over adjacency lists with a heap keyed by (distance, node index), so

@@ -7,46 +7,6 @@ namespace trovik {
 
 namespace {
 
-// An edge as seen from one of its ends: directions and types ignored.
-struct Link {
-    double weight;
-    int32_t edge;
-    int32_t other;
-};
-
-// Every edge at each node it touches, in edge-list order; a self-loop once.
-struct Incidence {
-    std::vector<size_t> start;
-    std::vector<Link> links;
-
-    Incidence(int32_t nodeCount, std::span<const CPathEdge> list)
-        : start(static_cast<size_t>(nodeCount) + 2, 0) {
-        for (const CPathEdge& e : list) {
-            ++start[static_cast<size_t>(e.index1) + 2];
-            if (e.index2 != e.index1) {
-                ++start[static_cast<size_t>(e.index2) + 2];
-            }
-        }
-        for (size_t v = 2; v < start.size(); ++v) {
-            start[v] += start[v - 1];
-        }
-        links.resize(start.back());
-        for (size_t g = 0; g < list.size(); ++g) {
-            const CPathEdge& e = list[g];
-            const auto edge = static_cast<int32_t>(g);
-            links[start[static_cast<size_t>(e.index1) + 1]++] = Link{e.weight, edge, e.index2};
-            if (e.index2 != e.index1) {
-                links[start[static_cast<size_t>(e.index2) + 1]++] = Link{e.weight, edge, e.index1};
-            }
-        }
-        start.pop_back();
-    }
-    std::span<const Link> At(int32_t v) const {
-        return {links.data() + start[static_cast<size_t>(v)],
-                links.data() + start[static_cast<size_t>(v) + 1]};
-    }
-};
-
 // The nodes outside the tree that some link joins to it, keyed by (weight, node index): a
 // four-ary heap that knows where each node sits, so that a node's key can change in place,
 // either way.
@@ -178,14 +138,19 @@ void CPathGraph::SpanningTree(std::vector<int32_t>& edgeIndexes, double& weight)
     if (!ReachesAll(0, 1, rest)) {
         return;
     }
-    const Incidence incidence(n, edges_);
+    // The tree ignores directions: the travel lists serve when every edge goes both ways.
+    Adjacency undirected;
+    if (!adjacency_.bothWays()) {
+        undirected.Build(n, edges_, Adjacency::Directions::Ignored);
+    }
+    const Adjacency& links = adjacency_.bothWays() ? adjacency_ : undirected;
     std::vector<NodeState> nodes(static_cast<size_t>(n));
     NodeHeap outside(static_cast<size_t>(n));
 
     const auto join = [&](int32_t s) {
         nodes[static_cast<size_t>(s)].inTree = true;
-        for (const Link& link : incidence.At(s)) {
-            NodeState& u = nodes[static_cast<size_t>(link.other)];
+        for (const Arc& link : links.From(s)) {
+            NodeState& u = nodes[static_cast<size_t>(link.far)];
             if (u.inTree) {
                 continue;
             }
@@ -198,7 +163,7 @@ void CPathGraph::SpanningTree(std::vector<int32_t>& edgeIndexes, double& weight)
                 u.cheapestWeight = link.weight;
                 u.cheapest = link.edge;
                 u.reported = u.firstEdge;
-                outside.Set(link.other, edges_[static_cast<size_t>(u.reported)].weight);
+                outside.Set(link.far, edges_[static_cast<size_t>(u.reported)].weight);
             }
         }
     };
