@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -201,11 +200,12 @@ public:
         return {static_cast<uint8_t>(DecodedBytes(e)), position + taken};
     }
 
-    // Decodes the code at `position`, or nothing when the code runs past the end of the bits.
-    std::optional<Decoded> DecodeChecked(const Entry* single, uint64_t position) const {
+    // Decodes the code at `position`; throws CodecError when the code runs past the end of the
+    // bits.
+    Decoded DecodeChecked(const Entry* single, uint64_t position) const {
         const Decoded d = DecodeFrom(single, Window(position), position);
         if (d.next > bits()) {
-            return std::nullopt;
+            throw CodecError("the code bits end before the last byte is decoded");
         }
         return d;
     }
@@ -476,12 +476,9 @@ public:
         runner_.RunAlone(cursor_);
         uint64_t position = cursor_.Now();
         for (uint8_t* at = cursor_.at; at < outEnd_; ++at) {
-            const std::optional<Decoded> d = stream_.DecodeChecked(table_.single(), position);
-            if (!d) {
-                throw CodecError("the code bits end before the last byte is decoded");
-            }
-            *at = d->byte;
-            position = d->next;
+            const Decoded d = stream_.DecodeChecked(table_.single(), position);
+            *at = d.byte;
+            position = d.next;
         }
     }
 
@@ -553,12 +550,9 @@ private:
                 return;
             }
             if (position < replay) {
-                const std::optional<Decoded> d = stream_.DecodeChecked(table_.single(), position);
-                if (!d) {
-                    throw CodecError("the code bits end before the last byte is decoded");
-                }
-                *cursor_.at++ = d->byte;
-                position = d->next;
+                const Decoded d = stream_.DecodeChecked(table_.single(), position);
+                *cursor_.at++ = d.byte;
+                position = d.next;
             } else {
                 replay =
                     BitStream::DecodeFrom(table_.single(), stream_.Window(replay), replay).next;
