@@ -1,6 +1,7 @@
 #include "CPathGraph.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "platform/TickClock.h"
@@ -195,10 +196,12 @@ bool CPathGraph::Connectivity() {
     if (nodeCount_ == 2) {
         return DirectWeight(0, 1) > 0.0;
     }
-    std::vector<int32_t> rest;
-    for (int32_t v = 2; v < nodeCount_; ++v) {
-        rest.push_back(v);
-    }
+    return ReachesEveryNode();
+}
+
+bool CPathGraph::ReachesEveryNode() {
+    std::vector<int32_t> rest(static_cast<size_t>(nodeCount_) - 2);
+    std::iota(rest.begin(), rest.end(), 2);
     return ReachesAll(0, 1, rest);
 }
 

@@ -92,6 +92,8 @@ private:
     explicit CPathGraph(std::shared_ptr<RunControl> run);
 
     void MarkChanged();
+    // True when node 0 reaches every other node of a graph of at least two nodes.
+    bool ReachesEveryNode();
     // Rebuilds the adjacency lists when nodes or edges changed since they were built.
     void RefreshAdjacency();
     void FillRouteTable();

@@ -131,11 +131,7 @@ void CPathGraph::SpanningTree(std::vector<int32_t>& edgeIndexes, double& weight)
         }
         return;
     }
-    std::vector<int32_t> rest;
-    for (int32_t v = 2; v < n; ++v) {
-        rest.push_back(v);
-    }
-    if (!ReachesAll(0, 1, rest)) {
+    if (!ReachesEveryNode()) {
         return;
     }
     // The tree ignores directions: the travel lists serve when every edge goes both ways.
