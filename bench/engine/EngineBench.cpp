@@ -37,13 +37,20 @@ using UndirectedBgl = boost::adjacency_list<boost::vecS, boost::vecS, boost::und
                                             boost::no_property, WeightProperty>;
 using Vertex = DirectedBgl::vertex_descriptor;
 
-const RoadGraph& Road(int32_t nodeCount) {
-    static std::map<int32_t, RoadGraph> cache;
-    auto found = cache.find(nodeCount);
-    if (found == cache.end()) {
-        found = cache.emplace(nodeCount, MakeRoadGraph(nodeCount, kSeed)).first;
+// One graph of each kind and size per process: a million-node graph takes seconds to build.
+template <class T, class Make>
+T& Cached(int32_t nodeCount, Make make) {
+    static std::map<int32_t, std::unique_ptr<T>> cache;
+    std::unique_ptr<T>& made = cache[nodeCount];
+    if (!made) {
+        made = make(nodeCount);
     }
-    return found->second;
+    return *made;
+}
+
+const RoadGraph& Road(int32_t nodeCount) {
+    return Cached<RoadGraph>(
+        nodeCount, [](int32_t n) { return std::make_unique<RoadGraph>(MakeRoadGraph(n, kSeed)); });
 }
 
 template <class Graph>
@@ -56,22 +63,18 @@ void Fill(Graph& graph, const RoadGraph& road) {
 
 template <class Graph>
 Graph& Compiled(int32_t nodeCount) {
-    static std::map<int32_t, std::unique_ptr<Graph>> cache;
-    std::unique_ptr<Graph>& graph = cache[nodeCount];
-    if (!graph) {
-        graph = std::make_unique<Graph>();
-        Fill(*graph, Road(nodeCount));
+    return Cached<Graph>(nodeCount, [](int32_t n) {
+        auto graph = std::make_unique<Graph>();
+        Fill(*graph, Road(n));
         graph->Compile();
-    }
-    return *graph;
+        return graph;
+    });
 }
 
 const DirectedBgl& Directed(int32_t nodeCount) {
-    static std::map<int32_t, std::unique_ptr<DirectedBgl>> cache;
-    std::unique_ptr<DirectedBgl>& graph = cache[nodeCount];
-    if (!graph) {
-        const RoadGraph& road = Road(nodeCount);
-        graph = std::make_unique<DirectedBgl>(static_cast<size_t>(road.nodeCount));
+    return Cached<DirectedBgl>(nodeCount, [](int32_t n) {
+        const RoadGraph& road = Road(n);
+        auto graph = std::make_unique<DirectedBgl>(static_cast<size_t>(road.nodeCount));
         for (const auto& e : road.edges) {
             boost::add_edge(static_cast<Vertex>(e.from), static_cast<Vertex>(e.to), e.weight,
                             *graph);
@@ -80,22 +83,20 @@ const DirectedBgl& Directed(int32_t nodeCount) {
                                 *graph);
             }
         }
-    }
-    return *graph;
+        return graph;
+    });
 }
 
 const UndirectedBgl& Undirected(int32_t nodeCount) {
-    static std::map<int32_t, std::unique_ptr<UndirectedBgl>> cache;
-    std::unique_ptr<UndirectedBgl>& graph = cache[nodeCount];
-    if (!graph) {
-        const RoadGraph& road = Road(nodeCount);
-        graph = std::make_unique<UndirectedBgl>(static_cast<size_t>(road.nodeCount));
+    return Cached<UndirectedBgl>(nodeCount, [](int32_t n) {
+        const RoadGraph& road = Road(n);
+        auto graph = std::make_unique<UndirectedBgl>(static_cast<size_t>(road.nodeCount));
         for (const auto& e : road.edges) {
             boost::add_edge(static_cast<Vertex>(e.from), static_cast<Vertex>(e.to), e.weight,
                             *graph);
         }
-    }
-    return *graph;
+        return graph;
+    });
 }
 
 // The same node pairs for every contender; one iteration asks for all of them.
