@@ -1,82 +1,22 @@
-// Late-bound calls: one table row per dispatch identifier and kind, whose parameter list is
-// checked before the member is called through the interface.
+// Late-bound calls: one table row per dispatch identifier and kind.
 #include "Dispatch.h"
 
-#include <algorithm>
-#include <functional>
-#include <sstream>
-#include <string_view>
+#include "platform/DispatchTable.h"
 
 namespace trovik {
 
-DispatchError::DispatchError(Reason reason, const std::string& message)
-    : TrovikError(message), reason_(reason) {}
-DispatchError::~DispatchError() = default;
-
 namespace {
 
-// The alternatives of Variant, in its order.
-enum class Type : size_t { Bool, Int32, Double, String, Int32Array, ByteArray };
+using platform::Act;
+using platform::Answer;
+using platform::Flag;
+using platform::Int;
+using platform::Ints;
+using platform::Real;
+using Type = platform::ParamType;
+using Member = platform::Member<ITrovik, TrovikDispId>;
 
-constexpr std::string_view kTypeNames[] = {"a bool",   "an int32",       "a double",
-                                           "a string", "an int32 array", "a byte array"};
-
-constexpr std::string_view kKindNames[] = {"method", "property get", "property put"};
-
-std::string_view TypeName(const Variant& value) {
-    return value.valueless_by_exception() ? "no value" : kTypeNames[value.index()];
-}
-
-struct Parameter {
-    std::string_view name;
-    Type type;
-};
-
-using Call = std::function<std::vector<Variant>(ITrovik&, std::span<const Variant>)>;
-
-struct Member {
-    TrovikDispId id;
-    InvokeKind kind;
-    std::string_view name;
-    std::vector<Parameter> parameters;
-    Call call;
-};
-
-bool Fits(const Variant& value, Type type) {
-    // An int32 widens to a double without loss.
-    return value.index() == static_cast<size_t>(type) ||
-           (type == Type::Double && value.index() == static_cast<size_t>(Type::Int32));
-}
-
-bool Flag(const Variant& v) {
-    return std::get<bool>(v);
-}
-int32_t Int(const Variant& v) {
-    return std::get<int32_t>(v);
-}
-double Real(const Variant& v) {
-    return v.index() == static_cast<size_t>(Type::Int32) ? std::get<int32_t>(v)
-                                                         : std::get<double>(v);
-}
-const std::vector<int32_t>& Ints(const Variant& v) {
-    return std::get<std::vector<int32_t>>(v);
-}
-
-// Members that return nothing.
-template <typename F>
-Call Act(F f) {
-    return [f](ITrovik& t, std::span<const Variant> a) {
-        f(t, a);
-        return std::vector<Variant>{};
-    };
-}
-// Members that return one value.
-template <typename F>
-Call Answer(F f) {
-    return [f](ITrovik& t, std::span<const Variant> a) { return std::vector<Variant>{f(t, a)}; };
-}
-
-using P = Parameter;
+using P = platform::Parameter;
 using D = TrovikDispId;
 using K = InvokeKind;
 using Args = std::span<const Variant>;
@@ -141,7 +81,7 @@ const Member kMembers[] = {
      K::Method,
      "SetMapArray",
      {{"pArray", Type::ByteArray}},
-     Act([](ITrovik& t, Args a) { t.SetMapArray(std::get<std::vector<uint8_t>>(a[0])); })},
+     Act([](ITrovik& t, Args a) { t.SetMapArray(platform::Bytes(a[0])); })},
     {D::Break, K::Method, "Break", {}, Act([](ITrovik& t, Args) { t.Break(); })},
     {D::Skeleton,
      K::Method,
@@ -163,63 +103,22 @@ const Member kMembers[] = {
     {D::GetEdgeWeight, K::Method, "GetEdgeWeight", {kIndex}, Answer([](ITrovik& t, Args a) {
          return t.GetEdgeWeight(Int(a[0]));
      })},
+    {D::improveRoutes, K::PropertyGet, "improveRoutes", {}, Answer([](ITrovik& t, Args) {
+         return t.improveRoutes();
+     })},
+    {D::improveRoutes,
+     K::PropertyPut,
+     "improveRoutes",
+     {{"on", Type::Bool}},
+     Act([](ITrovik& t, Args a) { t.setImproveRoutes(Flag(a[0])); })},
 };
-
-[[noreturn]] void Fail(DispatchError::Reason reason, const std::ostringstream& message) {
-    throw DispatchError(reason, "Invoke: " + message.str());
-}
-
-const Member& Find(int32_t dispid, InvokeKind kind) {
-    const auto kindValue = static_cast<int32_t>(kind);
-    if (kindValue < 0 || kindValue >= static_cast<int32_t>(std::size(kKindNames))) {
-        std::ostringstream message;
-        message << "kind " << kindValue << " is not a method, property get or property put";
-        Fail(DispatchError::Reason::WrongKind, message);
-    }
-    const Member* named = nullptr;
-    for (const Member& m : kMembers) {
-        if (static_cast<int32_t>(m.id) == dispid) {
-            if (m.kind == kind) {
-                return m;
-            }
-            named = &m;
-        }
-    }
-    std::ostringstream message;
-    if (named == nullptr) {
-        message << dispid << " is not a dispatch identifier of ITrovik";
-        Fail(DispatchError::Reason::UnknownMember, message);
-    }
-    message << named->name << " (" << dispid << ") has no " << kKindNames[kindValue];
-    Fail(DispatchError::Reason::WrongKind, message);
-}
-
-void CheckArguments(const Member& m, std::span<const Variant> args) {
-    std::ostringstream message;
-    message << m.name << " (" << static_cast<int32_t>(m.id) << ") ";
-    if (args.size() != m.parameters.size()) {
-        message << "takes " << m.parameters.size() << " argument"
-                << (m.parameters.size() == 1 ? "" : "s") << ", " << args.size() << " given";
-        Fail(DispatchError::Reason::WrongArgumentCount, message);
-    }
-    size_t i = 0;
-    for (const Parameter& p : m.parameters) {
-        const Variant& arg = args[i++];
-        if (!Fits(arg, p.type)) {
-            message << "argument " << i << " (" << p.name << ") must be "
-                    << kTypeNames[static_cast<size_t>(p.type)] << ", not " << TypeName(arg);
-            Fail(DispatchError::Reason::WrongArgumentType, message);
-        }
-    }
-}
 
 }  // namespace
 
 std::vector<Variant> InvokeMember(ITrovik& target, int32_t dispid, InvokeKind kind,
                                   std::span<const Variant> args) {
-    const Member& member = Find(dispid, kind);
-    CheckArguments(member, args);
-    return member.call(target, args);
+    return platform::InvokeFromTable<ITrovik, TrovikDispId>(kMembers, "ITrovik", target, dispid,
+                                                            kind, args);
 }
 
 }  // namespace trovik
