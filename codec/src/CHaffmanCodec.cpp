@@ -196,6 +196,11 @@ std::vector<uint8_t> CHaffmanCodec::Pack(std::span<const uint8_t> input) {
     return container;
 }
 
+size_t CHaffmanCodec::PackedOutputLimit(std::span<const uint8_t> container, size_t limit) {
+    const bool oneChunk = !container.empty() && container[0] == 1;
+    return oneChunk ? std::min(limit, kParallelBytes - 1) : limit;
+}
+
 std::vector<uint8_t> CHaffmanCodec::Unpack(std::span<const uint8_t> container,
                                            size_t maxOutputBytes) {
     const auto chunks = InContext("container: ", [&] { return LocateChunks(container); });

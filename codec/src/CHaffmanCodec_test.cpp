@@ -341,6 +341,35 @@ TEST(CHaffmanCodec, RefusesOutputAboveTheLimitBeforeAllocatingIt) {
                 HasSubstr("chunk 0: pass 2 of 3: decodes to 5000 bytes, above the limit"));
 }
 
+// Every value's count is stored with the codes, so a changed code bit, which changes which values
+// are decoded, is refused instead of giving other bytes; only the unused bits of the last byte
+// may change freely.
+TEST(CHaffmanCodec, RefusesEveryChangedCodeBit) {
+    std::mt19937 random(7);
+    Bytes block(1500);
+    for (uint8_t& b : block) {
+        b = static_cast<uint8_t>('a' + random() % 3);
+    }
+    Bytes container = CHaffmanCodec(2).Pack(block);
+    // Chunk count, pass count, the stored pass's header, then the coded pass: its kind, value
+    // count, three table entries and byte count come before the code bits.
+    constexpr size_t kCodeBits = 2 + 5 + 9 + 3 * 5;
+    ASSERT_EQ(container[1], 2);
+    ASSERT_EQ(container[7], 1);
+    CHaffmanCodec codec(2);
+    for (size_t at = kCodeBits; at < container.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            container[at] ^= static_cast<uint8_t>(1 << bit);
+            try {
+                EXPECT_EQ(codec.Unpack(container), block) << at << ":" << bit;
+            } catch (const CodecError& e) {
+                EXPECT_THAT(e.what(), HasSubstr("pass 1 of 2: the code bits")) << at << ":" << bit;
+            }
+            container[at] ^= static_cast<uint8_t>(1 << bit);
+        }
+    }
+}
+
 // A small container with two chunks, a coded pass and a single-value pass.
 Bytes TwoChunkContainer() {
     const Bytes first = Concat({Repeat(500, 'a'), Repeat(500, 'b'), Repeat(500, 'c')});

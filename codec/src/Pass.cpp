@@ -181,7 +181,8 @@ std::vector<CHistogramNode> ReadTable(platform::ByteReader& r, uint32_t valueCou
 Pass ReadCodedPass(platform::ByteReader& r, uint32_t valueCount) {
     Pass pass;
     pass.kind = PassKind::Coded;
-    const std::vector<CHistogramNode> table = ReadTable(r, valueCount);
+    pass.table = ReadTable(r, valueCount);
+    const std::vector<CHistogramNode>& table = pass.table;
     const size_t offset = r.position();
     pass.size = r.U32("byte count");
     uint64_t total = 0;
@@ -202,6 +203,20 @@ Pass ReadCodedPass(platform::ByteReader& r, uint32_t valueCount) {
     }
     pass.bytes = r.Bytes(codeBytes, "code bits");
     return pass;
+}
+
+// The table stores how often each value occurs; decoded bytes that disagree come from
+// damaged code bits. Only the table's values can be decoded, so their counts settle it.
+void CheckCounts(std::span<const CHistogramNode> table, std::span<const uint8_t> decoded) {
+    const Histogram counts = CountValues(decoded);
+    for (const CHistogramNode& entry : table) {
+        if (counts[entry.value] != entry.count) {
+            throw CodecError("the code bits are damaged: they decode to " +
+                             std::to_string(counts[entry.value]) + " bytes of value " +
+                             std::to_string(entry.value) + ", the table says " +
+                             std::to_string(entry.count));
+        }
+    }
 }
 
 }  // namespace
@@ -267,6 +282,7 @@ void DecodePass(const Pass& pass, std::span<uint8_t> out) {
             return;
         case PassKind::Coded:
             DecodeCodes(pass.codes, pass.bytes, out);
+            CheckCounts(pass.table, out);
             return;
     }
 }

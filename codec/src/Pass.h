@@ -59,6 +59,7 @@ struct Pass {
     uint8_t value = 0;                     // SingleValue: the repeated value
     std::span<const uint8_t> bytes;        // Stored: the bytes; Coded: exactly the code bits
     std::vector<CHaffmanTableNode> codes;  // Coded: the code of every value in the table
+    std::vector<CHistogramNode> table;     // Coded: every value and how often it occurs
 };
 
 // One pass over `input` (at most 2^32 - 1 bytes): the single-value or Huffman block when it is
@@ -73,7 +74,8 @@ void AppendStoredBlock(std::span<const uint8_t> bytes, platform::ByteWriter& out
 Pass ReadPass(std::span<const uint8_t> block);
 
 // Writes the pass's bytes to `out`, which holds exactly pass.size bytes. Throws CodecError
-// when the code bits run out before pass.size bytes are decoded.
+// when the code bits run out before pass.size bytes are decoded, or when the decoded bytes do
+// not hold every value exactly as often as the pass's table says: a damaged bit changes them.
 void DecodePass(const Pass& pass, std::span<uint8_t> out);
 
 }  // namespace trovik::codec

@@ -46,6 +46,11 @@ public:
     std::vector<uint8_t> Unpack(std::span<const uint8_t> container,
                                 size_t maxOutputBytes = kDefaultUnpackLimit);
 
+    // The most a container that Pack wrote can unpack to, within `limit`: Pack keeps blocks
+    // under 1 MiB in one chunk. Readers of formats that only Pack writes give this to Unpack,
+    // so that a few bytes claiming one huge chunk are refused before anything is allocated.
+    static size_t PackedOutputLimit(std::span<const uint8_t> container, size_t limit);
+
 private:
     struct Workers;
     std::unique_ptr<Workers> workers_;
