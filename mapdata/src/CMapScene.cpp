@@ -84,6 +84,27 @@ void CMapScene::ApplyKeyEdgeRule(int32_t k) {
     keyEdge = k;
 }
 
+void CMapScene::FollowKeyEdgeAfterMove(int32_t n) {
+    if (keyEdge < 0 || static_cast<size_t>(keyEdge) >= edges.size()) {
+        return;
+    }
+    const CEdge& key = edges[static_cast<size_t>(keyEdge)];
+    if (key.node1 == n || key.node2 == n) {
+        ApplyKeyEdgeRule(keyEdge);
+        return;
+    }
+    const double keyLength = EdgeLength(key);
+    if (keyLength < kShortestKeyEdge) {
+        return;
+    }
+    const double keyWeight = key.weight;
+    for (CEdge& edge : edges) {
+        if (edge.node1 == n || edge.node2 == n) {
+            edge.weight = keyWeight * EdgeLength(edge) / keyLength;
+        }
+    }
+}
+
 void CMapScene::DeleteEdge(int32_t e) {
     if (e < 0 || static_cast<size_t>(e) >= edges.size()) {
         return;

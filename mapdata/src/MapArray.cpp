@@ -223,7 +223,8 @@ MapContent ReadMapArray(std::span<const uint8_t> bytes) {
         return ReadInnerBlock(bytes.subspan(kMapArrayHeaderSize));
     }
     const auto payload = header.Bytes(payloadBytes, "packed payload");
-    const std::vector<uint8_t> inner = codec::CHaffmanCodec{}.Unpack(payload, kMaxInnerBlockBytes);
+    const std::vector<uint8_t> inner = codec::CHaffmanCodec{}.Unpack(
+        payload, codec::CHaffmanCodec::PackedOutputLimit(payload, kMaxInnerBlockBytes));
     return ReadInnerBlock(inner);
 }
 

@@ -1,6 +1,8 @@
 #include "mapdata/MapFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,13 +67,19 @@ struct Temporary {
     int error = 0;
 };
 
+// A name beside the target for the new file, until it is renamed over the target.
+std::filesystem::path TemporaryName(const std::filesystem::path& file) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path name = file;
+    name += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return name;
+}
+
 // A new file next to the target, created exclusively so that no other file is touched.
 Temporary CreateTemporary(const std::filesystem::path& file) {
-    static std::atomic<unsigned> counter{0};
     Temporary t;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        t.path = file;
-        t.path += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        t.path = TemporaryName(file);
         t.fd = ::open(t.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         t.error = t.fd < 0 ? errno : 0;
         if (t.error != EEXIST) {
@@ -80,6 +88,26 @@ Temporary CreateTemporary(const std::filesystem::path& file) {
     }
     return t;
 }
+
+// While the new file has a name beside the target, the signals that end a program wait: an
+// interrupt then lands once the file is renamed or removed, never leaving it behind.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            sigaddset(&ending, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+    }
+    ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 // 0 or the errno of the step that failed. The temporary file is the caller's to remove.
 int FillTemporary(int fd, const std::filesystem::path& file, std::span<const uint8_t> bytes) {
@@ -91,6 +119,52 @@ int FillTemporary(int fd, const std::filesystem::path& file, std::span<const uin
         return error;
     }
     return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Gives the filled unnamed file `fd` the name `file` in place of what was there; 0 or errno.
+// The new name exists only between the link and the rename, with the ending signals held.
+int NameUnnamed(int fd, const std::filesystem::path& file) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    EndingSignalsHeld held;
+    std::filesystem::path name;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        name = TemporaryName(file);
+        error = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+                    ? 0
+                    : errno;
+    }
+    if (error == 0 && ::rename(name.c_str(), file.c_str()) != 0) {
+        error = errno;
+        ::unlink(name.c_str());
+    }
+    return error;
+}
+
+// Writes through a file without a name, which the system removes with the process however
+// it ends, even by SIGKILL; false when the file system or /proc cannot do it, and nothing
+// was changed. Throws MapDataError for a write that fails.
+bool WriteUnnamed(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed < 0) {
+        return false;
+    }
+    FileDescriptor fd(unnamed);
+    if (const int error = FillTemporary(fd.get(), file, bytes)) {
+        Fail("write", file, error);
+    }
+    const int error = NameUnnamed(fd.get(), file);
+    if (error == ENOENT || error == EPERM || error == EXDEV) {
+        return false;  // no /proc, or links refused: the named way below writes it again
+    }
+    if (error != 0) {
+        Fail("write", file, error);
+    }
+    if (const int closeError = fd.Close()) {
+        Fail("write", file, closeError);
+    }
+    return true;
 }
 
 }  // namespace
@@ -131,6 +205,10 @@ std::vector<uint8_t> ReadMapFile(const std::filesystem::path& file) {
 }
 
 void WriteMapFile(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    if (WriteUnnamed(file, bytes)) {
+        return;
+    }
+    EndingSignalsHeld held;
     Temporary temporary = CreateTemporary(file);
     if (temporary.fd < 0) {
         Fail("create a temporary file for", file, temporary.error);

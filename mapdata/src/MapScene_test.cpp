@@ -84,6 +84,34 @@ TEST(MapModel, KeyEdgeTiesWeightsToLengths) {
     EXPECT_DOUBLE_EQ(map.GetEdgeWeight1(1), 20.0);
 }
 
+// A dragged node's edges follow the key edge; dragging an end of the key edge rescales all.
+TEST(MapModel, AMovedNodesEdgesFollowTheKeyEdge) {
+    CMapDocument map = FiveNodesThreeEdges();  // (0,2) 200, (2,4) 200, (3,4) 100
+    map.setKeyEdge(0);
+    map.EditEdge1(0, 2.0, kEdgeTwoWay);  // 1 per 100 pixels
+    CMapScene& s = map.scene();
+    const struct {
+        int32_t node;
+        int32_t x;
+        std::vector<double> weights;
+    } cases[] = {
+        {3, 0, {2.0, 2.0, 4.0}},     // only (3,4) follows, now 400 long
+        {4, 500, {2.0, 3.0, 5.0}},   // both of node 4's edges
+        {0, 100, {2.0, 6.0, 10.0}},  // an end of the key edge: its weight stays, the unit doubles
+        {1, 900, {2.0, 6.0, 10.0}},  // a node without edges changes nothing
+    };
+    for (const auto& c : cases) {
+        s.nodes[static_cast<size_t>(c.node)].x = c.x;
+        s.FollowKeyEdgeAfterMove(c.node);
+        for (size_t e = 0; e < c.weights.size(); ++e) {
+            EXPECT_DOUBLE_EQ(s.edges[e].weight, c.weights[e]) << "node " << c.node << " edge " << e;
+        }
+    }
+    s.nodes[2].x = 100;  // the key edge shrinks to nothing: weights stay
+    s.FollowKeyEdgeAfterMove(3);
+    EXPECT_DOUBLE_EQ(s.edges[2].weight, 10.0);
+}
+
 TEST(MapModel, AKeyEdgeOfLengthZeroChangesNothing) {
     CMapDocument map = KeyedMap();
     map.AddEdge(0, 2, 3.0, kEdgeTwoWay);  // both ends at the same place: weight 0

@@ -96,6 +96,10 @@ struct CMapScene {
     // Makes edge k the key edge and rescales every other edge by length. An index outside the
     // edges clears the key edge; a key edge shorter than half a pixel changes nothing.
     void ApplyKeyEdgeRule(int32_t k);
+    // After node n was moved, with a key edge set: every weight follows the key edge when n is
+    // one of its ends, otherwise only the weights of n's own edges do. Nothing without a key
+    // edge or with one shorter than half a pixel.
+    void FollowKeyEdgeAfterMove(int32_t n);
     // Removes edge e (nothing when out of range) and keeps keyEdge on the same edge.
     void DeleteEdge(int32_t e);
     // Removes node n with every edge touching it and renumbers the remaining edges' ends.

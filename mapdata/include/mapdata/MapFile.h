@@ -16,7 +16,9 @@ std::vector<uint8_t> ReadMapFile(const std::filesystem::path& file);
 
 // Replaces the file by the bytes, or leaves it as it was: the bytes go to a new file in the same
 // folder, which is flushed to disk and then renamed over the target. An existing target's
-// permission bits carry over. Throws MapDataError naming the file and the reason.
+// permission bits carry over. The new file has no name while it is written (where the file
+// system allows it), so a process killed meanwhile leaves nothing behind; the signals that
+// end a program wait while it has one. Throws MapDataError naming the file and the reason.
 void WriteMapFile(const std::filesystem::path& file, std::span<const uint8_t> bytes);
 
 }  // namespace trovik::mapdata
