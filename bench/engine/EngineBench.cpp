@@ -2,8 +2,8 @@
 // graphs and queries: a route from A to B (BGL's Dijkstra stopped once B is settled, its path
 // read back from the predecessors) and the skeleton (BGL's Prim on the same edges taken as
 // undirected). Further figures: Compile with the peak resident memory, routes through 10 via
-// nodes, tours through every node with progress and Break, and the engine against the plain
-// transcription of its algorithms where that still finishes.
+// nodes (also with improveRoutes), tours through every node with progress and Break, and the
+// engine against the plain transcription of its algorithms where that still finishes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -264,6 +264,24 @@ void Tour(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = PeakResidentMiB();
 }
 
+// A route through via nodes with improveRoutes set: the exact order up to 16 of them, local
+// search from the heuristic's answer beyond; the heuristic's weight stands beside it.
+void ThroughImproved(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    auto& graph = Compiled<trovik::CPathGraph>(n);
+    const std::vector<int32_t> via = ViaNodes(n, static_cast<int>(state.range(1)));
+    CRoute heuristic, out;
+    graph.RouteThrough(0, n - 1, via, heuristic);
+    graph.SetImproveRoutes(true);
+    for (auto _ : state) {
+        graph.RouteThrough(0, n - 1, via, out);
+        benchmark::DoNotOptimize(out.nodes.data());
+    }
+    graph.SetImproveRoutes(false);
+    state.counters["weight"] = out.weight;
+    state.counters["heuristic_weight"] = heuristic.weight;
+}
+
 // How long a Break takes to end a tour once progress has reached the given value.
 void TourBreak(benchmark::State& state) {
     auto& graph = Compiled<trovik::CPathGraph>(static_cast<int32_t>(state.range(0)));
@@ -303,6 +321,11 @@ BENCHMARK(Through<Engine>)
     ->Args({100'000, 10})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Tour<Engine>)->Name("Tour/Engine")->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThroughImproved)
+    ->Name("ThroughImproved/Engine")
+    ->Args({2000, 16})
+    ->Args({2000, 60})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Tour<Engine>)->Name("Tour/Engine")->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(TourBreak)
     ->Name("TourBreak/Engine")

@@ -351,6 +351,54 @@ TEST(AsyncRuns, BreakDuringTheBeamGivesTheGreedyRoute) {
     EXPECT_EQ(engine->GetSolution().Weight, greedy.weight);
 }
 
+// With improveRoutes set, a Break after the heuristic's part ends the exact search with the
+// heuristic's answer, and the local search with the best order it had; progress never goes
+// back.
+TEST(AsyncRuns, BreakDuringTheImprovementGivesTheBestRouteSoFar) {
+    struct Case {
+        int32_t nodes, k;
+    };
+    for (const Case c : {Case{16, 14}, Case{22, 18}}) {
+        SCOPED_TRACE(c.k);
+        const std::vector<TestEdge> edges = RandomEdges(c.nodes, 2 * c.nodes, 30, 7);
+        const std::vector<int32_t> via = Range(1, c.k);
+        // What the worker touches outlives the engine, whose destruction ends the worker.
+        EventLog log;
+        Sink sink(log);
+        uint32_t now = 0;
+        std::vector<int32_t> reports;
+        auto engine = MakeEngine(c.nodes, edges);
+        engine->setHeuristicLevel(-3);
+        engine->GetPath2(0, c.nodes - 1, via, false);
+        const Solution heuristic = engine->GetSolution();
+        engine->setImproveRoutes(true);
+        engine->GetPath2(0, c.nodes - 1, via, false);
+        const Solution improved = engine->GetSolution();
+
+        engine->SetTickSource([&] { return now += 1000; });
+        DeliverOnTheWorker(*engine);
+        sink.onProgress = [&](int32_t progress) {
+            reports.push_back(progress);
+            if (progress > 50 && progress < 100) {
+                engine->Break();
+            }
+        };
+        engine->Advise(&sink);
+        engine->GetPath2(0, c.nodes - 1, via, true);
+        log.WaitFor("ready");
+        const Solution broken = engine->GetSolution();
+        EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+        EXPECT_EQ(reports.back(), 100);
+        ASSERT_FALSE(broken.Path.empty());
+        EXPECT_TRUE(testing::Travellable(edges, broken.Path));
+        EXPECT_LE(broken.Weight, heuristic.Weight);
+        EXPECT_GE(broken.Weight, improved.Weight);
+        if (c.k <= 16) {
+            EXPECT_EQ(broken.Path, heuristic.Path);
+        }
+    }
+}
+
 // The run is held inside its search while destruction begins; it still tries every order,
 // and nothing reaches the sink afterwards, not even what the poster held from before.
 TEST(AsyncRuns, DestructionWaitsForTheRunAndDeliversNothingAfterwards) {
@@ -428,6 +476,8 @@ TEST(AsyncRuns, MembersRefuseWhileARunIsInProgress) {
         {"GetSolution", [](ITrovik& t) { t.GetSolution(); }},
         {"Clear", [](ITrovik& t) { t.Clear(); }},
         {"heuristicLevel", [](ITrovik& t) { t.setHeuristicLevel(3); }},
+        {"improveRoutes", [](ITrovik& t) { t.setImproveRoutes(true); }},
+        {"improveRoutes", [](ITrovik& t) { t.improveRoutes(); }},
         {"SetMapArray",
          [](ITrovik& t) {
              t.SetMapArray(std::vector<uint8_t>{0x35, 0x04});

@@ -30,6 +30,7 @@ public:
     void SetNodeCount(int32_t n);
     int32_t edgeCount() const { return static_cast<int32_t>(edges_.size()); }
     const CPathEdge& edge(int32_t index) const { return edges_[index]; }
+    const std::vector<CPathEdge>& edges() const { return edges_; }
     void AddEdge(int32_t index1, int32_t index2, double weight, uint8_t type);
     void Clear();
     void Compile();
@@ -41,6 +42,10 @@ public:
     double DirectWeight(int32_t i, int32_t j);
     int32_t heuristicLevel() const { return heuristicLevel_; }
     void SetHeuristicLevel(int32_t level) { heuristicLevel_ = level; }
+    // Whether routes through 11 or more via nodes go beyond the heuristic: the exact order up
+    // to 16 via nodes, local search from the heuristic's answer beyond. Off by default.
+    bool improveRoutes() const { return improveRoutes_; }
+    void SetImproveRoutes(bool on) { improveRoutes_ = on; }
     bool HasTypeZeroEdge() const;
     // Whether any edge can be travelled one way only (any type but 1).
     bool HasOneWayEdge() const;
@@ -58,6 +63,11 @@ public:
     // Tries every order of `via`; no route when every order needs a leg without a route.
     void ExhaustiveRoute(int32_t a, int32_t b, std::span<const int32_t> via, bool report,
                          CRoute& out);
+
+    // The order of least weight through distinct via nodes other than a and b (at most 20),
+    // by dynamic programming over sets of them; no route when every order needs a leg without
+    // a route. Ties go to the order whose earlier legs were found first.
+    void ExactRoute(int32_t a, int32_t b, std::span<const int32_t> via, CRoute& out);
 
     // --- The heuristic for many via nodes. Each finds its own legs; a run through
     // RouteThrough finds them once for all of its steps.
@@ -118,10 +128,18 @@ private:
               int32_t width, CRoute& out);
     void BeamBothWays(const RunLegs& legs, int32_t a, int32_t b, std::span<const int32_t> via,
                       int32_t width, CRoute& out);
+    // The heuristic's answer: the greedy route, and unless `withBeam` is false the beam's when
+    // that is no heavier, the beam reporting progress from 2 to `beamHigh`. False when a Break
+    // ended the beam; out is then the greedy route.
+    bool HeuristicRoute(const RunLegs& legs, int32_t a, int32_t b, std::span<const int32_t> via,
+                        bool withBeam, int32_t beamHigh, CRoute& out);
+    // The answer while improveRoutes is set, never heavier than the heuristic's.
+    void ImprovedRoute(int32_t a, int32_t b, std::span<const int32_t> via, CRoute& out);
 
     int32_t nodeCount_ = 0;
     std::vector<CPathEdge> edges_;
     int32_t heuristicLevel_ = 0;
+    bool improveRoutes_ = false;
     bool tableMode_ = true;
     bool compiled_ = false;
     std::vector<CRoute> routeTable_;  // route a -> b at n * b + a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -12,8 +13,6 @@
 
 namespace trovik {
 
-TrovikError::TrovikError(const std::string& message) : std::runtime_error(message) {}
-TrovikError::~TrovikError() = default;
 _ITrovikEvents::~_ITrovikEvents() = default;
 ITrovik::~ITrovik() = default;
 
@@ -36,6 +35,25 @@ constexpr std::string_view kWeightRule = "a finite weight of 0 or more";
 
 bool ValidWeight(double weight) {
     return std::isfinite(weight) && weight >= 0.0;
+}
+
+// A route passes each edge at most once per leg, and no question has more legs than nodes + 1;
+// the searches take the largest double for "no route", so every sum they can form must stay
+// below it. Otherwise a sum that overflows would be taken for a missing route.
+template <typename Edges>
+void CheckWeightsAddUp(std::string_view member, const Edges& edges, int32_t nodeCount) {
+    double total = 0.0;
+    for (const CPathEdge& e : edges) {
+        total += e.weight;
+    }
+    const double legs = static_cast<double>(std::max(nodeCount, 0)) + 1.0;
+    if (!(total < std::numeric_limits<double>::max() / legs)) {
+        std::ostringstream message;
+        message << member << ": the edge weights are too large: a route through " << nodeCount
+                << " nodes could weigh more than " << std::numeric_limits<double>::max()
+                << ", the largest weight the engine holds; scale the weights down";
+        throw TrovikError(message.str());
+    }
 }
 
 std::string IndexRange(int32_t count, std::string_view noneLeft) {
@@ -228,6 +246,7 @@ void CTrovik::AddEdge(int32_t index1, int32_t index2, double Weight, int32_t edg
 
 void CTrovik::Compile() {
     CheckIdle("Compile");
+    CheckWeightsAddUp("Compile", graph_.edges(), graph_.nodeCount());
     graph_.Compile();
 }
 
@@ -239,6 +258,16 @@ void CTrovik::Clear() {
 void CTrovik::setHeuristicLevel(int32_t v) {
     CheckIdle("heuristicLevel");
     graph_.SetHeuristicLevel(v);
+}
+
+bool CTrovik::improveRoutes() const {
+    CheckIdle("improveRoutes");
+    return graph_.improveRoutes();
+}
+
+void CTrovik::setImproveRoutes(bool on) {
+    CheckIdle("improveRoutes");
+    graph_.SetImproveRoutes(on);
 }
 
 void CTrovik::GetPath1(int32_t A, int32_t B, bool AsyncMode) {
@@ -305,6 +334,7 @@ void CTrovik::SetMapArray(std::span<const uint8_t> pArray) {
             Refuse("SetMapArray", edge + "weight", e.weight, kWeightRule);
         }
     }
+    CheckWeightsAddUp("SetMapArray", loaded.edges, loaded.nodeCount);
     graph_.SetNodeCount(loaded.nodeCount);
     for (const CPathEdge& e : loaded.edges) {
         graph_.AddEdge(e.index1, e.index2, e.weight, e.type);

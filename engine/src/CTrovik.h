@@ -55,6 +55,8 @@ public:
     int32_t edgeCount() const override;
     int32_t GetEdgeType(int32_t index) const override;
     double GetEdgeWeight(int32_t index) const override;
+    bool improveRoutes() const override;
+    void setImproveRoutes(bool on) override;
     int32_t Advise(_ITrovikEvents* sink) override { return connections_->Advise(sink); }
     void Unadvise(int32_t cookie) override { connections_->Unadvise(cookie); }
     int32_t ProcessEvents() override;

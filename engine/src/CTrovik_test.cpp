@@ -139,6 +139,31 @@ TEST(TrovikStore, RouteQuestionsNeedACompiledStore) {
     EXPECT_EQ(engine->Skeleton().Skeleton, (std::vector<int32_t>{0, 1, 2, 3}));
 }
 
+// The searches hold "no route" as the largest double, so a graph whose routes could weigh more
+// is refused rather than answered "no route"; weights just inside the bound route exactly.
+TEST(TrovikStore, WeightsThatCouldAddUpPastTheLargestDoubleAreRefused) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    struct Case {
+        double weight;  // of both edges of a three-node path; four legs bound its routes
+        bool refused;
+    };
+    for (const Case c : {Case{1e308, true}, Case{kMax / 8, true}, Case{kMax / 16, false},
+                         Case{1e300, false}}) {
+        auto engine = CreateTrovik();
+        engine->setNodeCount(3);
+        engine->AddEdge(0, 1, c.weight, 1);
+        engine->AddEdge(1, 2, c.weight, 1);
+        const std::string refusal = Refusal([&] { engine->Compile(); });
+        EXPECT_EQ(refusal.rfind("Compile: the edge weights are too large", 0) == 0, c.refused)
+            << c.weight << ": " << refusal;
+        EXPECT_EQ(engine->connectivity(), !c.refused) << c.weight;
+        if (!c.refused) {
+            engine->GetPath1(0, 2, false);
+            EXPECT_EQ(engine->GetSolution().Weight, 2 * c.weight);
+        }
+    }
+}
+
 // Repeated via entries and entries equal to an end would make a leg from a node to itself,
 // which the route table holds as no route.
 TEST(TrovikRoutes, ViaListsDropRepeatsAndTheEnds) {

@@ -64,8 +64,9 @@ MapArrayGraph ReadMapArrayGraph(std::span<const uint8_t> bytes) {
     if (packed != kPackedFlag) {
         return ReadGraphPart(bytes.subspan(kHeaderBytes));
     }
-    const std::vector<uint8_t> inner =
-        codec::CHaffmanCodec().Unpack(header.Bytes(packedLength, "packed payload"));
+    const auto payload = header.Bytes(packedLength, "packed payload");
+    const std::vector<uint8_t> inner = codec::CHaffmanCodec().Unpack(
+        payload, codec::CHaffmanCodec::PackedOutputLimit(payload, codec::kDefaultUnpackLimit));
     return ReadGraphPart(inner);
 }
 

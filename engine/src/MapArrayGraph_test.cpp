@@ -150,6 +150,12 @@ TEST(SetMapArray, RefusedArrayLeavesAnEmptyUncompiledGraph) {
     badWeight.edges[2].weight = -1.0;
     MapContent nanWeight = kFiveNodes;
     nanWeight.edges[0].weight = std::numeric_limits<double>::quiet_NaN();
+    MapContent hugeWeights = kFiveNodes;
+    hugeWeights.edges[0].weight = 1e308;
+    hugeWeights.edges[1].weight = 1e308;
+    // Packed into one chunk, a ten-byte pass claiming a gigabyte of one value.
+    const std::vector<uint8_t> oneHugeChunk = {0x35, 0x04, 0, 0, 1, 12, 0, 0, 0, 1, 1,
+                                               1,    1,    0, 0, 0, 0, 0, 0, 0x40, 7};
     std::vector<uint8_t> negativeNodes = MapArray(kFiveNodes, false);
     negativeNodes[9 + 256 + 4 + 20] = 0xFF;  // node count's high byte
     const std::pair<std::vector<uint8_t>, std::string> cases[] = {
@@ -161,6 +167,9 @@ TEST(SetMapArray, RefusedArrayLeavesAnEmptyUncompiledGraph) {
         {MapArray(nanWeight, false),
          "SetMapArray: edge 0 weight = nan is not a finite weight of 0 or more"},
         {negativeNodes, ""},
+        {MapArray(hugeWeights, true), ""},
+        {oneHugeChunk,
+         "SetMapArray: container: decodes to 1073741824 bytes, above the limit of 1048575"},
         {{0x35, 0x04, 0x00}, ""},
     };
     auto engine = CreateTrovik();

@@ -60,19 +60,33 @@ void CPathGraph::RouteThrough(int32_t a, int32_t b, std::span<const int32_t> via
         }
     } else {
         PostProgress(1);
-        const RunLegs legs = LegsOfRun(a, b, via);
-        CRoute greedy, beam;
-        GreedyBothWays(legs, a, b, via, greedy);
-        const int32_t width = BeamWidth(static_cast<int32_t>(k), heuristicLevel_);
-        SetProgressRange(2, 99);
-        BeamBothWays(legs, a, b, via, width, beam);
-        if (IsAsynchronous() && BreakRequested()) {
-            out = std::move(greedy);
+        if (improveRoutes_) {
+            ImprovedRoute(a, b, via, out);
         } else {
-            out = StrictlyLighter(greedy, beam) ? std::move(greedy) : std::move(beam);
+            HeuristicRoute(LegsOfRun(a, b, via), a, b, via, true, 99, out);
         }
     }
     PostProgress(100);
+}
+
+bool CPathGraph::HeuristicRoute(const RunLegs& legs, int32_t a, int32_t b,
+                                std::span<const int32_t> via, bool withBeam, int32_t beamHigh,
+                                CRoute& out) {
+    CRoute greedy, beam;
+    GreedyBothWays(legs, a, b, via, greedy);
+    if (!withBeam) {
+        out = std::move(greedy);
+        return true;
+    }
+    const int32_t width = BeamWidth(static_cast<int32_t>(via.size()), heuristicLevel_);
+    SetProgressRange(2, beamHigh);
+    BeamBothWays(legs, a, b, via, width, beam);
+    if (IsAsynchronous() && BreakRequested()) {
+        out = std::move(greedy);
+        return false;
+    }
+    out = StrictlyLighter(greedy, beam) ? std::move(greedy) : std::move(beam);
+    return true;
 }
 
 void CPathGraph::ExhaustiveRoute(int32_t a, int32_t b, std::span<const int32_t> via, bool report,

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "platform/Automation.h"
 
 #define TROVIK_API __attribute__((visibility("default")))
 
@@ -37,50 +37,13 @@ enum class TrovikDispId : int32_t {
     edgeCount = 17,
     GetEdgeType = 18,
     GetEdgeWeight = 19,
+    improveRoutes = 20,
 };
 
 // Dispatch identifiers of the _ITrovikEvents events.
 enum class TrovikEventDispId : int32_t {
     OnSolutionIsReady = 1,
     OnProgress = 2,
-};
-
-// Raised when a member refuses its arguments or cannot answer in the engine's present state.
-// Unless the member says otherwise, the engine is left exactly as it was. The message names the
-// member, the argument and its value, e.g. "GetPath1: B = 7 is not a node index (0 ... 4)".
-class TROVIK_API TrovikError : public std::runtime_error {
-public:
-    explicit TrovikError(const std::string& message);
-    ~TrovikError() override;
-};
-
-// How Invoke calls a member: a property's get and put are two kinds of one identifier.
-enum class InvokeKind : int32_t {
-    Method,
-    PropertyGet,
-    PropertyPut,
-};
-
-// An argument or result of a late-bound call.
-using Variant =
-    std::variant<bool, int32_t, double, std::string, std::vector<int32_t>, std::vector<uint8_t>>;
-
-// Raised by Invoke when the call names no member, a kind the member does not have, or
-// arguments that do not fit its parameters. Nothing was called.
-class TROVIK_API DispatchError : public TrovikError {
-public:
-    enum class Reason : int32_t {
-        UnknownMember,
-        WrongKind,
-        WrongArgumentCount,
-        WrongArgumentType,
-    };
-    DispatchError(Reason reason, const std::string& message);
-    ~DispatchError() override;
-    Reason reason() const { return reason_; }
-
-private:
-    Reason reason_;
 };
 
 // The route left by the last GetPath1 ... GetPath4 run.
@@ -153,8 +116,9 @@ public:
     // uncompiled (route questions then refuse until the next load or Compile).
     virtual void SetMapArray(std::span<const uint8_t> pArray) = 0;
     // Asks a running asynchronous search through 8 or more via nodes to stop early: up to 10
-    // via nodes the run then gives no route, beyond that the greedy route. A Break while no
-    // run goes on, or before the run has begun its search, changes nothing.
+    // via nodes the run then gives no route, beyond that the greedy route, or with
+    // improveRoutes, once the heuristic's part is done, the best route found so far. A Break
+    // while no run goes on, or before the run has begun its search, changes nothing.
     virtual void Break() = 0;
     // Minimum spanning tree grown from node 0; empty for graphs that are too small, not
     // compiled, not connected from node 0, or hold an edge of type 0.
@@ -164,6 +128,13 @@ public:
     virtual int32_t edgeCount() const = 0;
     virtual int32_t GetEdgeType(int32_t index) const = 0;
     virtual double GetEdgeWeight(int32_t index) const = 0;
+    // Off by default: routes through many via nodes are the heuristic's. On: GetPath2 ... GetPath4
+    // through 11 to 16 via nodes find the order of least weight exactly, and through more
+    // improve the heuristic's route by local search, at the price of more time (see README).
+    // Either way the answer is never heavier than the heuristic's; a Break gives the best route
+    // found so far.
+    virtual bool improveRoutes() const = 0;
+    virtual void setImproveRoutes(bool on) = 0;
 
     // Connects a sink for the events; returns its cookie (1, 2, ..., the first free place).
     // The caller keeps the sink and disconnects it before destroying it. Every event goes to
