@@ -1,10 +1,13 @@
 // Frames of the graph view widget: a small map of a window's size with every label, and a
-// large map at actual size (the view after loading) and fitted (every element on screen).
+// large map at actual size (the view after loading) and fitted (every element on screen); and
+// the mouse on the large map at actual size: one step of a node drag and one hover move that
+// changes the status bar's text.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mapdata/CMapDocument.h"
@@ -111,6 +114,52 @@ void BM_RefreshMiniMapLargeMap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefreshMiniMapLargeMap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// A node in the middle of the large map, and where the window shows it at actual size.
+std::pair<int32_t, int32_t> MiddleNode(OffscreenView& view) {
+    const int32_t middle = 50 * 100 + 50;
+    return view.WindowPoint(view.control().GetNodeX(middle), view.control().GetNodeY(middle));
+}
+
+// One move of a dragged node with its 4 edges: the move, the weights of its edges after the key
+// edge, the thumbnail and the frame.
+void BM_NodeDragStepLargeMap(benchmark::State& state) {
+    OffscreenView view(kWidth, kHeight);
+    LoadOrFail(state, view, LargeMap());
+    view.control().setKeyEdge(0);
+    view.control().setMapMode(1);
+    const auto [x, y] = MiddleNode(view);
+    view.PressLeft(x, y);
+    int32_t step = 0;
+    for (auto _ : state) {
+        view.MovePointer(x + (++step % 2) * 3, y, true);
+    }
+    view.ReleaseLeft(x, y);
+    state.counters["nodes"] = view.nodeCount();
+    state.counters["edges"] = view.edgeCount();
+}
+BENCHMARK(BM_NodeDragStepLargeMap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// One hover move between a node and the empty map below it: the hit tests and the frame with
+// the new status bar text.
+void BM_HoverMoveLargeMap(benchmark::State& state) {
+    OffscreenView view(kWidth, kHeight);
+    LoadOrFail(state, view, LargeMap());
+    const auto [x, y] = MiddleNode(view);
+    int32_t step = 0;
+    for (auto _ : state) {
+        view.MovePointer(x, y + (++step % 2) * 14, false);  // 14 below is between two nodes
+    }
+    state.counters["nodes"] = view.nodeCount();
+    state.counters["edges"] = view.edgeCount();
+}
+BENCHMARK(BM_HoverMoveLargeMap)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

@@ -1,6 +1,7 @@
 #include "plotara/CPlotara.h"
 
 #include <QFile>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ExportPicture.h"
 #include "PictureFile.h"
+#include "PlotaraDispatch.h"
 #include "PlotaraState.h"
 #include "ViewTransform.h"
 #include "platform/TickClock.h"
@@ -28,23 +31,19 @@ namespace {
 
 // The wait panel's clock ticks this often while the panel is shown.
 constexpr int kWaitTimerMs = 250;
+// Quality of exported JPEG pictures; the other encoders keep their defaults.
+constexpr int kJpegQuality = 90;
+constexpr int kEncoderDefault = -1;
 // Mark triangles are never smaller than this.
 constexpr int32_t kMinMarkFigureSize = 18;
 
-mapdata::Name ToName(const QString& name) {
-    if (name.isNull()) {
-        return std::nullopt;
-    }
-    return name.toStdU16String();
-}
-
-QString ToQString(const mapdata::Name& name) {
-    return name ? QString::fromStdU16String(*name) : QString();
+std::u16string FromName(const mapdata::Name& name) {
+    return name.value_or(std::u16string());
 }
 
 // A file name as the file system spells it.
-std::filesystem::path LocalPath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
+std::filesystem::path LocalPath(const std::u16string& fileName) {
+    return QFile::encodeName(QString::fromStdU16String(fileName)).toStdString();
 }
 
 bool IsOdd(int64_t v) {
@@ -66,16 +65,14 @@ CPlotara::CPlotara(QWidget* parent) : QWidget(parent), d_(std::make_unique<Plota
     // Every frame is painted whole off-screen, so the window system need not erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // Hovering shows what lies under the pointer.
+    setMouseTracking(true);
 }
 
 CPlotara::~CPlotara() {
     if (d_->waitTimerId != 0) {
         killTimer(d_->waitTimerId);
     }
-}
-
-void CPlotara::SetEvents(PlotaraEvents events) {
-    d_->events = std::move(events);
 }
 
 // ---- Interaction mode and node statuses ----
@@ -429,9 +426,9 @@ int32_t CPlotara::fontCount() const {
     return static_cast<int32_t>(d_->fontCatalog.names().size());
 }
 
-QString CPlotara::GetFontName(int32_t index) const {
+std::u16string CPlotara::GetFontName(int32_t index) const {
     const QStringList& names = d_->fontCatalog.names();
-    return index >= 0 && index < names.size() ? names[index] : QString();
+    return index >= 0 && index < names.size() ? names[index].toStdU16String() : std::u16string();
 }
 
 void CPlotara::DefaultSettings() {
@@ -522,9 +519,7 @@ void CPlotara::setMiniMapStatus(int32_t status) {
     d_->miniMap.status = status;
     if (status != old) {
         d_->Redraw();
-        if (d_->events.OnMiniMapChangeStatus) {
-            d_->events.OnMiniMapChangeStatus(status);
-        }
+        d_->Fire(&_IPlotaraEvents::OnMiniMapChangeStatus, status);
     }
 }
 
@@ -537,9 +532,10 @@ void CPlotara::setStatusBarStatus(int32_t status) {
     d_->statusBar.status = status;
     if (status != old) {
         d_->Redraw();
-        if (d_->events.OnStatusBarChangeStatus) {
-            d_->events.OnStatusBarChangeStatus(status);
-        }
+        d_->Fire(&_IPlotaraEvents::OnStatusBarChangeStatus, status);
+    }
+    if (status == kPanelHidden) {
+        d_->mouse.ForgetHover();
     }
 }
 
@@ -573,8 +569,9 @@ void CPlotara::setProgress(int32_t value) {
 
 // ---- The map picture ----
 
-bool CPlotara::LoadImage(const QString& fileName) {
-    std::optional<mapdata::CMapPicture> picture = DecodePictureFile(fileName);
+bool CPlotara::LoadImage(const std::u16string& fileName) {
+    std::optional<mapdata::CMapPicture> picture =
+        DecodePictureFile(QString::fromStdU16String(fileName));
     if (!picture ||
         !d_->document.LoadImageFromArray(picture->width(), picture->height(), picture->rows())) {
         return false;
@@ -602,13 +599,14 @@ int32_t CPlotara::nodeCount() const {
     return d_->document.nodeCount();
 }
 
-void CPlotara::AddNode(int32_t x, int32_t y, int32_t type, const QString& name) {
-    d_->document.AddNode(x, y, type, ToName(name));
+void CPlotara::AddNode(int32_t x, int32_t y, int32_t type, const std::u16string& name) {
+    d_->document.AddNode(x, y, type, mapdata::Name(name));
     d_->Redraw();
 }
 
-void CPlotara::EditNode(int32_t index, int32_t x, int32_t y, int32_t type, const QString& name) {
-    d_->document.EditNode(index, x, y, type, ToName(name));
+void CPlotara::EditNode(int32_t index, int32_t x, int32_t y, int32_t type,
+                        const std::u16string& name) {
+    d_->document.EditNode(index, x, y, type, mapdata::Name(name));
     d_->RefreshMiniMap();
     d_->Redraw();
 }
@@ -627,8 +625,8 @@ int32_t CPlotara::GetNodeY(int32_t index) const {
 int32_t CPlotara::GetNodeType(int32_t index) const {
     return d_->document.GetNodeType(index);
 }
-QString CPlotara::GetNodeName(int32_t index) const {
-    return ToQString(d_->document.GetNodeName(index));
+std::u16string CPlotara::GetNodeName(int32_t index) const {
+    return FromName(d_->document.GetNodeName(index));
 }
 
 int32_t CPlotara::edgeCount() const {
@@ -683,13 +681,14 @@ int32_t CPlotara::markCount() const {
     return d_->document.markCount();
 }
 
-void CPlotara::AddMark(int32_t x, int32_t y, OleColor color, const QString& name) {
-    d_->document.AddMark(x, y, color, ToName(name));
+void CPlotara::AddMark(int32_t x, int32_t y, OleColor color, const std::u16string& name) {
+    d_->document.AddMark(x, y, color, mapdata::Name(name));
     d_->Redraw();
 }
 
-void CPlotara::EditMark(int32_t index, int32_t x, int32_t y, OleColor color, const QString& name) {
-    d_->document.EditMark(index, x, y, color, ToName(name));
+void CPlotara::EditMark(int32_t index, int32_t x, int32_t y, OleColor color,
+                        const std::u16string& name) {
+    d_->document.EditMark(index, x, y, color, mapdata::Name(name));
     d_->Redraw();
 }
 
@@ -707,8 +706,8 @@ int32_t CPlotara::GetMarkY(int32_t index) const {
 OleColor CPlotara::GetMarkColor(int32_t index) const {
     return d_->document.GetMarkColor(index);
 }
-QString CPlotara::GetMarkName(int32_t index) const {
-    return ToQString(d_->document.GetMarkName(index));
+std::u16string CPlotara::GetMarkName(int32_t index) const {
+    return FromName(d_->document.GetMarkName(index));
 }
 int32_t CPlotara::GetNearestNodeFromMark(int32_t index) const {
     return d_->document.GetNearestNodeFromMark(index);
@@ -741,11 +740,11 @@ OleColor CPlotara::defaultMarkColor() const {
 void CPlotara::setDefaultMarkColor(OleColor color) {
     d_->document.setDefaultMarkColor(color);
 }
-QString CPlotara::mapName() const {
-    return ToQString(d_->document.mapName());
+std::u16string CPlotara::mapName() const {
+    return FromName(d_->document.mapName());
 }
-void CPlotara::setMapName(const QString& name) {
-    d_->document.setMapName(ToName(name));
+void CPlotara::setMapName(const std::u16string& name) {
+    d_->document.setMapName(mapdata::Name(name));
 }
 
 void CPlotara::Clear() {
@@ -783,16 +782,58 @@ void CPlotara::LoadFromMapArray(std::span<const uint8_t> bytes) {
     d_->ResetViewToMap();
 }
 
-bool CPlotara::SaveMap(const QString& fileName) const {
+bool CPlotara::SaveMap(const std::u16string& fileName) {
     return d_->document.SaveMap(LocalPath(fileName));
 }
 
-bool CPlotara::LoadMap(const QString& fileName) {
+bool CPlotara::LoadMap(const std::u16string& fileName) {
     if (!d_->document.LoadMap(LocalPath(fileName))) {
         return false;
     }
     d_->ResetViewToMap();
     return true;
+}
+
+// ---- Pictures of the whole map ----
+
+bool CPlotara::SaveAsJPG(const std::u16string& fileName) {
+    return SavePicture(fileName, "image/jpeg", kJpegQuality);
+}
+
+bool CPlotara::SaveAsBMP(const std::u16string& fileName) {
+    return SavePicture(fileName, "image/bmp", kEncoderDefault);
+}
+
+bool CPlotara::SaveAsPNG(const std::u16string& fileName) {
+    return SavePicture(fileName, "image/png", kEncoderDefault);
+}
+
+bool CPlotara::SavePicture(const std::u16string& fileName, const char* mimeType, int quality) {
+    return WritePictureFile(d_->ExportPicture(), QString::fromStdU16String(fileName), mimeType,
+                            quality);
+}
+
+void CPlotara::Copy() {
+    CopyToClipboard(d_->ExportPicture());
+}
+
+// ---- Events, late-bound calls and hosting ----
+
+int32_t CPlotara::Advise(_IPlotaraEvents* sink) {
+    return d_->sinks.Advise(sink);
+}
+
+void CPlotara::Unadvise(int32_t cookie) {
+    d_->sinks.Unadvise(cookie);
+}
+
+std::vector<Variant> CPlotara::Invoke(int32_t dispid, InvokeKind kind,
+                                      std::span<const Variant> args) {
+    return InvokeMember(*this, dispid, kind, args);
+}
+
+QWidget* CPlotara::widget() {
+    return this;
 }
 
 void CPlotara::Redraw() {
@@ -812,6 +853,9 @@ const QImage& CPlotara::backBuffer() const {
 }
 QString CPlotara::statusBarText() const {
     return d_->statusBar.text;
+}
+size_t CPlotara::undoCount() const {
+    return d_->document.undoCount();
 }
 bool CPlotara::waitTimerRunning() const {
     return d_->waitTimerId != 0;
@@ -835,6 +879,37 @@ void CPlotara::timerEvent(QTimerEvent* event) {
     if (event->timerId() == d_->waitTimerId) {
         d_->Redraw();
     }
+}
+
+void CPlotara::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        d_->mouse.Press(event->position().toPoint());
+    }
+    event->accept();
+}
+
+void CPlotara::mouseMoveEvent(QMouseEvent* event) {
+    d_->mouse.Move(event->position().toPoint(), (event->buttons() & Qt::LeftButton) != 0);
+    event->accept();
+}
+
+void CPlotara::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        d_->mouse.Release();
+    }
+    event->accept();
+}
+
+void CPlotara::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        d_->mouse.DoubleClick(event->position().toPoint());
+    }
+    event->accept();
+}
+
+void CPlotara::leaveEvent(QEvent* event) {
+    d_->mouse.Leave();
+    event->accept();
 }
 
 }  // namespace trovik::plotara

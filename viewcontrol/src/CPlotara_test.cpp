@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GraphPainter.h"
+#include "RecordingSink.h"
 #include "TestApplication.h"
 #include "mapdata/CMapScene.h"
 
@@ -30,7 +31,7 @@ protected:
 
     void AddNodes(int count) {
         for (int i = 0; i < count; ++i) {
-            view.AddNode(10 * i, 10, 0, QString("N%1").arg(i));
+            view.AddNode(10 * i, 10, 0, QString("N%1").arg(i).toStdU16String());
         }
     }
 
@@ -73,7 +74,7 @@ TEST_F(PlotaraTest, StartFinishAndVisitStatusesTakeEachOtherOver) {
 TEST_F(PlotaraTest, ModeChangesBetweenEditAndViewModesClearStatusesAndSelection) {
     AddNodes(2);
     view.AddEdge(0, 1, 1.0, 1);
-    view.AddMark(5, 5, 0, "m");
+    view.AddMark(5, 5, 0, u"m");
     const struct {
         int32_t from, to;
         bool clears;
@@ -96,10 +97,8 @@ TEST_F(PlotaraTest, ModeChangesBetweenEditAndViewModesClearStatusesAndSelection)
 TEST_F(PlotaraTest, IndexesOutsideTheModelChangeNothing) {
     AddNodes(3);
     view.AddEdge(0, 1, 1.0, 1);
-    int modeEvents = 0;
-    PlotaraEvents events;
-    events.OnMapModeChanged = [&](int32_t) { ++modeEvents; };
-    view.SetEvents(events);
+    RecordingSink sink;
+    view.Advise(&sink);
     view.setMapMode(6);
     view.setStartNode(0);
 
@@ -117,17 +116,15 @@ TEST_F(PlotaraTest, IndexesOutsideTheModelChangeNothing) {
     view.SetSkeleton(badEdge);
     EXPECT_TRUE(view.scene().routeNodes.empty());
     EXPECT_EQ(view.mapMode(), 6);
-    EXPECT_EQ(modeEvents, 0);
+    EXPECT_TRUE(sink.log.empty());
 }
 
 TEST_F(PlotaraTest, PathCopiesNodesWithOrderNumbersAndJoinsThemOneWay) {
     AddNodes(10);
     view.AddEdge(9, 7, 2.5, 1);  // only 7 - 9 is joined, stored the other way round
     view.setStartNode(4);
-    std::vector<int32_t> modeEvents;
-    PlotaraEvents events;
-    events.OnMapModeChanged = [&](int32_t mode) { modeEvents.push_back(mode); };
-    view.SetEvents(events);
+    RecordingSink sink;
+    view.Advise(&sink);
     view.setMapMode(6);
 
     const int32_t path[] = {4, 7, 9};
@@ -145,17 +142,15 @@ TEST_F(PlotaraTest, PathCopiesNodesWithOrderNumbersAndJoinsThemOneWay) {
     EXPECT_EQ(edge.weight, 2.5);
     EXPECT_EQ(edge.type, mapdata::kEdgeOneWay);
     EXPECT_EQ(view.mapMode(), 0);
-    EXPECT_EQ(modeEvents, std::vector<int32_t>{0});
+    EXPECT_EQ(sink.log, std::vector<std::string>{"OnMapModeChanged(0)"});
 }
 
 TEST_F(PlotaraTest, SkeletonCopiesAllNodesAndTheChosenEdgesAndEmptyEndsTheOverlay) {
     AddNodes(3);
     view.AddEdge(0, 1, 1.0, 1);
     view.AddEdge(1, 2, 2.0, 0);
-    int modeEvents = 0;
-    PlotaraEvents events;
-    events.OnMapModeChanged = [&](int32_t) { ++modeEvents; };
-    view.SetEvents(events);
+    RecordingSink sink;
+    view.Advise(&sink);
 
     const int32_t edges[] = {1, 0};
     view.SetSkeleton(edges);
@@ -170,7 +165,7 @@ TEST_F(PlotaraTest, SkeletonCopiesAllNodesAndTheChosenEdgesAndEmptyEndsTheOverla
     EXPECT_TRUE(view.scene().routeNodes.empty());
     EXPECT_TRUE(view.scene().routeEdges.empty());
     EXPECT_EQ(view.mapMode(), 0);
-    EXPECT_EQ(modeEvents, 2);
+    EXPECT_EQ(sink.log, (std::vector<std::string>{"OnMapModeChanged(0)", "OnMapModeChanged(0)"}));
 }
 
 TEST_F(PlotaraTest, ComputingTimeComesFromTheFrozenWaitClock) {
@@ -233,9 +228,9 @@ TEST_F(PlotaraTest, DefaultSettingsResetsColoursSizesAndFontsOnly) {
 TEST_F(PlotaraTest, FontSettingsAreStoredAsGivenAndNamesComeFromTheFontDatabase) {
     const QStringList families = QFontDatabase::families();
     EXPECT_EQ(view.fontCount(), families.size());
-    EXPECT_EQ(view.GetFontName(0), families[0]);
-    EXPECT_TRUE(view.GetFontName(-1).isNull());
-    EXPECT_TRUE(view.GetFontName(view.fontCount()).isNull());
+    EXPECT_EQ(view.GetFontName(0), families[0].toStdU16String());
+    EXPECT_TRUE(view.GetFontName(-1).empty());
+    EXPECT_TRUE(view.GetFontName(view.fontCount()).empty());
 
     view.SetEdgeFont(9999, 14, false, true, true);
     EXPECT_EQ(view.fontEdgeIndex(), 9999);
@@ -251,7 +246,7 @@ TEST_F(PlotaraTest, UpdateBracketPaintsOnceAtItsEndAndIsOneUndoStep) {
     const QImage before = view.backBuffer().copy();
     view.BeginUpdate();
     for (int i = 0; i < 100; ++i) {
-        view.AddNode(2 * i + 10, 150, 0, "");
+        view.AddNode(2 * i + 10, 150, 0, u"");
     }
     EXPECT_EQ(view.backBuffer(), before);
     view.EndUpdate();
@@ -282,11 +277,11 @@ protected:
 };
 
 TEST_F(FrameTest, NodeFiguresHaveTheirStatusColours) {
-    view.AddNode(100, 100, 0, "");
-    view.AddNode(200, 100, 0, "");
-    view.AddNode(300, 100, 0, "");
-    view.AddNode(200, 200, 0, "");
-    view.AddNode(100, 200, 5, "");
+    view.AddNode(100, 100, 0, u"");
+    view.AddNode(200, 100, 0, u"");
+    view.AddNode(300, 100, 0, u"");
+    view.AddNode(200, 200, 0, u"");
+    view.AddNode(100, 200, 5, u"");
     view.setStartNode(1);
     view.setFinishNode(2);
     view.setSelectedNode(3);
@@ -315,8 +310,8 @@ TEST_F(FrameTest, NodeFiguresHaveTheirStatusColours) {
 
 TEST_F(FrameTest, LabelsStartBelowTheirFigures) {
     LoadGreyPicture();
-    view.AddNode(100, 100, 0, "WWW");
-    view.AddNode(250, 100, 5, "WWW");
+    view.AddNode(100, 100, 0, u"WWW");
+    view.AddNode(250, 100, 5, u"WWW");
     // Type 0 with figure size 4: 10 pixels below the point; other types: 7 pixels.
     EXPECT_EQ(Pixel(100, 109), kGrey);
     EXPECT_NE(Pixel(100, 110), kGrey);
@@ -351,8 +346,8 @@ TEST_F(FrameTest, OneArrowheadPerStartedHundredAndTwentyPixels) {
     for (const auto& c : cases) {
         view.Clear();
         view.SetMapSize(400, 300);
-        view.AddNode(50, 150, 0, "a");
-        view.AddNode(50 + c.length, 150, 0, "b");
+        view.AddNode(50, 150, 0, u"a");
+        view.AddNode(50 + c.length, 150, 0, u"b");
         view.AddEdge(0, 1, 1.0, 0);
         const std::vector<int> ends = ArrowheadEnds(view.backBuffer(), 145);
         ASSERT_EQ(ends.size(), c.tipShares.size()) << c.length;
@@ -366,8 +361,8 @@ TEST_F(FrameTest, OneArrowheadPerStartedHundredAndTwentyPixels) {
 
 TEST_F(FrameTest, HighlightedSolutionLiesOverAWhiteVeil) {
     LoadGreyPicture();
-    view.AddNode(50, 50, 0, "");
-    view.AddNode(100, 50, 0, "");
+    view.AddNode(50, 50, 0, u"");
+    view.AddNode(100, 50, 0, u"");
     view.AddEdge(0, 1, 1.0, 1);
     view.setNodeVisible(false);
     const int32_t path[] = {0, 1};
@@ -409,18 +404,16 @@ TEST_F(FrameTest, PanelsOccupyTheirRectangles) {
 }
 
 TEST_F(FrameTest, PanelStatusEventsFireOnChangeOnly) {
-    std::vector<int32_t> miniMap, statusBar;
-    PlotaraEvents events;
-    events.OnMiniMapChangeStatus = [&](int32_t s) { miniMap.push_back(s); };
-    events.OnStatusBarChangeStatus = [&](int32_t s) { statusBar.push_back(s); };
-    view.SetEvents(events);
+    RecordingSink sink;
+    view.Advise(&sink);
     view.setMiniMapStatus(0);
     view.setMiniMapStatus(1);
     view.setMiniMapStatus(1);
     view.setStatusBarStatus(2);
     view.setStatusBarStatus(0);
-    EXPECT_EQ(miniMap, std::vector<int32_t>{1});
-    EXPECT_EQ(statusBar, std::vector<int32_t>{0});
+    // The fixture hides the status bar, so only showing it again is a change.
+    EXPECT_EQ(sink.log,
+              (std::vector<std::string>{"OnMiniMapChangeStatus(1)", "OnStatusBarChangeStatus(0)"}));
 }
 
 TEST_F(FrameTest, EmptyMapShowsOnlyTheBackgroundAndTheWaitPanel) {
@@ -432,6 +425,54 @@ TEST_F(FrameTest, EmptyMapShowsOnlyTheBackgroundAndTheWaitPanel) {
     EXPECT_EQ(Pixel(200, 11), kWhite);  // no status bar without a map rectangle
     view.StartWaitWindow();
     EXPECT_NE(Pixel(30, 150), kWhite);
+}
+
+}  // namespace
+}  // namespace trovik::plotara
+
+namespace trovik::plotara {
+namespace {
+
+struct ThrowingSink : RecordingSink {
+    void OnMapModeChanged(int32_t) override { throw std::runtime_error("host failure"); }
+};
+
+// Sinks hear events in cookie order, once per connection; a throwing sink keeps the event from
+// nobody; a sink may call the widget and disconnect itself from inside an event.
+TEST_F(PlotaraTest, EventsReachEveryConnectedSinkInCookieOrder) {
+    std::vector<std::string> order;
+    RecordingSink first, second;
+    ThrowingSink failing;
+    EXPECT_EQ(view.Advise(&first), 1);
+    EXPECT_EQ(view.Advise(&failing), 2);
+    EXPECT_EQ(view.Advise(&second), 3);
+    EXPECT_EQ(view.Advise(&first), 4);  // the same sink again hears every event twice
+    int32_t selfCookie = 4;
+    first.hook = [&](const std::string& entry) {
+        order.push_back("first " + entry);
+        view.setMiniMapStatus(2);  // calls back into the widget
+        if (selfCookie > 0) {
+            view.Unadvise(selfCookie);
+            selfCookie = 0;
+        }
+    };
+    second.hook = [&](const std::string& entry) { order.push_back("second " + entry); };
+
+    view.ResetSolution();
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "first OnMapModeChanged(0)", "first OnMiniMapChangeStatus(2)",
+                         "second OnMiniMapChangeStatus(2)", "second OnMapModeChanged(0)"}));
+    EXPECT_EQ(view.miniMapStatus(), 2);
+
+    order.clear();
+    view.Unadvise(1);
+    view.Unadvise(2);
+    EXPECT_EQ(view.Advise(&first), 1);  // the first free place
+    view.ResetSolution();
+    EXPECT_EQ(order, (std::vector<std::string>{"first OnMapModeChanged(0)",
+                                               "second OnMapModeChanged(0)"}));
+    EXPECT_THROW(view.Unadvise(4), TrovikError);
+    EXPECT_THROW(view.Advise(nullptr), TrovikError);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 namespace trovik::plotara {
 
 QString SansSerifFamily() {
+    // The font database resolves the generic name through the system's font configuration; a
+    // style hint alone is not honoured by every database and may give a serif face.
     static const QString family = [] {
-        QFont probe;
-        probe.setStyleHint(QFont::SansSerif);
-        probe.setFamilies({});
-        return QFontInfo(probe).family();
+        const QString resolved = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
+        return resolved.isEmpty()
+                   ? QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()
+                   : resolved;
     }();
     return family;
 }

@@ -1,9 +1,12 @@
 #include "plotara/OffscreenView.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QMouseEvent>
 
 #include <algorithm>
 
+#include "ViewTransform.h"
 #include "mapdata/CMapScene.h"
 #include "platform/ByteReader.h"
 #include "plotara/CPlotara.h"
@@ -48,7 +51,7 @@ OffscreenView::OffscreenView(int32_t width, int32_t height) {
 OffscreenView::~OffscreenView() = default;
 
 bool OffscreenView::LoadMap(const std::string& fileName) {
-    return impl_->widget.LoadMap(QString::fromStdString(fileName));
+    return impl_->widget.LoadMap(QString::fromStdString(fileName).toStdU16String());
 }
 
 bool OffscreenView::LoadMapArray(std::span<const uint8_t> bytes) {
@@ -106,6 +109,49 @@ void OffscreenView::RefreshMiniMap() {
 
 bool OffscreenView::SavePng(const std::string& fileName) const {
     return impl_->widget.backBuffer().save(QString::fromStdString(fileName), "PNG");
+}
+
+IPlotara& OffscreenView::control() {
+    return impl_->widget;
+}
+
+std::pair<int32_t, int32_t> OffscreenView::WindowPoint(int32_t mapX, int32_t mapY) const {
+    const QPoint p = MapToWindow(impl_->widget.scene(), mapX, mapY);
+    return {p.x(), p.y()};
+}
+
+void OffscreenView::PressLeft(int32_t x, int32_t y) {
+    SendMouse(QEvent::MouseButtonPress, x, y, true, true);
+}
+
+void OffscreenView::MovePointer(int32_t x, int32_t y, bool leftHeld) {
+    SendMouse(QEvent::MouseMove, x, y, false, leftHeld);
+}
+
+void OffscreenView::ReleaseLeft(int32_t x, int32_t y) {
+    SendMouse(QEvent::MouseButtonRelease, x, y, true, false);
+}
+
+// `changes`: the left button is the one pressed or released; `held`: it is down afterwards.
+void OffscreenView::SendMouse(int type, int32_t x, int32_t y, bool changes, bool held) {
+    const QPoint p(x, y);
+    QMouseEvent event(static_cast<QEvent::Type>(type), p, impl_->widget.mapToGlobal(p),
+                      changes ? Qt::LeftButton : Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton,
+                      {});
+    QCoreApplication::sendEvent(&impl_->widget, &event);
+}
+
+bool OffscreenView::SaveWholeMap(const std::string& fileName) {
+    const QString name = QString::fromStdString(fileName);
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    CPlotara& w = impl_->widget;
+    if (suffix == "png") {
+        return w.SaveAsPNG(name.toStdU16String());
+    }
+    if (suffix == "jpg" || suffix == "jpeg") {
+        return w.SaveAsJPG(name.toStdU16String());
+    }
+    return suffix == "bmp" && w.SaveAsBMP(name.toStdU16String());
 }
 
 }  // namespace trovik::plotara

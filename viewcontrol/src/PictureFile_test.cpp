@@ -24,12 +24,12 @@ protected:
     }
 
     // A picture of one colour saved in the format; returns its path.
-    QString SavePicture(const char* name, QSize size, QRgb colour, const char* format) {
+    std::u16string SavePicture(const char* name, QSize size, QRgb colour, const char* format) {
         QImage picture(size, QImage::Format_RGB32);
         picture.fill(colour);
         const QString path = dir.filePath(name);
         EXPECT_TRUE(picture.save(path, format)) << name;
-        return path;
+        return path.toStdU16String();
     }
 
     QSize MapSize() const { return {view.scene().mapWidth, view.scene().mapHeight}; }
@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(LoadImageTest, ReadsPngBmpAndJpegAndTakesTheirSize) {
-    view.AddNode(1000, 900, 0, "kept");  // outside every picture
+    view.AddNode(1000, 900, 0, u"kept");  // outside every picture
     const struct {
         const char* name;
         const char* format;
@@ -65,16 +65,17 @@ TEST_F(LoadImageTest, UnreadableFileKeepsThePreviousPictureAndMapSize) {
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write("this is not a picture");
     garbage.close();
-    const QString refused[] = {
-        dir.filePath("missing.png"),
-        garbage.fileName(),
+    const std::u16string refused[] = {
+        dir.filePath("missing.png").toStdU16String(),
+        garbage.fileName().toStdU16String(),
         // One pixel wider than the largest side.
         SavePicture("wide.png", {CPlotara::kMaxPictureSide + 1, 1}, 0xFF000000, "PNG"),
     };
-    for (const QString& path : refused) {
-        EXPECT_FALSE(view.LoadImage(path)) << path.toStdString();
-        EXPECT_EQ(MapSize(), QSize(80, 60)) << path.toStdString();
-        EXPECT_EQ(Centre(), 0xFF00FF00u) << path.toStdString();
+    for (const std::u16string& path : refused) {
+        const std::string shown = QString::fromStdU16String(path).toStdString();
+        EXPECT_FALSE(view.LoadImage(path)) << shown;
+        EXPECT_EQ(MapSize(), QSize(80, 60)) << shown;
+        EXPECT_EQ(Centre(), 0xFF00FF00u) << shown;
     }
 }
 
@@ -87,11 +88,11 @@ TEST_F(LoadImageTest, SetMapSizeRemovesThePicture) {
 
 TEST_F(LoadImageTest, LoadedMapIsViewedInTheClientArea) {
     view.SetMapSize(800, 600);
-    view.AddNode(10, 10, 0, "a");
-    const QString file = dir.filePath("map.qmx");
+    view.AddNode(10, 10, 0, u"a");
+    const std::u16string file = dir.filePath("map.qmx").toStdU16String();
     ASSERT_TRUE(view.SaveMap(file));
     view.Clear();
-    EXPECT_FALSE(view.LoadMap(dir.filePath("missing.qmx")));
+    EXPECT_FALSE(view.LoadMap(dir.filePath("missing.qmx").toStdU16String()));
     ASSERT_TRUE(view.LoadMap(file));
     EXPECT_EQ(view.nodeCount(), 1);
     // The view's window is the 200 x 150 client area, so the fitted map ends on its last

@@ -1,5 +1,6 @@
 #include "PlotaraState.h"
 
+#include "ExportPicture.h"
 #include "Thumbnail.h"
 #include "ViewTransform.h"
 
@@ -23,17 +24,10 @@ PlotaraState::PlotaraState(QWidget& owner) : widget(owner) {
     scene().nodeFont.familyIndex = family;
     scene().edgeFont.familyIndex = family;
     RebuildFonts();
-    // The history's events reach whatever callbacks the host has set by then.
-    auto forward = [this](std::function<void()> PlotaraEvents::*event) {
-        return [this, event] {
-            if (events.*event) {
-                (events.*event)();
-            }
-        };
-    };
-    document.SetUndoEvents(
-        {forward(&PlotaraEvents::OnUndoEnable), forward(&PlotaraEvents::OnUndoDisable),
-         forward(&PlotaraEvents::OnRedoEnable), forward(&PlotaraEvents::OnRedoDisable)});
+    document.SetUndoEvents({[this] { Fire(&_IPlotaraEvents::OnUndoEnable); },
+                            [this] { Fire(&_IPlotaraEvents::OnUndoDisable); },
+                            [this] { Fire(&_IPlotaraEvents::OnRedoEnable); },
+                            [this] { Fire(&_IPlotaraEvents::OnRedoDisable); }});
 }
 
 void PlotaraState::Redraw() {
@@ -171,6 +165,10 @@ void PlotaraState::RebuildFonts() {
     fonts.edge = fontCatalog.Build(scene().edgeFont);
 }
 
+QImage PlotaraState::ExportPicture() const {
+    return PaintExportPicture(scene(), document.mapPicture(), mapBackColor, fonts);
+}
+
 int32_t PlotaraState::FindNodeWithStatus(int32_t status) const {
     const auto& nodes = scene().nodes;
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -198,9 +196,7 @@ bool PlotaraState::SetNodeStatus(int32_t node, int32_t status) {
 
 void PlotaraState::LeaveModeForSolution() {
     mapMode = 0;
-    if (events.OnMapModeChanged) {
-        events.OnMapModeChanged(0);
-    }
+    Fire(&_IPlotaraEvents::OnMapModeChanged, 0);
 }
 
 }  // namespace trovik::plotara

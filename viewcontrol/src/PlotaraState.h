@@ -8,8 +8,10 @@
 #include "Canvas.h"
 #include "Fonts.h"
 #include "GraphPainter.h"
+#include "MouseInput.h"
 #include "Panels.h"
 #include "mapdata/CMapDocument.h"
+#include "platform/ConnectionPoint.h"
 #include "plotara/CPlotara.h"
 
 namespace trovik::plotara {
@@ -45,6 +47,8 @@ public:
     void ResetViewToMap();
 
     void RebuildFonts();
+    // The whole map at actual size; null for a map with a side of 0.
+    QImage ExportPicture() const;
     // Gives node `node` the status, taking it from the node that had it; nothing for an index
     // outside the nodes.
     bool SetNodeStatus(int32_t node, int32_t status);
@@ -52,12 +56,18 @@ public:
     // Ends the interaction mode after a solution changed and tells the host.
     void LeaveModeForSolution();
 
+    // Fires one event at every connected sink, in cookie order.
+    template <class... Params, class... Args>
+    void Fire(void (_IPlotaraEvents::*event)(Params...), Args... args) {
+        sinks.Fire([&](_IPlotaraEvents& sink) { (sink.*event)(args...); });
+    }
+
     QWidget& widget;
     mapdata::CMapDocument document;
     FontCatalog fontCatalog;
     SceneFonts fonts;
     TextCache texts;  // the frame's labels; used by the painting only
-    PlotaraEvents events;
+    platform::ConnectionPoint<_IPlotaraEvents> sinks;  // the host's, connected by Advise
 
     QImage backBuffer;  // client-sized; null until the first resize
     QImage thumbnail;   // the minimap's picture; null for an empty map
@@ -65,6 +75,7 @@ public:
     Argb frameColor = 0xFF000000;
     int32_t mapMode = 0;
 
+    MouseInput mouse{*this};  // the pointer's gestures and hover texts
     CMiniWindow miniMap;
     CMyStatusBar statusBar;
     CWaitWindow waitPanel;

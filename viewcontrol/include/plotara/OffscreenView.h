@@ -4,9 +4,11 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plotara/Export.h"
+#include "plotara/IPlotara.h"
 
 namespace trovik::plotara {
 
@@ -46,8 +48,24 @@ public:
     void RefreshMiniMap();
     // The last painted frame as a PNG file; false when it cannot be written.
     bool SavePng(const std::string& fileName) const;
+    // The whole map at actual size, as the widget exports it, in the format of the file's
+    // extension: .png, .jpg or .jpeg, .bmp (any case). False for another extension, a map
+    // without size or a file that cannot be written; an existing file then stays as it was.
+    bool SaveWholeMap(const std::string& fileName);
+
+    // The widget's members, for what the calls above do not cover.
+    IPlotara& control();
+    // Where a map point lies in the window.
+    std::pair<int32_t, int32_t> WindowPoint(int32_t mapX, int32_t mapY) const;
+    // The left mouse button and the pointer at a window point, delivered as the window system
+    // delivers them.
+    void PressLeft(int32_t x, int32_t y);
+    void MovePointer(int32_t x, int32_t y, bool leftHeld);
+    void ReleaseLeft(int32_t x, int32_t y);
 
 private:
+    void SendMouse(int type, int32_t x, int32_t y, bool changes, bool held);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,106 @@
+#include "HitTest.h"
+
+#include <QPoint>
+
+#include <array>
+#include <cmath>
+
+#include "ViewTransform.h"
+
+namespace trovik::plotara {
+
+namespace {
+
+// Edges shorter than this cannot be hit.
+constexpr double kShortestHitEdge = 0.01;
+// How near an edge's line a click must be, in window pixels.
+constexpr double kEdgeReach = 4.0;
+
+// Whether v lies in the k-wide run centred like a figure of extent e starting at `start`.
+bool InCentredRun(int32_t v, int32_t start, int32_t e, int32_t k) {
+    const int32_t first = start + e / 2 - k / 2;
+    return first <= v && v < first + k;
+}
+
+// Even-odd rule with half-open crossings: a ray toward growing x crosses an edge whose ends
+// lie on different sides of it, so a corner that only touches the ray counts twice or never.
+bool InsidePolygon(const std::array<QPoint, 3>& corners, int32_t x, int32_t y) {
+    bool inside = false;
+    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const QPoint& a = corners[i];
+        const QPoint& b = corners[j];
+        if ((a.y() > y) != (b.y() > y)) {
+            const double crossX =
+                a.x() + static_cast<double>(b.x() - a.x()) * (y - a.y()) / (b.y() - a.y());
+            if (x < crossX) {
+                inside = !inside;
+            }
+        }
+    }
+    return inside;
+}
+
+bool IsNode(const mapdata::CMapScene& scene, int32_t n) {
+    return n >= 0 && static_cast<size_t>(n) < scene.nodes.size();
+}
+
+}  // namespace
+
+int32_t HitTestNode(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
+    const QPoint m = WindowToMap(scene, x, y);
+    for (size_t i = 0; i < scene.nodes.size(); ++i) {
+        const mapdata::CNode& node = scene.nodes[i];
+        const bool large = node.type == 0;
+        const int32_t half = large ? scene.nodeFigureSize + 2 : scene.smallNodeHalfSize;
+        const int32_t e = large ? 2 * scene.nodeFigureSize + 5 : 2 * scene.smallNodeHalfSize + 1;
+        const int32_t k = Trunc(e / scene.scale);
+        if (InCentredRun(m.x(), node.x - half, e, k) && InCentredRun(m.y(), node.y - half, e, k)) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+int32_t HitTestEdge(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
+    const QPoint m = WindowToMap(scene, x, y);
+    for (size_t i = 0; i < scene.edges.size(); ++i) {
+        const mapdata::CEdge& edge = scene.edges[i];
+        if (!IsNode(scene, edge.node1) || !IsNode(scene, edge.node2)) {
+            continue;
+        }
+        const mapdata::CNode& p1 = scene.nodes[static_cast<size_t>(edge.node1)];
+        const mapdata::CNode& p2 = scene.nodes[static_cast<size_t>(edge.node2)];
+        const double dx = p2.x - p1.x;
+        const double dy = p2.y - p1.y;
+        const double length = std::hypot(dx, dy);
+        if (length < kShortestHitEdge) {
+            continue;
+        }
+        const double distance = std::abs((m.x() - p1.x) * dy - (m.y() - p1.y) * dx) / length;
+        const double t = ((m.x() - p1.x) * dx + (m.y() - p1.y) * dy) / (length * length);
+        // The node figures at both ends take their clicks for themselves.
+        const double margin = ((2 * scene.nodeFigureSize + 5) / scene.scale) / length;
+        if (distance < kEdgeReach / scene.scale && margin < t && t < 1 - margin) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+int32_t HitTestMark(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
+    const QPoint m = WindowToMap(scene, x, y);
+    const int32_t s = scene.markFigureSize;
+    for (size_t i = 0; i < scene.marks.size(); ++i) {
+        const mapdata::CMark& mark = scene.marks[i];
+        // The triangle keeps its screen size at any zoom.
+        auto corner = [&](int32_t dx, int32_t dy) {
+            return QPoint(Round(mark.x + dx / scene.scale), Round(mark.y + dy / scene.scale));
+        };
+        if (InsidePolygon({corner(-s, -s), corner(s, -s), corner(0, 0)}, m.x(), m.y())) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace trovik::plotara
