@@ -1,0 +1,135 @@
+#pragma once
+
+// The application's one window: it hosts the graph view control, owns one path engine, and
+// turns the person's buttons and lists into calls on both.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include <QDialog>
+#include <QString>
+
+#include "UserPrompts.h"
+#include "plotara/IPlotara.h"
+#include "trovik/ITrovik.h"
+
+class QTabBar;
+
+namespace trovik::demo {
+
+class COVPlotaraEvents;
+class COVTrovikEvents;
+
+// How the window gets its two objects; each answers null when it cannot create one.
+struct DemoObjects {
+    // The control as a child of `host`, which owns it.
+    std::function<plotara::IPlotara*(QWidget* host)> createControl;
+    std::function<std::unique_ptr<ITrovik>()> createEngine;
+};
+
+// The control or the engine could not be created; what() is the message to show.
+class StartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CTrovikDemoDlg final : public QDialog {
+    Q_OBJECT
+
+public:
+    // Creates the control, then the engine, connects both, and builds the first stock map.
+    // Raises StartupError when an object cannot be created.
+    CTrovikDemoDlg(const DemoObjects& objects, QWidget* parent = nullptr);
+    ~CTrovikDemoDlg() override;
+
+    // Replaces how messages and file boxes reach the person (modal boxes by default).
+    void SetPrompts(std::unique_ptr<IUserPrompts> prompts);
+
+    // The engine receives the control's map array; the only way it gets a graph.
+    void HandMapToEngine();
+    // Caption "Trovik Demo: <map name>" and the map name field.
+    void UpdateCaption();
+    // The tab control and the View map tab's route controls (not Break, not the view settings).
+    void SetRouteControlsEnabled(bool enabled);
+    void HideSelectionPanels();
+    // Builds stock map 0 ... 2, or the metro map for any other index, and hands it on.
+    void GenerateStockMap(int32_t index);
+    // Ends a route run and shows the engine's route, on the map, in the hint and the list.
+    void ShowSolution();
+    void ResetSolutionView();
+    // Loads a map file as the Open button does after its box.
+    void OpenMapFile(const QString& path);
+    // Path Start -> Finish and Path Start -> Start.
+    void PathStartFinish();
+    void PathStartStart();
+    void ShowSkeleton();
+    // An asynchronous route run is under way: Break is shown until its result arrives.
+    bool RunInProgress() const;
+
+    // Runs one handler at the event loop's edge: an error raised by a call on the control or
+    // the engine is shown in a message box and the window stays usable.
+    void RunHandler(const std::function<void()>& handler);
+    // The events of both objects, by dispatch identifier with their one argument (0 if none).
+    void HandleControlEvent(plotara::PlotaraEventDispId event, int32_t argument);
+    void HandleEngineEvent(TrovikEventDispId event, int32_t argument);
+
+    plotara::IPlotara& control() { return *m_control; }
+    ITrovik& engine() { return *m_engine; }
+    // A child control by its numeric id (its object name).
+    QWidget* Control(int32_t id) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateObjects(const DemoObjects& objects);
+    void CreateControls();
+    void ConnectControls();
+    void Connect(int32_t id, std::function<void()> handler);
+    void ConnectChoice(int32_t id, std::function<void(int32_t)> handler);
+    void StoreBoundValues();
+    void ShowBoundValues();
+    void ShowTab(int32_t tab);
+    void SetViewFlag(int32_t box);
+    void ChooseSelectNode(int32_t entry);
+    void OpenMap();
+    void SaveMap();
+    void Close();
+    void ClearResults();
+    // Starts a route run with `count` visit nodes: synchronous calls end with ShowSolution,
+    // asynchronous ones show Break and the wait panel and end on OnSolutionIsReady.
+    void RunRoute(size_t count, const std::function<void(bool async)>& call);
+    void EndRunControls();
+    void ShowMessage(const QString& text);
+    // Runs a batch of control calls between BeginUpdate and EndUpdate; a batch that fails
+    // still ends, so the control repaints and takes its undo step.
+    void InUpdateBatch(const std::function<void()>& batch);
+
+    QWidget* m_controlHost = nullptr;        // owns the control's widget; destroyed first
+    plotara::IPlotara* m_control = nullptr;  // lives as long as m_controlHost
+    std::unique_ptr<ITrovik> m_engine;
+    std::unique_ptr<COVPlotaraEvents> m_controlSink;
+    std::unique_ptr<COVTrovikEvents> m_engineSink;
+    int32_t m_controlCookie = 0;
+    int32_t m_engineCookie = 0;
+    std::unique_ptr<IUserPrompts> m_prompts;
+    QTabBar* m_tabs = nullptr;
+
+    // Bound values: stored from the screen by StoreBoundValues, shown by ShowBoundValues.
+    std::array<bool, 6> m_viewFlags{};  // Nodes, Edges, Marks, Weight, Shadow, Status bar
+    QString m_hint;
+    QString m_mapNameText;
+
+    int32_t m_nodeIndex = -1;  // element shown in the selection panels; -1 none
+    int32_t m_markIndex = -1;
+    int32_t m_edgeIndex = -1;
+    std::optional<std::vector<uint8_t>> m_mapSnapshot;  // the map as the Edit map tab found it
+};
+
+}  // namespace trovik::demo

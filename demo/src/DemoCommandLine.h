@@ -1,0 +1,34 @@
+#pragma once
+
+// The program's command line:
+//   TrovikDemo [FILE.qmx]
+//   TrovikDemo [FILE.qmx] --screenshot OUT.png [--stock N] [--route S,F[,VISIT...]] [--skeleton]
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+namespace trovik::demo {
+
+struct DemoCommand {
+    QString mapFile;               // opened after start-up as Open does; empty for none
+    QString screenshotPath;        // render the window to this PNG and exit; empty for none
+    std::optional<int32_t> stock;  // stock map list entry to build first, 0 ... 3
+    std::vector<int32_t> route;    // start, finish, then the visit nodes; empty for none
+    bool skeleton = false;         // show the skeleton
+};
+
+struct ParsedCommandLine {
+    std::optional<DemoCommand> command;  // nothing when the line is refused
+    QString error;                       // why it was refused
+};
+
+extern const char kDemoUsage[];
+
+// `arguments` without the program name.
+ParsedCommandLine ParseDemoCommandLine(const QStringList& arguments);
+
+}  // namespace trovik::demo

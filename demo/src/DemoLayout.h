@@ -1,0 +1,107 @@
+#pragma once
+
+// The main window's controls as one table: id, kind, caption or list entries, place and the tab
+// that shows them. Places are client pixels, or dialog units of the window's 8-point font
+// where the row says so.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <QRect>
+
+namespace trovik::demo {
+
+// Numeric ids of the controls that handlers address; the table holds every control.
+enum ControlId : int32_t {
+    kHeaderBand = 1003,
+    kHeaderText = 1004,
+    kTabs = 1005,
+    kActualSize = 1008,
+    kZoomToFit = 1009,
+    kZoomIn = 1010,
+    kZoomOut = 1011,
+    kCloseButton = 1013,
+    kNodesBox = 1014,
+    kEdgesBox = 1015,
+    kMarksBox = 1016,
+    kWeightBox = 1017,
+    kShadowBox = 1018,
+    kStatusBarBox = 1019,
+    kMiniMapList = 1021,
+    kHintLine = 1022,
+    kMapGroup = 1023,
+    kStockMapList = 1025,
+    kNewButton = 1026,
+    kOpenButton = 1027,
+    kSaveButton = 1028,
+    kOptionsButton = 1029,
+    kSelectNodeList = 1031,
+    kPathStartFinish = 1033,
+    kPathStartStart = 1034,
+    kSkeletonButton = 1035,
+    kResultList = 1036,
+    kResetButton = 1037,
+    kBreakButton = 1038,
+    kMapNameEdit = 1039,
+    kEditModeList = 1042,
+    kNodePanel = 1044,
+    kMarkPanel = 1054,
+    kEdgePanel = 1064,
+    kUndoButton = 1072,
+    kRedoButton = 1073,
+    kResetAllButton = 1074,
+    kApplicationBitmap = 129,
+};
+
+// The View map tab's route controls, everything there but Break.
+inline constexpr int32_t kFirstRouteControl = kMapGroup;
+inline constexpr int32_t kLastRouteControl = kResetButton;
+
+enum class ControlKind {
+    Band,        // white filled rectangle
+    Picture,     // the application bitmap
+    HeaderText,  // dark blue on white
+    TabBar,
+    Group,
+    Button,
+    CheckBox,
+    Label,
+    DropList,
+    HintLine,  // read-only edit
+    Edit,
+    ListBox,
+    Swatch,  // colour swatch of the mark panel
+};
+
+enum class ControlTab {
+    Both,
+    ViewMap,
+    EditMap,
+    Hidden,  // Break: shown only during an asynchronous run
+    Panel,   // selection panels: shown on the Edit map tab when something is selected
+};
+
+enum class Units { Pixels, DialogUnits };
+
+struct ControlRow {
+    int32_t id;
+    ControlKind kind;
+    const char* caption;  // caption, or list entries joined by '|'
+    QRect place;          // relative to the parent group where `parent` is set
+    Units units = Units::Pixels;
+    ControlTab tab = ControlTab::Both;
+    int32_t parent = 0;  // a selection panel's group box, else 0
+};
+
+// Every control of the main window, parents before their children.
+std::span<const ControlRow> DemoLayout();
+
+// The client area: the template's 638 x 496 dialog units.
+QRect DemoClientRect();
+
+// Dialog units to pixels for the 8-point dialog font at 96 dpi: 6 pixels across per 4 units,
+// 13 pixels down per 8 units, rounded to the nearest pixel as integer scaling does.
+QRect DialogUnitsToPixels(const QRect& units);
+
+}  // namespace trovik::demo
