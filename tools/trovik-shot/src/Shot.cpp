@@ -43,7 +43,7 @@ int RunShot(const ShotOptions& options, std::ostream& errors) {
             }
             view.SetSkeleton(edges);
         }
-        if (!view.SavePng(options.pngFile)) {
+        if (!(options.whole ? view.SaveWholeMap(options.pngFile) : view.SavePng(options.pngFile))) {
             errors << "trovik-shot: " << options.pngFile << " cannot be written\n";
             return 1;
         }

@@ -1,5 +1,6 @@
 #include "ShotOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -46,6 +47,11 @@ std::vector<int32_t> ParseNodeList(const std::string& text) {
 
 ShotOptions ParseShotOptions(const std::vector<std::string>& args) {
     ShotOptions options;
+    if (std::ranges::any_of(args,
+                            [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+        options.help = true;
+        return options;
+    }
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -63,6 +69,8 @@ ShotOptions ParseShotOptions(const std::vector<std::string>& args) {
             options.path = ParseNodeList(value());
         } else if (arg == "--skeleton") {
             options.skeleton = true;
+        } else if (arg == "--whole") {
+            options.whole = true;
         } else if (arg.starts_with("--")) {
             throw UsageError("unknown option " + arg);
         } else {

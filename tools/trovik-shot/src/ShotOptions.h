@@ -14,7 +14,9 @@ public:
 };
 
 inline constexpr const char* kUsage =
-    "usage: trovik-shot MAP.qmx OUT.png [--size WxH] [--fit] [--path N,N,...] [--skeleton]";
+    "usage: trovik-shot MAP.qmx OUT.png [--size WxH] [--fit] [--path N,N,...] [--skeleton] "
+    "[--whole]\n"
+    "       trovik-shot --help";
 
 // Largest width and height of a picture: 8192 x 8192 frames take 256 MiB.
 inline constexpr int32_t kMaxSide = 8192;
@@ -28,6 +30,8 @@ struct ShotOptions {
     // The route to highlight, node by node; empty for none.
     std::vector<int32_t> path;
     bool skeleton = false;
+    // --help was given: print the usage and do nothing else.
+    bool help = false;
 };
 
 // Reads the arguments after the program name; throws UsageError.

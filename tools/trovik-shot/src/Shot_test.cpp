@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ShotOptions, ReadsFilesAndOptionsInAnyOrder) {
-    const ShotOptions o =
-        ParseShotOptions({"--fit", "m.qmx", "--size", "320x200", "o.png", "--path", "0,3,5"});
+    const ShotOptions o = ParseShotOptions(
+        {"--fit", "m.qmx", "--size", "320x200", "o.png", "--path", "0,3,5", "--whole"});
     EXPECT_EQ(o.mapFile, "m.qmx");
     EXPECT_EQ(o.pngFile, "o.png");
     EXPECT_EQ(o.width, 320);
@@ -24,11 +25,20 @@ TEST(ShotOptions, ReadsFilesAndOptionsInAnyOrder) {
     EXPECT_TRUE(o.fit);
     EXPECT_EQ(o.path, (std::vector<int32_t>{0, 3, 5}));
     EXPECT_FALSE(o.skeleton);
+    EXPECT_TRUE(o.whole);
 
     const ShotOptions defaults = ParseShotOptions({"m.qmx", "o.png", "--skeleton"});
     EXPECT_EQ(defaults.width, 759);
     EXPECT_EQ(defaults.height, 502);
     EXPECT_TRUE(defaults.skeleton);
+    EXPECT_FALSE(defaults.help);
+    EXPECT_FALSE(defaults.whole);
+
+    // Help wins over everything else on the line, even what could not run.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"m.qmx", "--size", "0x0", "--help"}}) {
+        EXPECT_TRUE(ParseShotOptions(args).help) << testing::PrintToString(args);
+    }
 }
 
 TEST(ShotOptions, RefusesWhatCannotBeRun) {
@@ -114,6 +124,27 @@ TEST_F(ShotTest, WritesAPngOfTheRequestedSize) {
     const std::string skeleton = (dir / "skeleton.png").string();
     ASSERT_EQ(Run({map, skeleton, "--skeleton"}), 0);
     EXPECT_EQ(PngSize(skeleton), std::pair(759u, 502u));
+}
+
+// The whole map at actual size whatever the window's size, in the format of the extension.
+TEST_F(ShotTest, WholeWritesTheMapAtActualSizeInTheFormatOfTheExtension) {
+    const std::string map = SaveMap(1);
+    const struct {
+        const char* file;
+        const char* magic;
+    } cases[] = {{"whole.png", "\x89PNG"}, {"whole.JPG", "\xFF\xD8"}, {"whole.bmp", "BM"}};
+    for (const auto& c : cases) {
+        const std::string file = (dir / c.file).string();
+        ASSERT_EQ(Run({map, file, "--size", "120x80", "--whole"}), 0) << c.file;
+        std::ifstream in(file, std::ios::binary);
+        std::string start(std::strlen(c.magic), '\0');
+        in.read(start.data(), static_cast<std::streamsize>(start.size()));
+        EXPECT_EQ(start, c.magic) << c.file;
+    }
+    EXPECT_EQ(PngSize(dir / "whole.png"), std::pair(400u, 300u));
+    std::string why;
+    EXPECT_EQ(Run({map, (dir / "whole.gif").string(), "--whole"}, &why), 1);
+    EXPECT_FALSE(fs::exists(dir / "whole.gif"));
 }
 
 TEST_F(ShotTest, FailuresSayWhyAndWriteNothing) {

@@ -16,5 +16,9 @@ int main(int argc, char** argv) {
         std::cerr << "trovik-shot: " << e.what() << "\n" << trovik::shot::kUsage << "\n";
         return 2;
     }
+    if (options.help) {
+        std::cout << trovik::shot::kUsage << "\n";
+        return 0;
+    }
     return trovik::shot::RunShot(options, std::cerr);
 }

@@ -13,6 +13,7 @@ enum Option : unsigned {
     kLevel = 2,
     kJson = 4,
     kProgress = 8,
+    kImprove = 16,
 };
 
 struct Syntax {
@@ -30,14 +31,14 @@ struct Syntax {
 constexpr Syntax kSyntax[] = {
     {"info", Command::Info, "info [FILE]", 0, 0, true, kJson},
     {"route", Command::Route, "route [FILE] FROM TO [--via A,B,...]", 2, 2, true,
-     kVia | kLevel | kJson | kProgress},
+     kVia | kLevel | kImprove | kJson | kProgress},
     {"loop", Command::Loop, "loop [FILE] FROM --via A,B,...", 1, 1, true,
-     kVia | kLevel | kJson | kProgress},
-    {"tour", Command::Tour, "tour [FILE] FROM", 1, 1, true, kLevel | kJson | kProgress},
+     kVia | kLevel | kImprove | kJson | kProgress},
+    {"tour", Command::Tour, "tour [FILE] FROM", 1, 1, true, kLevel | kImprove | kJson | kProgress},
     {"skeleton", Command::Skeleton, "skeleton [FILE]", 0, 0, true, kJson},
     {"connected", Command::Connected, "connected [FILE [NODES]]", 0, 1, true, kJson},
-    {"convert", Command::Convert, "convert IN OUT.qmx", 2, 2, false, kJson},
-    {"stock", Command::Stock, "stock NAME OUT.qmx", 2, 2, false, kJson},
+    {"convert", Command::Convert, "convert IN OUT", 2, 2, false, kJson},
+    {"stock", Command::Stock, "stock NAME OUT", 2, 2, false, kJson},
 };
 
 const Syntax& FindSyntax(std::string_view name) {
@@ -94,6 +95,9 @@ void ReadOption(std::span<const std::string> arguments, size_t& i, const Syntax&
     } else if (name == "--level") {
         allow(kLevel);
         line.level = ParseLevel(value());
+    } else if (name == "--improve") {
+        allow(kImprove);
+        flag(line.improve);
     } else if (name == "--json") {
         allow(kJson);
         flag(line.json);
@@ -112,6 +116,11 @@ void PlaceOperands(const Syntax& syntax, CommandLine& line) {
         throw UsageError(std::string("usage: trovik ") + syntax.usage);
     }
     if (syntax.hasFile && count == syntax.fewest) {
+        // A stock map in first place is the FILE, not a node: an operand is missing then.
+        if (count > 0 && line.operands[0].starts_with(kStockPrefix)) {
+            throw UsageError(std::string("usage: trovik ") + syntax.usage + " (" +
+                             line.operands[0] + " is the FILE)");
+        }
         line.operands.insert(line.operands.begin(), kDefaultMap);
     }
     if (syntax.command == Command::Loop && !line.via) {
@@ -166,13 +175,17 @@ Usage:
   trovik skeleton [FILE]                      minimum spanning tree grown from the first node
   trovik connected [FILE [NODES]]             whether every node can be reached from the first
                                               node, or every listed node from the first listed
-  trovik convert IN OUT.qmx                   a DIMACS, TSPLIB or edge-list file as a map file
-  trovik stock NAME OUT.qmx                   a stock map as a map file
+  trovik convert IN OUT                       any FILE as a map file (.qmx), a DIMACS graph
+                                              (.gr), an edge list (.edges, .txt) or GraphML
+                                              (.graphml), by OUT's extension
+  trovik stock NAME OUT                       a stock map, written as convert writes it
   trovik --help
 
 FILE is a map file (.qmx), a DIMACS shortest-path graph (.gr), a TSPLIB symmetric instance
-(.tsp), an edge list (.edges or .txt), or stock:NAME for a stock map (Sample1, Sample2,
-Sample3, Metro). Other names are recognised by their content. Without FILE a command reads
+(.tsp), an edge list (.edges or .txt), a GraphML file (.graphml), or stock:NAME for a stock
+map (Sample1, Sample2, Sample3, Metro). Other names are recognised by their content. A DIMACS
+graph whose every arc has an opposite arc of the same weight is read as two-way roads.
+convert warns on stderr about what OUT cannot hold (a DIMACS graph has no names or positions). Without FILE a command reads
 stock:Sample1 (for connected: when no NODES are given either).
 
 Nodes are given by the file's own numbers: 1 for the first node of DIMACS and TSPLIB files,
@@ -182,9 +195,11 @@ Nodes are given by the file's own numbers: 1 for the first node of DIMACS and TS
 Options:
   --via A,B,...   nodes the route must pass, in any order (route, loop)
   --level N       heuristic level: a wider search for 11 or more via nodes (route, loop, tour)
+  --improve       better routes through 11 or more via nodes, at the price of more time: the
+                  best order exactly up to 16 of them, local search beyond (route, loop, tour)
   --json          one JSON object on stdout: "nodes" (the route), "edges" (a skeleton, as node
                   pairs), "weight" (exact), "seconds" (the question alone), "interrupted",
-                  and "names" where the map has names
+                  "improved" with --improve, and "names" where the map has names
   --progress      progress as plain "progress N%" lines on stderr (otherwise a bar, shown
                   only when stderr is a terminal)
 
@@ -199,9 +214,11 @@ Examples:
   trovik route roads.gr 1 250 --via 17,42,99 --json
   trovik loop stock:Sample2 0 --via 5,9,14,20
   trovik tour berlin52.tsp 1 --level 2
+  trovik tour berlin52.tsp 1 --improve
   trovik skeleton stock:Sample1 --json
   trovik connected roads.gr 1,250,4000
   trovik convert berlin52.tsp berlin52.qmx
+  trovik convert metro.qmx metro.graphml
   trovik stock Metro metro.qmx
 )";
 }

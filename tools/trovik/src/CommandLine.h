@@ -24,6 +24,8 @@ struct CommandLine {
     std::vector<std::string> operands;
     std::optional<std::string> via;
     std::optional<int32_t> level;
+    // Exact orders up to 16 via nodes and local search beyond, instead of the heuristic alone.
+    bool improve = false;
     bool json = false;
     // Plain "progress N%" lines on stderr instead of a bar, for scripts and tests.
     bool progressLines = false;

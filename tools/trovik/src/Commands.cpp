@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,9 +13,8 @@
 
 #include "BackgroundRun.h"
 #include "GraphSource.h"
+#include "GraphWriters.h"
 #include "Json.h"
-#include "TextToMap.h"
-#include "mapdata/MapArray.h"
 #include "mapdata/MapFile.h"
 
 namespace trovik::cli {
@@ -50,14 +50,12 @@ KindNames NamesOf(SourceKind kind) {
             return {"dimacs", "DIMACS graph"};
         case SourceKind::Tsplib:
             return {"tsplib", "TSPLIB instance"};
+        case SourceKind::GraphMl:
+            return {"graphml", "GraphML graph"};
         case SourceKind::EdgeList:
             break;
     }
     return {"edges", "edge list"};
-}
-
-bool IsMap(const GraphSource& source) {
-    return source.kind == SourceKind::MapFile || source.kind == SourceKind::Stock;
 }
 
 // A loaded graph and the engine that holds it.
@@ -75,6 +73,7 @@ Session Open(const CommandLine& line, std::ostream& out, std::ostream& err) {
     if (line.level) {
         session.engine->setHeuristicLevel(*line.level);
     }
+    session.engine->setImproveRoutes(line.improve);
     return session;
 }
 
@@ -114,6 +113,9 @@ int AnswerRoute(Session& s, const std::string& question, const std::function<voi
             .Number("weight", run.solution.Weight)
             .Number("seconds", run.seconds)
             .Bool("interrupted", run.interrupted);
+        if (s.line.improve) {
+            json.Bool("improved", true);
+        }
         if (!s.source.nodeNames.empty()) {
             json.Raw("names", NameList(s.source, path));
         }
@@ -277,6 +279,9 @@ int Info(Session& s) {
             .Integer("firstNode", g.firstNodeNumber)
             .Bool("named", !s.source.nodeNames.empty())
             .Bool("connected", connected);
+        if (s.source.kind == SourceKind::Dimacs) {
+            json.Bool("arcPairs", g.arcPairs);
+        }
         s.out << json.str() << "\n";
         return kExitAnswered;
     }
@@ -291,55 +296,82 @@ int Info(Session& s) {
               << (s.source.nodeNames.empty() ? "" : ", with names");
     }
     s.out << "\nEdges: " << g.edges.size() << " (" << g.edges.size() - oneWay << " two-way, "
-          << oneWay << " one-way)\n";
+          << oneWay << " one-way)";
+    if (g.arcPairs) {
+        s.out << ", each two-way edge from a pair of opposite arcs of equal weight";
+    }
+    s.out << "\n";
     if (g.nodeCount > 0) {
-        s.out << "Connected: " << (connected ? "yes" : "no") << ", every node "
-              << (connected ? "can" : "cannot") << " be reached from " << Label(s.source, 0)
-              << "\n";
+        s.out << "Connected: "
+              << (connected ? "yes, every node can" : "no, some nodes cannot")
+              << " be reached from " << Label(s.source, 0) << "\n";
     }
     return kExitAnswered;
 }
 
-int WriteMap(const CommandLine& line, const std::vector<uint8_t>& bytes, const std::string& name,
-             int32_t nodes, int32_t edges, std::ostream& out) {
+// Writes the bytes over the output file and says what was written.
+int WriteOutput(const CommandLine& line, const WrittenGraph& written, OutputFormat format,
+                const std::string& name, std::ostream& out, std::ostream& err) {
     const std::string& file = line.operands.at(1);
-    mapdata::WriteMapFile(file, bytes);
+    mapdata::WriteMapFile(file, written.bytes);
+    if (!written.leftOut.empty()) {
+        err << "trovik: warning: " << file << " leaves out ";
+        for (size_t i = 0; i < written.leftOut.size(); ++i) {
+            err << (i == 0 ? "" : ", ") << written.leftOut[i];
+        }
+        err << "\n";
+    }
     if (line.json) {
         out << JsonObject()
                    .String("file", file)
                    .String("name", name)
-                   .Integer("nodeCount", nodes)
-                   .Integer("edgeCount", edges)
+                   .Integer("nodeCount", written.nodeCount)
+                   .Integer("edgeCount", written.edgeCount)
                    .str()
             << "\n";
     } else {
-        out << "Wrote " << file << ": map \"" << Printable(name) << "\", " << nodes << " nodes, "
-            << edges << " edges.\n";
+        out << "Wrote " << file << ": " << FormatText(format) << " \"" << Printable(name) << "\", "
+            << written.nodeCount << " nodes, " << written.edgeCount << " edges.\n";
     }
     return kExitAnswered;
 }
 
-int Convert(const CommandLine& line, std::ostream& out) {
-    const GraphSource source = OpenGraph(line.operands.at(0));
-    if (IsMap(source)) {
-        throw UsageError("convert reads DIMACS, TSPLIB and edge-list files; " + source.label +
-                         " is a map already");
+// Writing the output over the input would destroy the input before the map is safe.
+void CheckNotTheInput(const std::string& input, const std::string& output) {
+    struct stat in;
+    struct stat out;
+    if (::stat(input.c_str(), &in) == 0 && ::stat(output.c_str(), &out) == 0 &&
+        in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+        throw UsageError(output + " is the input file " + input +
+                         "; write to another file");
     }
-    const mapdata::CMapDocument document =
-        TextGraphToMap(source.graph, source.label, source.mapName);
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = document.GetMapArray();
-    } catch (const mapdata::MapDataError& e) {
-        throw GraphFileError(source.label + ": " + e.what());
-    }
-    return WriteMap(line, bytes, source.mapName, document.nodeCount(), document.edgeCount(), out);
 }
 
-int Stock(const CommandLine& line, std::ostream& out) {
+// The map written must load where the file's text was taken: the engine checks the edges and
+// their weights as every later reader of the map will.
+void CheckLoadable(const GraphSource& source, const std::vector<uint8_t>& bytes) {
+    try {
+        CreateTrovik()->SetMapArray(bytes);
+    } catch (const TrovikError& e) {
+        throw GraphFileError(source.label + ": the map would not load: " + e.what());
+    }
+}
+
+int Convert(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    CheckNotTheInput(line.operands.at(0), line.operands.at(1));
+    const OutputFormat format = OutputFormatOf(line.operands.at(1));
+    const GraphSource source = OpenGraph(line.operands.at(0));
+    const WrittenGraph written = WriteGraph(source, format);
+    if (format == OutputFormat::Map) {
+        CheckLoadable(source, written.bytes);
+    }
+    return WriteOutput(line, written, format, source.mapName, out, err);
+}
+
+int Stock(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    const OutputFormat format = OutputFormatOf(line.operands.at(1));
     const GraphSource source = OpenStockMap(line.operands.at(0));
-    return WriteMap(line, source.mapArray, source.mapName, source.graph.nodeCount,
-                    static_cast<int32_t>(source.graph.edges.size()), out);
+    return WriteOutput(line, WriteGraph(source, format), format, source.mapName, out, err);
 }
 
 }  // namespace
@@ -350,9 +382,9 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             out << HelpText();
             return kExitAnswered;
         case Command::Convert:
-            return Convert(line, out);
+            return Convert(line, out, err);
         case Command::Stock:
-            return Stock(line, out);
+            return Stock(line, out, err);
         default:
             break;
     }
@@ -379,12 +411,12 @@ int RunTool(std::span<const std::string> arguments, std::ostream& out, std::ostr
     try {
         return RunCommand(ParseCommandLine(arguments), out, err);
     } catch (const UsageError& e) {
-        err << "trovik: " << e.what() << "\nRun \"trovik --help\" for usage.\n";
+        err << "trovik: " << Printable(e.what()) << "\nRun \"trovik --help\" for usage.\n";
     } catch (const std::bad_alloc&) {
         err << "trovik: out of memory\n";
     } catch (const std::exception& e) {
         // Files that cannot be read or written, and anything else the libraries refuse.
-        err << "trovik: " << e.what() << "\n";
+        err << "trovik: " << Printable(e.what()) << "\n";
     }
     return kExitBadInput;
 }

@@ -5,8 +5,13 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string_view>
+
+#include "ArcPairs.h"
+#include "GraphMl.h"
+#include "Unicode.h"
 
 namespace trovik::cli {
 namespace {
@@ -15,6 +20,13 @@ namespace {
 constexpr int64_t kMaxNodes = 100'000'000;
 // A TSPLIB instance becomes a complete graph, so its size is bounded far lower.
 constexpr int64_t kMaxTsplibNodes = 5'000;
+// Nodes that no edge touches are taken up to this many: a node costs the engine memory, and
+// a few bytes declaring a hundred million nodes would otherwise take gigabytes.
+constexpr int64_t kLoneNodes = 1 << 20;
+
+// Longest line read; no line of these formats comes near it, and a file without line breaks
+// is refused before it fills the memory.
+constexpr size_t kMaxLineBytes = 64 * 1024;
 
 std::optional<int64_t> ParseInteger(std::string_view w) {
     int64_t v = 0;
@@ -35,16 +47,18 @@ public:
 
     // The next line's words; false at the end of the file.
     bool Next() {
-        std::string line;
-        if (!std::getline(in_, line)) {
+        if (!ReadLine()) {
             return false;
         }
-        ++lineNumber_;
+        std::string_view line(line_.data(), lineBytes_);
+        if (lineNumber_ == 1 && line.starts_with(kByteOrderMark)) {
+            line.remove_prefix(kByteOrderMark.size());
+        }
         if (commentMark_ != 0) {
             line = line.substr(0, line.find(commentMark_));
         }
         words_.clear();
-        std::istringstream split(line);
+        std::istringstream split{std::string(line)};
         for (std::string w; split >> w;) {
             words_.push_back(std::move(w));
         }
@@ -70,7 +84,7 @@ public:
         const std::string& w = words_.at(word);
         const auto v = ParseInteger(w);
         if (!v) {
-            Fail(std::string(name) + " \"" + w + "\" is not an integer");
+            Fail(std::string(name) + " " + Quoted(w) + " is not an integer");
         }
         return *v;
     }
@@ -80,7 +94,7 @@ public:
         double v = 0;
         auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
         if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) {
-            Fail(std::string(name) + " \"" + w + "\" is not a finite number");
+            Fail(std::string(name) + " " + Quoted(w) + " is not a finite number");
         }
         return v;
     }
@@ -111,11 +125,46 @@ public:
         return static_cast<int32_t>(n);
     }
 
+    // Refuses more nodes than `edges` edges can touch plus kLoneNodes; `where` says where the
+    // count came from.
+    void CheckNodesTouched(int64_t nodeCount, int64_t edges, bool onThisLine) const {
+        if (nodeCount - 2 * edges <= kLoneNodes) {
+            return;
+        }
+        const std::string what = std::to_string(nodeCount) + " nodes, but " +
+                                 std::to_string(edges) + " edges touch at most " +
+                                 std::to_string(2 * edges) + " of them and at most " +
+                                 std::to_string(kLoneNodes) + " more are taken";
+        onThisLine ? Fail(what) : FailFile(what);
+    }
+
 private:
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+    // Reads the next line, without its line break, into line_; false at the end of the file.
+    bool ReadLine() {
+        in_.getline(line_.data(), static_cast<std::streamsize>(line_.size()));
+        const auto got = static_cast<size_t>(in_.gcount());
+        if (in_.eof()) {
+            if (got == 0) {
+                return false;
+            }
+            in_.clear(std::ios::eofbit);  // a last line without a line break
+        } else if (in_.fail()) {
+            ++lineNumber_;
+            Fail("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        }
+        ++lineNumber_;
+        lineBytes_ = in_.eof() ? got : got - 1;  // the line break counts as read
+        return true;
+    }
+
     std::istream& in_;
     const std::string& fileName_;
     char commentMark_;
     int lineNumber_ = 0;
+    std::vector<char> line_ = std::vector<char>(kMaxLineBytes + 1);
+    size_t lineBytes_ = 0;
     std::vector<std::string> words_;
 };
 
@@ -137,13 +186,14 @@ TextGraph ReadDimacs(std::istream& in, const std::string& fileName) {
             }
             r.ExpectWords(4, "p sp NODES ARCS");
             if (w[1] != "sp") {
-                r.Fail("problem type \"" + w[1] + "\" is not \"sp\"");
+                r.Fail("problem type " + Quoted(w[1]) + " is not \"sp\"");
             }
             g.nodeCount = r.NodeCount(2, kMaxNodes);
             declaredArcs = r.Integer(3, "arc count");
             if (*declaredArcs < 0) {
                 r.Fail("arc count " + w[3] + " is negative");
             }
+            r.CheckNodesTouched(g.nodeCount, *declaredArcs, true);
         } else if (w[0] == "a") {
             if (!declaredArcs) {
                 r.Fail("arc before the problem line \"p sp NODES ARCS\"");
@@ -153,7 +203,7 @@ TextGraph ReadDimacs(std::istream& in, const std::string& fileName) {
             const int32_t to = r.Node(2, 1, g.nodeCount);
             g.edges.push_back({from, to, r.Weight(3), 0});
         } else {
-            r.Fail("unknown line type \"" + w[0] + "\" (expected c, p or a)");
+            r.Fail("unknown line type " + Quoted(w[0]) + " (expected c, p or a)");
         }
     }
     if (!declaredArcs) {
@@ -163,6 +213,7 @@ TextGraph ReadDimacs(std::istream& in, const std::string& fileName) {
         r.FailFile("the problem line declares " + std::to_string(*declaredArcs) +
                    " arcs, the file has " + std::to_string(g.edges.size()));
     }
+    ReadArcPairsAsRoads(g);
     return g;
 }
 
@@ -196,12 +247,13 @@ TextGraph ReadEdgeList(std::istream& in, const std::string& fileName) {
             }
             g.edges.push_back({i, j, weight, static_cast<int32_t>(type)});
         } else {
-            r.Fail("unknown line type \"" + w[0] + "\" (expected n or e)");
+            r.Fail("unknown line type " + Quoted(w[0]) + " (expected n or e)");
         }
     }
     if (!sized) {
         r.FailFile("no node count line \"n NODES\"");
     }
+    r.CheckNodesTouched(g.nodeCount, static_cast<int64_t>(g.edges.size()), false);
     return g;
 }
 
@@ -280,6 +332,10 @@ TextGraph ReadTsplib(std::istream& in, const std::string& fileName) {
     std::optional<TspDistance> distance;
     std::vector<std::optional<Point>> points;
     bool inCoordinates = false;
+    // The node count and the distance are settled by the header, before the section: a header
+    // line after it, or given twice, is refused rather than read over what came before.
+    bool sectionRead = false;
+    std::set<std::string, std::less<>> keysSeen;
     while (r.Next()) {
         const auto& w = r.words();
         if (w.empty()) {
@@ -300,14 +356,21 @@ TextGraph ReadTsplib(std::istream& in, const std::string& fileName) {
         const auto [key, value] = TspKeyValue(w);
         if (key == "EOF") {
             break;
-        } else if (key == "TYPE") {
+        }
+        if (sectionRead) {
+            r.Fail(Quoted(key) + " after NODE_COORD_SECTION (the header comes before it)");
+        }
+        if (key != "COMMENT" && !keysSeen.insert(key).second) {
+            r.Fail("a second " + Quoted(key) + " line");
+        }
+        if (key == "TYPE") {
             if (value != "TSP") {
-                r.Fail("TYPE \"" + value + "\" is not TSP (only symmetric instances are read)");
+                r.Fail("TYPE " + Quoted(value) + " is not TSP (only symmetric instances are read)");
             }
         } else if (key == "DIMENSION") {
             const auto n = ParseInteger(value);
             if (!n || *n < 1 || *n > kMaxTsplibNodes) {
-                r.Fail("DIMENSION \"" + value + "\" is not a node count 1 ... " +
+                r.Fail("DIMENSION " + Quoted(value) + " is not a node count 1 ... " +
                        std::to_string(kMaxTsplibNodes));
             }
             dimension = static_cast<int32_t>(*n);
@@ -321,7 +384,7 @@ TextGraph ReadTsplib(std::istream& in, const std::string& fileName) {
             } else if (value == "GEO") {
                 distance = TspDistance::Geo;
             } else {
-                r.Fail("EDGE_WEIGHT_TYPE \"" + value + "\" is not EUC_2D, CEIL_2D, ATT or GEO");
+                r.Fail("EDGE_WEIGHT_TYPE " + Quoted(value) + " is not EUC_2D, CEIL_2D, ATT or GEO");
             }
         } else if (key == "NODE_COORD_SECTION") {
             if (dimension < 0 || !distance) {
@@ -329,11 +392,12 @@ TextGraph ReadTsplib(std::istream& in, const std::string& fileName) {
             }
             points.assign(dimension, std::nullopt);
             inCoordinates = true;
+            sectionRead = true;
         } else if (key == "NAME" || key == "COMMENT" || key == "EDGE_WEIGHT_FORMAT" ||
                    key == "DISPLAY_DATA_TYPE" || key == "NODE_COORD_TYPE") {
             continue;
         } else {
-            r.Fail("unsupported keyword \"" + key + "\"");
+            r.Fail("unsupported keyword " + Quoted(key));
         }
     }
     if (points.empty()) {
@@ -350,7 +414,12 @@ TextGraph ReadTsplib(std::istream& in, const std::string& fileName) {
     g.edges.reserve(static_cast<size_t>(dimension) * (dimension - 1) / 2);
     for (int32_t i = 0; i < dimension; ++i) {
         for (int32_t j = i + 1; j < dimension; ++j) {
-            g.edges.push_back({i, j, TspDistanceBetween(*distance, *points[i], *points[j]), 1});
+            const double d = TspDistanceBetween(*distance, *points[i], *points[j]);
+            if (!std::isfinite(d)) {
+                r.FailFile("nodes " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
+                           " lie too far apart for their distance to be a number");
+            }
+            g.edges.push_back({i, j, d, 1});
         }
     }
     g.positions.reserve(points.size());
@@ -377,6 +446,9 @@ std::optional<TextFormat> FormatOfName(const std::string& fileName) {
     if (extension == ".edges" || extension == ".txt") {
         return TextFormat::EdgeList;
     }
+    if (extension == ".graphml") {
+        return TextFormat::GraphMl;
+    }
     return std::nullopt;
 }
 
@@ -392,6 +464,9 @@ std::optional<TextFormat> SniffFormat(std::istream& in) {
         }
         if (word[0] == '#') {
             continue;
+        }
+        if (word[0] == '<' || word.starts_with("\xEF\xBB\xBF<")) {
+            return TextFormat::GraphMl;
         }
         if (word == "c" || word == "p") {
             return TextFormat::Dimacs;
@@ -418,6 +493,8 @@ TextGraph ReadTextGraph(TextFormat format, std::istream& in, const std::string& 
             return ReadTsplib(in, fileName);
         case TextFormat::EdgeList:
             return ReadEdgeList(in, fileName);
+        case TextFormat::GraphMl:
+            return ReadGraphMl(in, fileName).graph;
     }
     throw GraphFileError(fileName + ": unknown format");
 }

@@ -58,9 +58,13 @@ TEST(GraphFiles, EdgeListKeepsTypesAndZeroBasedNodes) {
 
 struct Malformed {
     Reader reader;
-    const char* text;
-    const char* message;
+    std::string text;
+    std::string message;
 };
+
+// Lines 1 to 7 of a small instance, up to its last coordinate.
+constexpr const char* kThreePoints =
+    "TYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n2 3 4\n3 6 0\n";
 
 class GraphFilesMalformed : public testing::TestWithParam<Malformed> {};
 
@@ -112,7 +116,45 @@ INSTANTIATE_TEST_SUITE_P(
                   "DIMENSION: 1\nEDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n1 2 2\n",
                   "g.txt:5: node 1 has coordinates already"},
         Malformed{ReadTsplib, "DIMENSION: 1\nEDGE_WEIGHT_TYPE: ATT\nNODE_COORD_SECTION\n1 0\n",
-                  "g.txt:4: expected \"NODE X Y\""}));
+                  "g.txt:4: expected \"NODE X Y\""},
+        // The header settles the node count before the coordinates are read.
+        Malformed{ReadTsplib, kThreePoints + std::string("DIMENSION: 10\nEOF\n"),
+                  "g.txt:8: \"DIMENSION\" after NODE_COORD_SECTION (the header comes before it)"},
+        Malformed{ReadTsplib, kThreePoints + std::string("DIMENSION: 2\n"),
+                  "g.txt:8: \"DIMENSION\" after NODE_COORD_SECTION (the header comes before it)"},
+        Malformed{ReadTsplib, "DIMENSION: 3\nDIMENSION: 2\n", "g.txt:2: a second \"DIMENSION\" line"},
+        Malformed{ReadTsplib,
+                  "DIMENSION: 2\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 -1e200 0\n"
+                  "2 1e200 0\n",
+                  "g.txt: nodes 1 and 2 lie too far apart for their distance to be a number"},
+        // Words from the file reach the message whole, printable and short.
+        Malformed{ReadDimacs, std::string("p sp 2 0\nx\0y\n", 13),
+                  "g.txt:2: unknown line type \"x\\x00y\" (expected c, p or a)"},
+        Malformed{ReadDimacs, "p sp 2 0\n\x1b]0;owned\x07\n",
+                  "g.txt:2: unknown line type \"\\x1b]0;owned\\x07\" (expected c, p or a)"},
+        Malformed{ReadDimacs, "p sp 2 0\n" + std::string(1000, 'w') + "\n",
+                  "g.txt:2: unknown line type \"" + std::string(40, 'w') +
+                      "...\" (expected c, p or a)"},
+        Malformed{ReadEdgeList, "n 2\n" + std::string(70000, ' ') + "\n",
+                  "g.txt:2: the line is longer than 65536 bytes"},
+        // A few bytes may not declare more nodes than the edges can touch, give or take 2^20.
+        Malformed{ReadDimacs, "p sp 100000000 0\n",
+                  "g.txt:1: 100000000 nodes, but 0 edges touch at most 0 of them and at most "
+                  "1048576 more are taken"},
+        Malformed{ReadEdgeList, "n 1048578\n",
+                  "g.txt: 1048578 nodes, but 0 edges touch at most 0 of them and at most 1048576 "
+                  "more are taken"}));
+
+TEST(GraphFiles, NodesUpToTwicePerEdgeAndTwoToTheTwentyMoreAreRead) {
+    EXPECT_EQ(Read(ReadDimacs, "p sp 1048578 1\na 1 2 1\n").nodeCount, 1048578);
+    EXPECT_EQ(Read(ReadEdgeList, "n 1048576\n").nodeCount, 1048576);
+}
+
+// A byte-order mark before the first line is not part of the first word.
+TEST(GraphFiles, ByteOrderMarkIsSkipped) {
+    EXPECT_EQ(Read(ReadDimacs, "\xEF\xBB\xBF" "c made by an editor\np sp 2 1\na 1 2 3\n").edges.size(),
+              1u);
+}
 
 struct Named {
     const char* fileName;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "GraphMl.h"
 #include "Unicode.h"
 #include "mapdata/CMapDocument.h"
 #include "mapdata/MapFile.h"
@@ -36,10 +37,6 @@ std::string Folded(std::string_view text) {
     return folded;
 }
 
-bool IsMapFileName(const std::string& file) {
-    return Folded(fs::path(file).extension().string()) == ".qmx";
-}
-
 // How much of a file without a known extension is looked at to tell its format. A binary file
 // may have no line breaks at all: it is never read whole.
 constexpr std::streamsize kSniffedBytes = 64 * 1024;
@@ -52,21 +49,39 @@ bool StartsWithMapMagic(std::string_view head) {
     return (byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24) == mapdata::kMapArrayMagic;
 }
 
-// Names, map name and counts of a map document whose map array is already in the source.
+// Graph, names, node types, layout and the rest of a map document whose map array is already
+// in the source.
 void TakeMapContent(GraphSource& source, const mapdata::CMapDocument& document) {
+    const mapdata::CMapScene& scene = document.scene();
     source.mapName = ToUtf8(document.mapName().value_or(u""));
     source.graph.nodeCount = document.nodeCount();
-    for (const mapdata::CEdge& e : document.scene().edges) {
+    for (const mapdata::CEdge& e : scene.edges) {
         source.graph.edges.push_back({e.node1, e.node2, e.weight, e.type});
     }
     std::vector<std::string> names;
-    bool anyName = false;
-    for (int32_t i = 0; i < source.graph.nodeCount; ++i) {
-        names.push_back(ToUtf8(document.GetNodeName(i).value_or(u"")));
-        anyName = anyName || !names.back().empty();
+    std::vector<int32_t> types;
+    MapLayout layout{scene.mapWidth, scene.mapHeight, {}};
+    for (const mapdata::CNode& node : scene.nodes) {
+        names.push_back(ToUtf8(node.name.value_or(u"")));
+        types.push_back(node.type);
+        layout.points.push_back({node.x, node.y});
     }
-    if (anyName) {
+    if (std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty(); })) {
         source.nodeNames = std::move(names);
+    }
+    if (std::any_of(types.begin(), types.end(), [](int32_t t) { return t != 0; })) {
+        source.nodeTypes = std::move(types);
+    }
+    source.layout = std::move(layout);
+    if (!scene.marks.empty()) {
+        source.mapExtras.push_back(std::to_string(scene.marks.size()) +
+                                   (scene.marks.size() == 1 ? " mark" : " marks"));
+    }
+    if (scene.keyEdge >= 0) {
+        source.mapExtras.push_back("the key edge");
+    }
+    if (document.mapPicture() != nullptr) {
+        source.mapExtras.push_back("the map picture");
     }
 }
 
@@ -82,6 +97,8 @@ GraphSource OpenMapFile(const std::string& file) {
     }
     try {
         document.LoadFromMapArray(source.mapArray);
+    } catch (const std::bad_alloc&) {
+        throw GraphFileError(file + ": not enough memory to read the map");
     } catch (const std::exception& e) {
         throw GraphFileError(file + ": damaged map file: " + e.what());
     }
@@ -89,17 +106,40 @@ GraphSource OpenMapFile(const std::string& file) {
     return source;
 }
 
+SourceKind KindOf(TextFormat format) {
+    switch (format) {
+        case TextFormat::Dimacs:
+            return SourceKind::Dimacs;
+        case TextFormat::Tsplib:
+            return SourceKind::Tsplib;
+        case TextFormat::GraphMl:
+            return SourceKind::GraphMl;
+        case TextFormat::EdgeList:
+            break;
+    }
+    return SourceKind::EdgeList;
+}
+
 GraphSource OpenTextGraph(const std::string& file, TextFormat format, std::istream& in) {
     GraphSource source;
-    source.kind = format == TextFormat::Dimacs   ? SourceKind::Dimacs
-                  : format == TextFormat::Tsplib ? SourceKind::Tsplib
-                                                 : SourceKind::EdgeList;
+    source.kind = KindOf(format);
     source.label = file;
-    source.graph = ReadTextGraph(format, in, file);
+    source.mapName = fs::path(file).stem().string();
+    if (format == TextFormat::GraphMl) {
+        GraphMlContent content = ReadGraphMl(in, file);
+        source.graph = std::move(content.graph);
+        source.nodeNames = std::move(content.names);
+        source.nodeTypes = std::move(content.nodeTypes);
+        source.layout = std::move(content.layout);
+        if (!content.name.empty()) {
+            source.mapName = std::move(content.name);
+        }
+    } else {
+        source.graph = ReadTextGraph(format, in, file);
+    }
     if (in.bad()) {
         throw GraphFileError(file + ": read error");
     }
-    source.mapName = fs::path(file).stem().string();
     return source;
 }
 
@@ -122,6 +162,10 @@ std::string NodeRange(const GraphSource& source) {
 
 }  // namespace
 
+bool IsMapFileName(const std::string& file) {
+    return Folded(fs::path(file).extension().string()) == ".qmx";
+}
+
 GraphSource OpenStockMap(const std::string& shortName) {
     std::string known;
     for (const mapdata::StockMap& map : mapdata::StockMaps()) {
@@ -137,7 +181,7 @@ GraphSource OpenStockMap(const std::string& shortName) {
         }
         known += (known.empty() ? "" : ", ") + ShortName(map.name);
     }
-    throw UsageError("unknown stock map \"" + shortName + "\" (known: " + known + ")");
+    throw UsageError("unknown stock map " + Quoted(shortName) + " (known: " + known + ")");
 }
 
 GraphSource OpenGraph(const std::string& argument) {
@@ -159,24 +203,26 @@ GraphSource OpenGraph(const std::string& argument) {
     if (!in) {
         throw GraphFileError(argument + ": cannot be opened");
     }
+    std::string head(static_cast<size_t>(kSniffedBytes), '\0');
+    in.read(head.data(), kSniffedBytes);
+    head.resize(static_cast<size_t>(in.gcount()));
+    // A map file is known by its magic number whatever its name, even a name of a text format:
+    // no text file begins with those bytes.
+    if (StartsWithMapMagic(head)) {
+        return OpenMapFile(argument);
+    }
     std::optional<TextFormat> format = FormatOfName(argument);
     if (!format) {
-        std::string head(static_cast<size_t>(kSniffedBytes), '\0');
-        in.read(head.data(), kSniffedBytes);
-        head.resize(static_cast<size_t>(in.gcount()));
-        if (StartsWithMapMagic(head)) {
-            return OpenMapFile(argument);
-        }
         std::istringstream start(head);
         format = SniffFormat(start);
         if (!format) {
             throw GraphFileError(argument +
                                  ": unknown format (expected a map file, a DIMACS graph, a TSPLIB "
-                                 "instance or an edge list)");
+                                 "instance, an edge list or a GraphML file)");
         }
-        in.clear();
-        in.seekg(0);
     }
+    in.clear();
+    in.seekg(0);
     return OpenTextGraph(argument, *format, in);
 }
 
@@ -208,7 +254,7 @@ int32_t ResolveNode(const GraphSource& source, const std::string& argument) {
         return static_cast<int32_t>(index);
     }
     if (source.nodeNames.empty()) {
-        throw UsageError("\"" + argument + "\" is not a node number (" + NodeRange(source) + ")");
+        throw UsageError(Quoted(argument) + " is not a node number (" + NodeRange(source) + ")");
     }
     std::vector<int32_t> found;
     for (int32_t i = 0; i < source.graph.nodeCount; ++i) {
@@ -217,10 +263,10 @@ int32_t ResolveNode(const GraphSource& source, const std::string& argument) {
         }
     }
     if (found.empty()) {
-        throw UsageError("no node is named \"" + argument + "\" in " + source.label);
+        throw UsageError("no node is named " + Quoted(argument) + " in " + source.label);
     }
     if (found.size() > 1) {
-        throw UsageError("\"" + argument + "\" names nodes " +
+        throw UsageError(Quoted(argument) + " names nodes " +
                          std::to_string(NodeNumber(source, found[0])) + " and " +
                          std::to_string(NodeNumber(source, found[1])) + " in " + source.label +
                          "; give the node's number");
@@ -235,7 +281,7 @@ std::vector<int32_t> ResolveNodes(const GraphSource& source, const std::string& 
         const size_t comma = list.find(',', start);
         const std::string item = Trimmed(std::string_view(list).substr(start, comma - start));
         if (item.empty()) {
-            throw UsageError("the node list \"" + list + "\" has an empty entry");
+            throw UsageError("the node list " + Quoted(list) + " has an empty entry");
         }
         nodes.push_back(ResolveNode(source, item));
         if (comma == std::string::npos) {

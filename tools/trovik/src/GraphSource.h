@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "GraphFiles.h"
+#include "TextToMap.h"
 #include "trovik/ITrovik.h"
 
 namespace trovik::cli {
@@ -17,9 +19,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class SourceKind { MapFile, Stock, Dimacs, Tsplib, EdgeList };
+enum class SourceKind { MapFile, Stock, Dimacs, Tsplib, EdgeList, GraphMl };
 
-// A graph named on the command line: a map file, "stock:NAME" or a text graph file.
+// A graph named on the command line: a map file, "stock:NAME" or a graph file.
 struct GraphSource {
     SourceKind kind = SourceKind::EdgeList;
     std::string label;    // the argument as given
@@ -28,16 +30,31 @@ struct GraphSource {
     TextGraph graph;
     // One per node, empty when no node has a name.
     std::vector<std::string> nodeNames;
+    // One per node, empty when every node has type 0.
+    std::vector<int32_t> nodeTypes;
+    // Where a map, or a GraphML file that gives the map size, puts its nodes in map pixels.
+    std::optional<MapLayout> layout;
+    // What a map holds besides its graph ("3 marks", "the key edge", "the map picture"), for a
+    // conversion to say what it leaves out.
+    std::vector<std::string> mapExtras;
     // Maps are handed to the engine as their map array, text graphs edge by edge.
     std::vector<uint8_t> mapArray;
 };
 
+// Map files and stock maps.
+inline bool IsMap(const GraphSource& source) {
+    return source.kind == SourceKind::MapFile || source.kind == SourceKind::Stock;
+}
+
 // "stock:" followed by a stock map's short name.
 inline constexpr const char* kStockPrefix = "stock:";
 
+// Whether a file name has the map file extension .qmx (letter case ignored).
+bool IsMapFileName(const std::string& file);
+
 // Reads the graph an argument names. The format comes from the extension (.qmx map files,
-// .gr, .tsp, .edges and .txt), else from the content. Throws GraphFileError for a missing or
-// unreadable file, an unknown format or a damaged file, UsageError for an unknown stock map.
+// .gr, .tsp, .edges, .txt and .graphml), else from the content. Throws GraphFileError for a missing
+// or unreadable file, an unknown format or a damaged file, UsageError for an unknown stock map.
 GraphSource OpenGraph(const std::string& argument);
 
 // The stock map a short name stands for ("Sample1", "Sample2", "Sample3", "Metro"; letter case

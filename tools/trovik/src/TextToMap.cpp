@@ -12,28 +12,22 @@ namespace {
 using mapdata::CEdge;
 using mapdata::CMapScene;
 
-struct Layout {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<mapdata::CVertex> points;
-};
-
-Layout GridLayout(int32_t nodeCount) {
+MapLayout GridLayout(int32_t nodeCount) {
     const auto columns = std::max<int32_t>(
         1, static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(nodeCount)))));
     const int32_t rows = std::max<int32_t>(1, (nodeCount + columns - 1) / columns);
-    Layout layout;
+    MapLayout layout;
     layout.width = 2 * kMapMargin + (columns - 1) * kGridSpacing;
     layout.height = 2 * kMapMargin + (rows - 1) * kGridSpacing;
     for (int32_t i = 0; i < nodeCount; ++i) {
-        layout.points.emplace_back(kMapMargin + (i % columns) * kGridSpacing,
-                                   kMapMargin + (i / columns) * kGridSpacing);
+        layout.points.push_back(
+            {kMapMargin + (i % columns) * kGridSpacing, kMapMargin + (i / columns) * kGridSpacing});
     }
     return layout;
 }
 
 // Map y grows downwards, file y upwards.
-Layout ScaledLayout(const std::vector<NodePosition>& positions) {
+MapLayout ScaledLayout(const std::vector<NodePosition>& positions) {
     auto [minX, maxX] =
         std::minmax_element(positions.begin(), positions.end(),
                             [](const NodePosition& a, const NodePosition& b) { return a.x < b.x; });
@@ -45,13 +39,13 @@ Layout ScaledLayout(const std::vector<NodePosition>& positions) {
     const double longer = std::max(extentX, extentY);
     // All nodes at one place: no extent to scale, they share one point.
     const double scale = longer > 0 ? kPositionedSpan / longer : 0.0;
-    Layout layout;
+    MapLayout layout;
     layout.width = 2 * kMapMargin + static_cast<int32_t>(std::lround(extentX * scale));
     layout.height = 2 * kMapMargin + static_cast<int32_t>(std::lround(extentY * scale));
     for (const NodePosition& p : positions) {
-        layout.points.emplace_back(
-            kMapMargin + static_cast<int32_t>(std::lround((p.x - minX->x) * scale)),
-            kMapMargin + static_cast<int32_t>(std::lround((maxY->y - p.y) * scale)));
+        layout.points.push_back(
+            {kMapMargin + static_cast<int32_t>(std::lround((p.x - minX->x) * scale)),
+             kMapMargin + static_cast<int32_t>(std::lround((maxY->y - p.y) * scale))});
     }
     return layout;
 }
@@ -108,16 +102,19 @@ private:
 
 }  // namespace
 
+MapLayout LayoutOf(const TextGraph& graph) {
+    return graph.positions.empty() ? GridLayout(graph.nodeCount) : ScaledLayout(graph.positions);
+}
+
 mapdata::CMapDocument TextGraphToMap(const TextGraph& graph, const std::string& fileName,
-                                     const std::string& mapName) {
+                                     const std::string& mapName, const NodeDetails& details) {
     constexpr int32_t kMostNodes = CEdge::kMaxStoredNode + 1;
     if (graph.nodeCount > kMostNodes) {
         throw GraphFileError(fileName + ": " + std::to_string(graph.nodeCount) +
                              " nodes; a map file numbers the nodes of its edges 0 ... " +
                              std::to_string(CEdge::kMaxStoredNode));
     }
-    const Layout layout =
-        graph.positions.empty() ? GridLayout(graph.nodeCount) : ScaledLayout(graph.positions);
+    const MapLayout layout = details.layout ? *details.layout : LayoutOf(graph);
     mapdata::CMapDocument document;
     document.setMapName(ToUtf16(mapName));
     document.SetMapSize(layout.width, layout.height);
@@ -125,8 +122,11 @@ mapdata::CMapDocument TextGraphToMap(const TextGraph& graph, const std::string& 
     // edge before each one, would make large graphs take quadratic time.
     CMapScene& scene = document.scene();
     scene.nodes.reserve(layout.points.size());
-    for (const mapdata::CVertex& p : layout.points) {
-        scene.nodes.emplace_back(p.x, p.y, mapdata::Name(u""));
+    for (size_t i = 0; i < layout.points.size(); ++i) {
+        const MapPoint& p = layout.points[i];
+        scene.nodes.emplace_back(
+            p.x, p.y, mapdata::Name(details.names.empty() ? u"" : ToUtf16(details.names[i])),
+            details.types.empty() ? 0 : details.types[i]);
     }
     EdgeStore edges(scene, graph, fileName);
     scene.edges.reserve(graph.edges.size());

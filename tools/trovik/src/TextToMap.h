@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "GraphFiles.h"
+#include "MapLayout.h"
 #include "mapdata/CMapDocument.h"
 
 namespace trovik::cli {
@@ -14,13 +18,25 @@ inline constexpr int32_t kPositionedSpan = 1000;
 // Nodes without positions go on a square grid, row by row, this far apart.
 inline constexpr int32_t kGridSpacing = 50;
 
-// Stores a text graph as a map: nodes without names at the file's positions scaled into the
-// map, or on a grid when the file has none; edges in file order with their weights and types.
+// The layout a map of the graph gets: the file's positions scaled into the map, or a grid when
+// the file has none.
+MapLayout LayoutOf(const TextGraph& graph);
+
+// What a map keeps of its nodes besides the graph; each part may be left empty.
+struct NodeDetails {
+    std::span<const std::string> names;  // UTF-8, one per node; none: every name empty
+    std::span<const int32_t> types;      // one per node; none: every type 0
+    const MapLayout* layout = nullptr;   // none: LayoutOf(graph)
+};
+
+// Stores a text graph as a map: nodes at the given layout, else at the file's positions scaled
+// into the map, or on a grid when the file has none; edges in file order with their weights and
+// types.
 // A one-way edge followed later by the opposite one-way edge of the same weight (as DIMACS
 // gives roads) becomes one two-way edge. Throws GraphFileError naming the file for what a map
 // cannot hold: more than 65536 nodes, an edge of weight 0, or two edges joining the same pair
 // of nodes otherwise.
 mapdata::CMapDocument TextGraphToMap(const TextGraph& graph, const std::string& fileName,
-                                     const std::string& mapName);
+                                     const std::string& mapName, const NodeDetails& details = {});
 
 }  // namespace trovik::cli

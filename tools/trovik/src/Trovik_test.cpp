@@ -20,6 +20,7 @@
 
 #include "GraphFiles.h"
 #include "mapdata/CMapDocument.h"
+#include "mapdata/MapArray.h"
 #include "mapdata/StockMaps.h"
 
 extern char** environ;
@@ -230,7 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              R"({"nodes":[0,2,3],"weight":5,"seconds":S,"interrupted":false})"
              "\n"},
+        Case{{"route", "SMALL", "0", "3", "--via", "2", "--improve", "--json"},
+             0,
+             R"({"nodes":[0,2,3],"weight":5,"seconds":S,"interrupted":false,"improved":true})"
+             "\n"},
         Case{{"route", "SMALL", "4", "0"}, 1, "No route from 4 to 0.\nTime: T ms\n"},
+        Case{{"route", TROVIK_TESTDATA "/networkx.graphml", "Aldgate", "3"},
+             0,
+             "Route from Aldgate to 3:\n  Aldgate -> Bow -> Cray -> 3\nWeight: 3.6\nTime: T ms\n"},
         Case{{"route", "SMALL", "4", "0", "--json"},
              1,
              R"({"nodes":[],"weight":0,"seconds":S,"interrupted":false})"
@@ -288,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
              "Nodes: 5, numbered 0 ... 4\n"
              "Edges: 5 (4 two-way, 1 one-way)\n"
              "Connected: yes, every node can be reached from 0\n"},
+
         Case{{"info", "--json"},
              0,
              R"({"format":"stock","name":"Sample 1","nodeCount":9,"edgeCount":14,)"
@@ -303,6 +312,14 @@ protected:
         folder_.Write("damaged.qmx", std::string("\x35\x04\x00\x00\x01\xff\xff", 7));
         folder_.Write("big.gr", "p sp 70000 1\na 1 70000 1\n");
         folder_.Write("small.edges", kSmallEdges);
+        folder_.Write("b.tsp",
+                      "TYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n"
+                      "1 0 0\n2 3 4\n3 6 0\nDIMENSION: 10\nEOF\n");
+        folder_.Write("far.tsp",
+                      "TYPE: TSP\nDIMENSION: 2\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n"
+                      "1 -1e200 0\n2 1e200 1e200\n");
+        folder_.Write("o.edges", "n 3\ne 0 1 1e308 1\ne 1 2 1e308 1\n");
+        folder_.Write("escape.gr", "p sp 2 0\n\x1b[2J\n");
     }
 
     std::string Placed(std::string text) const {
@@ -337,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"info", "DIR/junk.dat"},
              2,
              "trovik: DIR/junk.dat: unknown format (expected a map file, a DIMACS graph, a "
-             "TSPLIB instance or an edge list)\n"},
+             "TSPLIB instance, an edge list or a GraphML file)\n"},
         Case{{"route", "DIR/bad.gr", "1", "2"},
              2,
              "trovik: DIR/bad.gr:3: node 9 is out of range 1 ... 2\n"},
@@ -369,10 +386,11 @@ INSTANTIATE_TEST_SUITE_P(
              std::string("trovik: unknown stock map \"Moon\" (known: Sample1, Sample2, Sample3, "
                          "Metro)\n") +
                  kSeeHelp},
-        Case{{"convert", "stock:Metro", "DIR/metro.qmx"},
+        Case{{"convert", "stock:Metro", "DIR/metro.tsp"},
              2,
-             std::string("trovik: convert reads DIMACS, TSPLIB and edge-list files; stock:Metro "
-                         "is a map already\n") +
+             std::string("trovik: convert writes map files (.qmx), DIMACS graphs (.gr), edge "
+                         "lists (.edges, .txt) and GraphML (.graphml); \"DIR/metro.tsp\" has "
+                         "none of these extensions\n") +
                  kSeeHelp},
         Case{{}, 2, std::string("trovik: no command given\n") + kSeeHelp},
         Case{{"find"}, 2, std::string("trovik: unknown command \"find\"\n") + kSeeHelp},
@@ -384,12 +402,91 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"tour", "0", "--via", "1"},
              2,
              std::string("trovik: --via does not apply to tour\n") + kSeeHelp},
+        Case{{"skeleton", "--improve"},
+             2,
+             std::string("trovik: --improve does not apply to skeleton\n") + kSeeHelp},
+        Case{{"tour", "0", "--improve=yes"},
+             2,
+             std::string("trovik: --improve takes no value\n") + kSeeHelp},
         Case{{"tour", "0", "--level", "high"},
              2,
              std::string("trovik: --level \"high\" is not a whole number\n") + kSeeHelp},
         Case{{"route", "0", "1", "--fast"},
              2,
-             std::string("trovik: unknown option --fast\n") + kSeeHelp}));
+             std::string("trovik: unknown option --fast\n") + kSeeHelp},
+        Case{{"info", "DIR/b.tsp"},
+             2,
+             "trovik: DIR/b.tsp:8: \"DIMENSION\" after NODE_COORD_SECTION (the header comes "
+             "before it)\n"},
+        Case{{"convert", "DIR/far.tsp", "DIR/far.qmx"},
+             2,
+             "trovik: DIR/far.tsp: nodes 1 and 2 lie too far apart for their distance to be a "
+             "number\n"},
+        Case{{"route", "DIR/o.edges", "0", "2"},
+             2,
+             "trovik: DIR/o.edges: the engine refuses the graph: Compile: the edge weights are "
+             "too large: a route through 3 nodes could weigh more than 1.79769e+308, the largest "
+             "weight the engine holds; scale the weights down\n"},
+        Case{{"convert", "DIR/o.edges", "DIR/o.qmx"},
+             2,
+             "trovik: DIR/o.edges: the map would not load: SetMapArray: the edge weights are too "
+             "large: a route through 3 nodes could weigh more than 1.79769e+308, the largest "
+             "weight the engine holds; scale the weights down\n"},
+        Case{{"info", "DIR/escape.gr"},
+             2,
+             "trovik: DIR/escape.gr:2: unknown line type \"\\x1b[2J\" (expected c, p or a)\n"},
+        Case{{"route", "stock:Metro", "Station 1"},
+             2,
+             std::string("trovik: usage: trovik route [FILE] FROM TO [--via A,B,...] "
+                         "(stock:Metro is the FILE)\n") +
+                 kSeeHelp}));
+
+TEST(Info, SaysThatSomeNodesCannotBeReached) {
+    TempFolder folder;
+    const Finished run = RunTrovik({"info", folder.Write("d.edges", "n 3\ne 0 1 1 1\n")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(run.out.rfind("Connected")),
+              "Connected: no, some nodes cannot be reached from 0\n");
+}
+
+// Output files never replace the input: not by the same name, nor through another link.
+TEST(Convert, NeverWritesOverItsInput) {
+    TempFolder folder;
+    const std::string text = folder.Write("g.edges", kSmallEdges);
+    fs::create_hard_link(text, folder / "link.qmx");
+    for (const std::string& output : {text, folder / "link.qmx", folder / "./g.edges"}) {
+        const Finished run = RunTrovik({"convert", text, output});
+        EXPECT_EQ(run.status, 2) << output;
+        EXPECT_EQ(run.err, "trovik: " + output + " is the input file " + text +
+                               "; write to another file\n" + kSeeHelp);
+        std::ifstream in(text);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kSmallEdges);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 2);
+}
+
+// A bit changed inside a coded pass changes what the map holds: the map is refused, not read.
+TEST(DamagedMaps, AChangedCodeBitIsRefused) {
+    TempFolder folder;
+    const std::string map = folder / "m.qmx";
+    ASSERT_EQ(RunTrovik({"stock", "Metro", map}).status, 0);
+    std::string bytes;
+    {
+        std::ifstream in(map, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const size_t at : {size_t{1743}, size_t{1180}}) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 4);
+        const std::string bad = folder.Write("bad.qmx", damaged);
+        const Finished run = RunTrovik({"route", bad, "29", "30", "--json"});
+        EXPECT_EQ(run.status, 2) << at;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(": damaged map file: chunk 0: pass 1 of 2: the code bits are damaged"),
+                  std::string::npos)
+            << run.err;
+    }
+}
 
 TEST(Help, ShowsAnExampleOfEveryCommand) {
     const Finished run = RunTrovik({"--help"});
@@ -494,9 +591,134 @@ TEST(Convert, MapFileReadsBackEqualAndAnswersAlike) {
     EXPECT_EQ(RouteJson(map, "0", "5"),
               "{\"nodes\":[0,1,2,5],\"weight\":0.30100000000000005,\"seconds\":S,"
               "\"interrupted\":false}\n");
-    // A map file is recognised by its content whatever its name.
-    std::filesystem::copy_file(map, folder / "g.bin");
-    EXPECT_EQ(RouteJson(folder / "g.bin", "0", "5"), RouteJson(map, "0", "5"));
+    // A map file is recognised by its content whatever its name, a text format's name too.
+    for (const char* name : {"g.bin", "g", "g.txt", "g.gr", "G.TSP", "map.edges"}) {
+        std::filesystem::copy_file(map, folder / name);
+        EXPECT_EQ(RouteJson(folder / name, "0", "5"), RouteJson(map, "0", "5")) << name;
+    }
+}
+
+struct RoundTrip {
+    std::string source;
+    std::string extension;
+    std::string leftOut;  // the warning's list, empty for none
+};
+
+void PrintTo(const RoundTrip& r, std::ostream* os) {
+    *os << r.source << " via " << r.extension;
+}
+
+class RoundTrips : public testing::TestWithParam<RoundTrip> {};
+
+mapdata::MapContent MapIn(const std::string& file) {
+    mapdata::CMapDocument document;
+    EXPECT_TRUE(document.LoadMap(file)) << file;
+    return mapdata::ReadMapArray(document.GetMapArray());
+}
+
+// A graph written in a format and converted back gives the map the source gives directly: the
+// same edges with exact weights and types, and where the format holds them the same names,
+// positions, node types, map name and map size.
+TEST_P(RoundTrips, GiveBackTheMapOfTheSource) {
+    const RoundTrip& c = GetParam();
+    TempFolder folder;
+    const std::string direct = folder / "direct.qmx";
+    const std::string written = folder / ("written." + c.extension);
+    const std::string back = folder / "back.qmx";
+    ASSERT_EQ(RunTrovik({"convert", c.source, direct}).status, 0);
+    const Finished out = RunTrovik({"convert", c.source, written});
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.err, c.leftOut.empty()
+                           ? ""
+                           : "trovik: warning: " + written + " leaves out " + c.leftOut + "\n");
+    const Finished in = RunTrovik({"convert", written, back});
+    EXPECT_EQ(in.status, 0) << in.err;
+    EXPECT_EQ(in.err, "");
+
+    const mapdata::MapContent expected = MapIn(direct);
+    const mapdata::MapContent got = MapIn(back);
+    EXPECT_EQ(got.scene.edges, expected.scene.edges);
+    ASSERT_EQ(got.scene.nodes.size(), expected.scene.nodes.size());
+    if (c.extension == "graphml" || c.extension == "qmx") {
+        EXPECT_EQ(got.scene.nodes, expected.scene.nodes);
+        EXPECT_EQ(got.mapName, expected.mapName);
+        EXPECT_EQ(got.scene.mapWidth, expected.scene.mapWidth);
+        EXPECT_EQ(got.scene.mapHeight, expected.scene.mapHeight);
+    }
+}
+
+const std::string kBurma = std::string(TROVIK_TESTDATA) + "/burma14.tsp";
+constexpr const char* kMapDetails = "node names, node positions, the key edge";
+constexpr const char* kTypedMapDetails = "node names, node positions, node types, the key edge";
+
+INSTANTIATE_TEST_SUITE_P(StockMapsAndTsplib, RoundTrips,
+                         testing::Values(RoundTrip{"stock:Sample1", "qmx", ""},
+                                         RoundTrip{"stock:Sample1", "gr", kMapDetails},
+                                         RoundTrip{"stock:Sample1", "edges", kMapDetails},
+                                         RoundTrip{"stock:Sample1", "graphml", "the key edge"},
+                                         RoundTrip{"stock:Sample2", "qmx", ""},
+                                         RoundTrip{"stock:Sample2", "txt", kMapDetails},
+                                         RoundTrip{"stock:Sample2", "graphml", "the key edge"},
+                                         RoundTrip{"stock:Sample3", "gr", kTypedMapDetails},
+                                         RoundTrip{"stock:Sample3", "edges", kTypedMapDetails},
+                                         RoundTrip{"stock:Sample3", "graphml", "the key edge"},
+                                         RoundTrip{"stock:Metro", "gr", kMapDetails},
+                                         RoundTrip{"stock:Metro", "edges", kMapDetails},
+                                         RoundTrip{"stock:Metro", "graphml", "the key edge"},
+                                         RoundTrip{kBurma, "qmx", ""},
+                                         RoundTrip{kBurma, "gr", "node positions"},
+                                         RoundTrip{kBurma, "edges", "node positions"},
+                                         RoundTrip{kBurma, "graphml", ""}));
+
+// A map file may hold any weight; a text file is written only when its reader reads it back.
+TEST(Convert, RefusesWeightsTheTextFormatsCannotReadBack) {
+    struct Weight {
+        double weight;
+        const char* extension;
+        const char* message;
+    };
+    for (const Weight& w : {Weight{-2, "gr", "weighs -2; DIMACS graphs hold"},
+                            Weight{std::nan(""), "graphml", "weighs nan; GraphML graphs hold"},
+                            Weight{HUGE_VAL, "edges", "weighs inf; edge lists hold"}}) {
+        TempFolder folder;
+        mapdata::CMapDocument document;
+        document.AddNode(0, 0, 0, u"a");
+        document.AddNode(10, 0, 0, u"b");
+        document.AddEdge(0, 1, 1.0, 1);
+        document.scene().edges[0].weight = w.weight;
+        const std::string map = folder / "odd.qmx";
+        ASSERT_TRUE(document.SaveMap(map));
+        const std::string out = folder / (std::string("odd.") + w.extension);
+        const Finished run = RunTrovik({"convert", map, out});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "trovik: " + map + ": the edge from a to b " + w.message +
+                               " finite weights of 0 or more only\n");
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// Road graphs give each road as two opposite arcs: they are two-way roads for every command.
+TEST(Roads, DimacsArcPairsAreTwoWayRoads) {
+    TempFolder folder;
+    const std::string roads = folder.Write("roads.gr",
+                                           "c four towns\n"
+                                           "p sp 4 8\n"
+                                           "a 1 2 3\na 2 1 3\n"
+                                           "a 2 3 1\na 3 2 1\n"
+                                           "a 4 3 2\na 3 4 2\n"
+                                           "a 1 4 5\na 4 1 5\n");
+    const Finished skeleton = RunTrovik({"skeleton", roads});
+    EXPECT_EQ(skeleton.status, 0) << skeleton.err;
+    EXPECT_EQ(WithoutTimes(skeleton.out),
+              "Skeleton of 3 edges:\n  1 - 2  3\n  2 - 3  1\n  4 - 3  2\nWeight: 6\nTime: T ms\n");
+    EXPECT_EQ(RunTrovik({"info", roads}).out,
+              roads +
+                  ": DIMACS graph \"roads\"\nNodes: 4, numbered 1 ... 4\n"
+                  "Edges: 4 (4 two-way, 0 one-way), each two-way edge from a pair of opposite "
+                  "arcs of equal weight\n"
+                  "Connected: yes, every node can be reached from 1\n");
+    EXPECT_NE(RunTrovik({"info", roads, "--json"}).out.find("\"arcPairs\":true"),
+              std::string::npos);
 }
 
 // Names come from files: printed for people they must not steer the terminal.
@@ -559,6 +781,22 @@ TEST(LongRuns, CtrlCDuringATourPrintsTheTourFoundSoFar) {
     }
     const std::string key = "\"weight\":";
     EXPECT_EQ(std::stod(run.out.substr(run.out.find(key) + key.size())), weight) << run.out;
+}
+
+// The published optimum of berlin52 is 7542; the heuristic alone gives a longer tour.
+TEST(ImprovedTours, ReachTheOptimumOfBerlin52) {
+    const std::string file = std::string(TROVIK_TESTDATA) + "/berlin52.tsp";
+    const Finished plain = RunTrovik({"tour", file, "1", "--json"});
+    const Finished improved = RunTrovik({"tour", file, "1", "--json", "--improve"});
+    ASSERT_EQ(improved.status, 0) << improved.err;
+    const std::string key = "\"weight\":";
+    const auto weight = [&](const std::string& out) {
+        return std::stod(out.substr(out.find(key) + key.size()));
+    };
+    EXPECT_EQ(weight(improved.out), 7542.0) << improved.out;
+    EXPECT_GT(weight(plain.out), 7542.0) << plain.out;
+    EXPECT_NE(improved.out.find("\"improved\":true"), std::string::npos);
+    EXPECT_EQ(IntegersAfter(improved.out, "\"nodes\":").size(), 53u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Unicode.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace trovik::cli {
 namespace {
@@ -84,7 +85,45 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
     return c;
 }
 
+// Characters that act on a terminal or hide or reorder the text around them.
+bool IsHidden(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD || c == 0xFEFF ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+void AppendEscape(std::string& out, const char* form, unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, form, value);
+    out += text;
+}
+
 }  // namespace
+
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    size_t shown = 0;
+    for (size_t i = 0; i < text.size(); ++shown) {
+        if (shown == kQuotedCharacters) {
+            out += "...";
+            break;
+        }
+        const size_t start = i;
+        const char32_t c = DecodeUtf8(text, i);
+        const bool malformed = c == kReplacement && i - start == 1;
+        if (malformed || (c < 0x80 && IsHidden(c))) {
+            AppendEscape(out, "\\x%02x", static_cast<uint8_t>(text[start]));
+        } else if (IsHidden(c)) {
+            AppendEscape(out, "\\u%04x", static_cast<unsigned>(c));
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else {
+            out.append(text.substr(start, i - start));
+        }
+    }
+    return out + "\"";
+}
 
 std::string ToUtf8(std::u16string_view text) {
     std::string out;

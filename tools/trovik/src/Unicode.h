@@ -10,4 +10,11 @@ namespace trovik::cli {
 std::string ToUtf8(std::u16string_view text);
 std::u16string ToUtf16(std::string_view text);
 
+// Text from a file or the command line as a message quotes it: in double quotes, at most
+// kQuotedCharacters characters (then "..."), with control characters, marks that change how
+// text is shown (byte-order mark, direction marks) and malformed bytes as escapes such as \x00,
+// \x1b or \u202e, so that a message is always whole, printable and short.
+inline constexpr size_t kQuotedCharacters = 40;
+std::string Quoted(std::string_view text);
+
 }  // namespace trovik::cli
