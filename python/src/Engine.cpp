@@ -1,0 +1,352 @@
+#include <pybind11/stl.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Binding.h"
+#include "Map.h"
+#include "trovik/ITrovik.h"
+
+namespace trovik::python {
+namespace {
+
+// How long a waiting run sleeps between looks at Ctrl-C and the progress reports.
+constexpr int32_t kPollMs = 50;
+
+// Receives one run's events on the thread that waits for it, without the GIL: it only notes
+// them. Connected for its lifetime, so also when the run is refused.
+class RunSink final : public _ITrovikEvents {
+public:
+    explicit RunSink(ITrovik& engine) : engine_(engine), cookie_(engine.Advise(this)) {}
+    ~RunSink() override { engine_.Unadvise(cookie_); }
+    RunSink(const RunSink&) = delete;
+    RunSink& operator=(const RunSink&) = delete;
+
+    void OnSolutionIsReady() override { ready = true; }
+    void OnProgress(int32_t percent) override { progress.push_back(percent); }
+
+    bool ready = false;
+    std::vector<int32_t> progress;  // reports not yet handed to the callback
+
+private:
+    ITrovik& engine_;
+    int32_t cookie_;
+};
+
+SolutionObject SolutionAnswer(const Solution& solution, bool interrupted) {
+    py::list path(solution.Path.size());
+    for (size_t i = 0; i < solution.Path.size(); ++i) {
+        PyList_SET_ITEM(path.ptr(), static_cast<Py_ssize_t>(i), PyLong_FromLong(solution.Path[i]));
+    }
+    return MakeTuple(interrupted ? Types().InterruptedSolution : Types().Solution,
+                     py::make_tuple(std::move(path), solution.Weight));
+}
+
+// One engine for Python. Calls that run with the GIL released mark the engine busy; until they
+// end, every other call from another Python thread is refused, except break_.
+class Engine {
+public:
+    Engine() : engine_(CreateTrovik()) {}
+
+    // The engine, for a member that may run now; raises trovik.Error during a run.
+    ITrovik& Idle(const char* member) {
+        if (busy_) {
+            Raise(Types().Error, std::string(member) + ": a run is in progress");
+        }
+        return *engine_;
+    }
+
+    // Calls work(engine) with the GIL released, for members that may take long on large
+    // graphs; work touches no Python object.
+    template <typename Work>
+    auto Unlocked(const char* member, Work&& work) {
+        ITrovik& engine = Idle(member);
+        const BusyScope busy(busy_);
+        const py::gil_scoped_release unlocked;
+        return work(engine);
+    }
+
+    SolutionObject Route(int32_t a, int32_t b) {
+        const Solution solution = Unlocked("route", [&](ITrovik& engine) {
+            engine.GetPath1(a, b, false);
+            return engine.GetSolution();
+        });
+        return SolutionAnswer(solution, false);
+    }
+
+    SolutionObject RouteThrough(int32_t a, int32_t b, const std::vector<int32_t>& via,
+                                const ProgressCallback& progress) {
+        return RunLong("route_through", progress,
+                       [&](ITrovik& engine) { engine.GetPath2(a, b, via, true); });
+    }
+
+    SolutionObject Tour(int32_t a, const ProgressCallback& progress) {
+        return RunLong("tour", progress, [&](ITrovik& engine) { engine.GetPath3(a, true); });
+    }
+
+    SolutionObject TourThrough(int32_t a, const std::vector<int32_t>& via,
+                               const ProgressCallback& progress) {
+        return RunLong("tour_through", progress,
+                       [&](ITrovik& engine) { engine.GetPath4(a, via, true); });
+    }
+
+    // May come from any thread, also during a run on another one.
+    void Break() {
+        if (busy_) {
+            breakRequested_ = true;
+        }
+        engine_->Break();
+    }
+
+    // A Map goes in as its map array; anything else with node_count and edges edge by edge.
+    // A graph the engine refuses leaves it empty and uncompiled, as a refused map array does.
+    void Load(const EngineSource& source) {
+        Idle("load");
+        if (py::isinstance<Map>(source)) {
+            const std::vector<uint8_t> array =
+                source.cast<const Map&>().ToArray(mapdata::Packing::Stored);
+            Unlocked("load", [&](ITrovik& engine) { engine.SetMapArray(array); });
+            return;
+        }
+        const auto nodeCount = source.attr("node_count").cast<int32_t>();
+        using EdgeFields = std::tuple<int32_t, int32_t, double, int32_t>;
+        const auto edges = source.attr("edges").cast<std::vector<EdgeFields>>();
+        Unlocked("load", [&](ITrovik& engine) { LoadEdges(engine, nodeCount, edges); });
+    }
+
+    ITrovik& engine() { return *engine_; }
+
+private:
+    template <typename Edges>
+    static void LoadEdges(ITrovik& engine, int32_t nodeCount, const Edges& edges) {
+        try {
+            engine.setNodeCount(nodeCount);
+            for (const auto& [index1, index2, weight, type] : edges) {
+                engine.AddEdge(index1, index2, weight, type);
+            }
+            engine.Compile();
+        } catch (const TrovikError&) {
+            engine.Clear();
+            throw;
+        }
+    }
+
+    class BusyScope {
+    public:
+        explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+        ~BusyScope() { busy_ = false; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        bool& busy_;
+    };
+
+    // Starts a run on the engine's worker and waits for its end with the GIL released. Ctrl-C
+    // (or any exception from a signal handler or the progress callback) breaks the run off; the
+    // run is always waited for, so the engine is idle again when this returns or raises.
+    SolutionObject RunLong(const char* member, const ProgressCallback& progress,
+                       const std::function<void(ITrovik&)>& ask) {
+        ITrovik& engine = Idle(member);
+        if (!progress.is_none() && !PyCallable_Check(progress.ptr())) {
+            throw py::type_error(std::string(member) + ": progress must be callable");
+        }
+        RunSink sink(engine);
+        breakRequested_ = false;
+        ask(engine);
+        std::optional<py::error_already_set> breaking;
+        {
+            const BusyScope busy(busy_);
+            while (!sink.ready) {
+                WaitAWhile(engine);
+                if (!breaking) {
+                    breaking = ReportProgress(sink, progress);
+                }
+                if (!breaking && PyErr_CheckSignals() != 0) {
+                    breaking.emplace();
+                }
+                if (breaking) {
+                    breakRequested_ = true;
+                }
+            }
+        }
+        const Solution solution = engine.GetSolution();
+        // Ctrl-C keeps the route found so far; with none, and for any other exception, the
+        // exception goes on.
+        if (breaking && (!breaking->matches(PyExc_KeyboardInterrupt) || solution.Path.empty())) {
+            throw std::move(*breaking);
+        }
+        return SolutionAnswer(solution, breakRequested_);
+    }
+
+    void WaitAWhile(ITrovik& engine) {
+        const py::gil_scoped_release unlocked;
+        if (breakRequested_) {
+            // Repeated until the run ends: a Break before the search has begun is dropped.
+            engine.Break();
+        }
+        engine.WaitForEvents(kPollMs);
+    }
+
+    // Hands the noted reports to the callback; an exception from it ends the reporting.
+    static std::optional<py::error_already_set> ReportProgress(RunSink& sink,
+                                                               const py::object& progress) {
+        std::vector<int32_t> reports = std::move(sink.progress);
+        sink.progress.clear();
+        if (progress.is_none()) {
+            return std::nullopt;
+        }
+        for (const int32_t percent : reports) {
+            try {
+                progress(percent);
+            } catch (py::error_already_set& e) {
+                return std::move(e);
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::unique_ptr<ITrovik> engine_;
+    bool busy_ = false;  // read and written with the GIL held
+    // Set by break_ from any thread and by a breaking exception; read by the waiting thread.
+    std::atomic<bool> breakRequested_ = false;
+};
+
+// The engine's own time for route questions, for the binding's benchmark: the same calls as
+// Engine.route makes, from C++.
+double TimeRoutes(Engine& engine, const std::vector<std::pair<int32_t, int32_t>>& questions) {
+    ITrovik& trovik = engine.Idle("_time_routes");
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [a, b] : questions) {
+        trovik.GetPath1(a, b, false);
+        const Solution solution = trovik.GetSolution();
+        static_cast<void>(solution);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+void RegisterEngine(py::module_& m) {
+    using namespace pybind11::literals;
+    py::class_<Engine>(m, "Engine", R"(The path engine: a graph store with route, tour, connectivity
+and skeleton questions.
+
+Nodes are numbered 0 ... node_count - 1; edges by their order of addition. Route questions
+need compile() after every change of nodes or edges. Refusals raise trovik.Error with the
+engine's message and change nothing.)")
+        .def(py::init([](const std::optional<EngineSource>& source) {
+                 auto engine = std::make_unique<Engine>();
+                 if (source) {
+                     engine->Load(*source);
+                 }
+                 return engine;
+             }),
+             "source"_a = py::none(),
+             "A new engine, empty or holding a Map or a Graph (see load), compiled.")
+        .def_property(
+            "node_count", [](Engine& e) { return e.Idle("node_count").nodeCount(); },
+            [](Engine& e, int32_t n) { e.Idle("node_count").setNodeCount(n); },
+            "Number of nodes. Setting it removes every node and edge first.")
+        .def_property_readonly(
+            "edge_count", [](Engine& e) { return e.Idle("edge_count").edgeCount(); },
+            "Number of edges.")
+        .def(
+            "add_edge",
+            [](Engine& e, int32_t node1, int32_t node2, double weight, int32_t type) {
+                e.Idle("add_edge").AddEdge(node1, node2, weight, type);
+            },
+            "node1"_a, "node2"_a, "weight"_a, "type"_a = 1,
+            "Appends an edge: type 1 is two-way, any other value one-way from node1 to node2. "
+            "The weight is finite and not negative.")
+        .def(
+            "compile", [](Engine& e) { e.Unlocked("compile", [](ITrovik& t) { t.Compile(); }); },
+            "Makes the nodes and edges ready for route questions.")
+        .def(
+            "clear", [](Engine& e) { e.Idle("clear").Clear(); }, "Removes every node and edge.")
+        .def("load", &Engine::Load, "source"_a,
+             "Replaces nodes and edges by those of a Map or a Graph (from read_graph), in their "
+             "order, and compiles. A graph the engine refuses leaves it empty.")
+        .def(
+            "set_map_array",
+            [](Engine& e, const py::object& data) {
+                const ByteBuffer buffer(data);
+                e.Unlocked("set_map_array", [&](ITrovik& t) { t.SetMapArray(buffer.bytes()); });
+            },
+            "data"_a,
+            "Replaces nodes and edges by those of a map array (bytes) and compiles. A damaged "
+            "array raises trovik.Error and leaves the engine empty.")
+        .def("route", &Engine::Route, "a"_a, "b"_a,
+             "The lightest route from a to b; an empty path with weight 0 when there is none.")
+        .def("route_through", &Engine::RouteThrough, "a"_a, "b"_a, "via"_a, py::kw_only(),
+             "progress"_a = py::none(),
+             R"(A route from a to b through every node of via, in the best order found.
+
+Runs on the engine's worker with the GIL released; progress(percent) is called on this thread.
+Ctrl-C stops the search: the answer is then the route found so far, an InterruptedSolution,
+or KeyboardInterrupt goes on when there is none.)")
+        .def("tour", &Engine::Tour, "a"_a, py::kw_only(), "progress"_a = py::none(),
+             "A closed tour from a through every other node and back; runs as route_through "
+             "does.")
+        .def("tour_through", &Engine::TourThrough, "a"_a, "via"_a, py::kw_only(),
+             "progress"_a = py::none(),
+             "A closed tour from a through every node of via and back; runs as route_through "
+             "does.")
+        .def("break_", &Engine::Break,
+             "Asks a running tour or route_through (8 or more via nodes) to stop early; may be "
+             "called from any thread. The run then answers an InterruptedSolution.")
+        .def_property_readonly(
+            "solution",
+            [](Engine& e) { return SolutionAnswer(e.Idle("solution").GetSolution(), false); },
+            "The route of the last question.")
+        .def(
+            "in_one_component",
+            [](Engine& e, const std::vector<int32_t>& nodes) {
+                return e.Unlocked("in_one_component",
+                                  [&](ITrovik& t) { return t.InOneComponent(nodes); });
+            },
+            "nodes"_a, "Whether every listed node can be reached from the first.")
+        .def_property_readonly(
+            "connectivity",
+            [](Engine& e) {
+                return e.Unlocked("connectivity", [](ITrovik& t) { return t.connectivity(); });
+            },
+            "Whether every node can be reached from node 0; False when not compiled.")
+        .def(
+            "skeleton",
+            [](Engine& e) -> SkeletonObject {
+                const SkeletonTree tree =
+                    e.Unlocked("skeleton", [](ITrovik& t) { return t.Skeleton(); });
+                return MakeTuple(Types().Skeleton, py::make_tuple(tree.Skeleton, tree.Weight));
+            },
+            "The minimum spanning tree grown from node 0, as edge indexes in the order it grew, "
+            "and its weight; empty when the graph is too small, not compiled, not connected "
+            "from node 0, or has a one-way edge.")
+        .def_property(
+            "heuristic_level",
+            [](Engine& e) { return e.Idle("heuristic_level").heuristicLevel(); },
+            [](Engine& e, int32_t level) { e.Idle("heuristic_level").setHeuristicLevel(level); },
+            "Search effort for routes through 11 or more via nodes; higher searches wider.")
+        .def_property(
+            "improve_routes",
+            [](Engine& e) { return e.Idle("improve_routes").improveRoutes(); },
+            [](Engine& e, bool on) { e.Idle("improve_routes").setImproveRoutes(on); },
+            "Routes through 11 or more via nodes in a better order: the lightest order up to 16 "
+            "via nodes, local search beyond; never heavier than without it. Off by default.")
+        .def(
+            "edge_type", [](Engine& e, int32_t index) { return e.Idle("edge_type").GetEdgeType(index); },
+            "index"_a, "The stored type byte of an edge, 0 ... 255.")
+        .def(
+            "edge_weight",
+            [](Engine& e, int32_t index) { return e.Idle("edge_weight").GetEdgeWeight(index); },
+            "index"_a, "The weight of an edge.");
+
+    m.def("_time_routes", &TimeRoutes, "engine"_a, "questions"_a,
+          "Seconds the engine alone takes for the (a, b) route questions; for the benchmark.");
+}
+
+}  // namespace trovik::python

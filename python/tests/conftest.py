@@ -1,0 +1,24 @@
+import os
+import pathlib
+
+import pytest
+
+import trovik
+
+
+@pytest.fixture
+def testdata() -> pathlib.Path:
+    return pathlib.Path(os.environ["TROVIK_TESTDATA"])
+
+
+@pytest.fixture
+def metro() -> trovik.Map:
+    return trovik.Map.stock("Metro")
+
+
+@pytest.fixture
+def long_tour_engine(testdata) -> trovik.Engine:
+    """An engine whose tour from node 0 searches for seconds: a wide beam over 52 cities."""
+    engine = trovik.Engine(trovik.read_graph(testdata / "berlin52.tsp"))
+    engine.heuristic_level = 40
+    return engine
