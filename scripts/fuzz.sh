@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
-targets=(codec_unpack_fuzzer codec_roundtrip_fuzzer)
+targets=(codec_unpack_fuzzer codec_roundtrip_fuzzer graphml_fuzzer)
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTROVIK_WERROR=ON -DTROVIK_BUILD_FUZZ=ON -DTROVIK_BUILD_GUI=OFF -DTROVIK_BUILD_BENCH=OFF \

@@ -6,8 +6,12 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    zlib1g-dev libboost-graph-dev
-    qt6-base-dev fonts-dejavu-core
+    zlib1g-dev libboost-graph-dev libexpat1-dev time
+    qt6-base-dev fonts-dejavu-core libfontconfig-dev
+    python3-dev pybind11-dev python3-pytest mypy
+    pkgconf man-db librsvg2-bin
+    desktop-file-utils appstream shared-mime-info libglib2.0-bin
+    xvfb xauth
 )
 
 missing=()

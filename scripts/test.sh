@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds with -Werror and runs every test, and runs them again
-# in a build with AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests of worker
-# threads (label async) repeatedly under ThreadSanitizer, and ends with a short fuzzing run.
+# Installs what is missing, then builds with -Werror and runs every test (the desktop window's
+# also on an Xvfb X server), and runs them again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs the tests of worker threads (label async) repeatedly under
+# ThreadSanitizer, and ends with a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,6 +19,10 @@ configure_build_test() {  # name, then extra cmake arguments
 }
 
 configure_build_test ci -DCMAKE_BUILD_TYPE=Release
+
+# The desktop window once more on a real X server: Xvfb with Qt's xcb platform.
+echo "=== demo under Xvfb"
+QT_QPA_PLATFORM=xcb xvfb-run -a build/ci/demo/demo_tests
 configure_build_test asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVIK_BUILD_BENCH=OFF \
     -DTROVIK_SANITIZE=address,undefined
 
