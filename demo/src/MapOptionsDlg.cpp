@@ -42,8 +42,9 @@ const ControlRow kOptionsRows[] = {
     {kNoId, K::Label, "Back color", {277, 95, 45, 8}, DU},
     {kNodeSizeList, K::DropList, "", {79, 76, 37, 13}, DU},
     {kMarkSizeList, K::DropList, "", {79, 94, 37, 13}, DU},
-    {kEdgeWidthList, K::DropList, "", {189, 76, 57, 13}, DU},
-    {kQualityList, K::DropList, "Low quality|High quality", {189, 94, 57, 13}, DU},
+    // 70 units rather than 57, so that "High quality" shows whole in this system's font.
+    {kEdgeWidthList, K::DropList, "", {189, 76, 70, 13}, DU},
+    {kQualityList, K::DropList, "Low quality|High quality", {189, 94, 70, 13}, DU},
     {kGraphColorSwatch, K::Swatch, "", {327, 76, 20, 15}, DU},
     {kGraphColorButton, K::Button, "...", {352, 76, 20, 15}, DU},
     {kBackColorSwatch, K::Swatch, "", {327, 93, 20, 15}, DU},

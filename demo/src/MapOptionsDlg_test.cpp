@@ -117,6 +117,11 @@ TEST_F(OptionsDialog, ThePreviewDrawsTheSampleAndTriesEachChangeAtOnce) {
         EXPECT_TRUE(preview.edgeWeightVisible());
         EXPECT_EQ(preview.statusBarStatus(), 2);
         EXPECT_EQ(preview.widget()->size(), QSize(561, 276));
+        for (int32_t list : {kNodeFontList, kEdgeFontList}) {
+            ASSERT_EQ(In<QComboBox>(d, list)->count(), preview.fontCount());
+            ASSERT_GT(preview.fontCount(), 0);
+            EXPECT_EQ(In<QComboBox>(d, list)->itemText(0).toStdU16String(), preview.GetFontName(0));
+        }
 
         trace_.Clear();
         Pick(d, kNodeSizeList, 3);
