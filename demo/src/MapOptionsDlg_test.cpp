@@ -5,6 +5,7 @@
 
 #include "DemoTestWindow.h"
 #include "MapOptionsDlg.h"
+#include "NewMapDlg.h"
 
 namespace trovik::demo::testing {
 namespace {
@@ -25,6 +26,26 @@ protected:
         emit combo->activated(entry);
     }
 };
+
+// Every control of both dialogs lies inside its fixed client area.
+TEST_F(OptionsDialog, BothDialogsHoldTheirControlsInsideTheirSize) {
+    const auto inside = [](QDialog& dialog, QSize size) {
+        EXPECT_EQ(dialog.size(), size);
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+        const QRect client(QPoint(0, 0), dialog.size());
+        for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(client.contains(child->geometry())) << child->objectName().toStdString();
+        }
+    };
+    Open([&](CMapOptions& d) {
+        EXPECT_EQ(d.windowTitle(), "Options");
+        inside(d, {590, 642});  // 393 x 395 dialog units
+    });
+    OpenDialog<CNewMapDlg>(kNewButton, [&](CNewMapDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "New Map");
+        inside(d, {366, 195});  // 244 x 120 dialog units
+    });
+}
 
 TEST_F(OptionsDialog, CancelEscapeAndTheCloseBoxApplyNothing) {
     const std::function<void(CMapOptions&)> leaves[] = {
