@@ -1,17 +1,10 @@
 #include "CTrovikDemoDlg.h"
 
-#include <algorithm>
-
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFrame>
-#include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QTabBar>
 
 #include "DemoLayout.h"
@@ -24,18 +17,7 @@ namespace {
 using plotara::PlotaraEventDispId;
 
 const QRect kControlPlace{178, 95, 759, 502};
-const QString kHeaderText = QStringLiteral(
-    "This is a prototype of your application. It demonstrates how to use main features of "
-    "OVPlotara and of OVTrovikPath libraries.");
-const QString kEditHint =
-    QStringLiteral("Click on the map and create new node or select existing one");
-// Group captions sit on the frame's top line, which stops at the caption.
-const QString kGroupStyle = QStringLiteral(
-    "QGroupBox { border: 1px solid palette(mid); border-radius: 3px; margin-top: 6px; }"
-    "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 2px;"
-    " background-color: palette(window); }");
 constexpr int32_t kAddAndEditNodeEntry = 1;  // of the Edit mode list
-constexpr int32_t kAddAndEditNodeMode = 1;
 
 // The view check boxes in the order of the view flags, with the property each one sets.
 struct ViewBox {
@@ -52,73 +34,6 @@ const ViewBox kViewBoxes[] = {
 };
 constexpr std::array<bool, 6> kStartViewFlags = {true, true, true, false, true, true};
 
-QWidget* CreateWidget(const ControlRow& row, QWidget* parent) {
-    const QStringList items = QString::fromUtf8(row.caption).split('|', Qt::SkipEmptyParts);
-    switch (row.kind) {
-        case ControlKind::Band: {
-            auto* band = new QFrame(parent);
-            band->setAutoFillBackground(true);
-            band->setPalette(QPalette(Qt::white));
-            return band;
-        }
-        case ControlKind::Picture: {
-            auto* picture = new QLabel(parent);
-            picture->setPixmap(ApplicationPicture(DialogUnitsToPixels(row.place).size()));
-            return picture;
-        }
-        case ControlKind::HeaderText: {
-            auto* text = new QLabel(kHeaderText, parent);
-            text->setStyleSheet(QStringLiteral("color: rgb(0, 0, 120); background: white;"));
-            return text;
-        }
-        case ControlKind::TabBar: {
-            auto* tabs = new QTabBar(parent);
-            tabs->setExpanding(false);
-            for (const QString& item : items) {
-                tabs->addTab(item);
-            }
-            tabs->setCurrentIndex(0);
-            return tabs;
-        }
-        case ControlKind::Group: {
-            auto* group = new QGroupBox(items.value(0), parent);
-            group->setStyleSheet(kGroupStyle);
-            return group;
-        }
-        case ControlKind::Button: {
-            auto* button = new QPushButton(items.value(0), parent);
-            button->setAutoDefault(false);  // Enter presses no button
-            return button;
-        }
-        case ControlKind::CheckBox:
-            return new QCheckBox(items.value(0), parent);
-        case ControlKind::Label:
-            return new QLabel(items.value(0), parent);
-        case ControlKind::DropList: {
-            auto* list = new QComboBox(parent);
-            list->addItems(items);
-            return list;
-        }
-        case ControlKind::HintLine: {
-            auto* hint = new QLineEdit(parent);
-            hint->setReadOnly(true);
-            return hint;
-        }
-        case ControlKind::Edit:
-            return new QLineEdit(parent);
-        case ControlKind::ListBox:
-            return new QListWidget(parent);
-        case ControlKind::Swatch: {
-            auto* swatch = new QFrame(parent);
-            swatch->setFrameShape(QFrame::Box);
-            swatch->setAutoFillBackground(true);
-            swatch->setPalette(QPalette(Qt::white));
-            return swatch;
-        }
-    }
-    return nullptr;
-}
-
 bool ShownOnTab(ControlTab tab, int32_t selected) {
     return tab == ControlTab::Both || (tab == ControlTab::ViewMap && selected == 0) ||
            (tab == ControlTab::EditMap && selected != 0);
@@ -127,12 +42,8 @@ bool ShownOnTab(ControlTab tab, int32_t selected) {
 }  // namespace
 
 CTrovikDemoDlg::CTrovikDemoDlg(const DemoObjects& objects, QWidget* parent)
-    : QDialog(parent), m_prompts(std::make_unique<DialogPrompts>(this)) {
+    : DemoDialog(kMainWindowUnits, parent), m_prompts(std::make_unique<DialogPrompts>(this)) {
     setWindowIcon(ApplicationIcon());
-    QFont dialogFont = font();
-    dialogFont.setPixelSize(11);  // 8 points at 96 dpi, the size the layout is measured in
-    setFont(dialogFont);
-    setFixedSize(DemoClientRect().size());
     CreateObjects(objects);
     CreateControls();
     ConnectControls();
@@ -152,9 +63,10 @@ CTrovikDemoDlg::~CTrovikDemoDlg() {
 }
 
 void CTrovikDemoDlg::CreateObjects(const DemoObjects& objects) {
+    m_createControl = objects.createControl;
     m_controlHost = new QWidget(this);
     m_controlHost->setGeometry(kControlPlace);
-    m_control = objects.createControl ? objects.createControl(m_controlHost) : nullptr;
+    m_control = m_createControl ? m_createControl(m_controlHost) : nullptr;
     if (m_control == nullptr) {
         throw StartupError("Cannot create OVPlotara control.");
     }
@@ -177,18 +89,9 @@ void CTrovikDemoDlg::CreateObjects(const DemoObjects& objects) {
 }
 
 void CTrovikDemoDlg::CreateControls() {
+    BuildControls(DemoLayout());
     for (const ControlRow& row : DemoLayout()) {
-        QWidget* parent = row.parent ? Control(row.parent) : this;
-        QWidget* widget = CreateWidget(row, parent);
-        widget->setObjectName(QString::number(row.id));
-        QRect place = row.units == Units::DialogUnits ? DialogUnitsToPixels(row.place) : row.place;
-        if (row.kind == ControlKind::CheckBox || row.kind == ControlKind::Label) {
-            // This system's font runs wider than the one the places were measured with; a
-            // caption takes the room it needs to the right rather than being cut off.
-            place.setWidth(std::max(place.width(), widget->sizeHint().width()));
-        }
-        widget->setGeometry(place);
-        widget->setVisible(row.parent != 0 || ShownOnTab(row.tab, 0));
+        Control(row.id)->setVisible(row.parent != 0 || ShownOnTab(row.tab, 0));
     }
     m_tabs = static_cast<QTabBar*>(Control(kTabs));
     m_tabs->resize(164, m_tabs->tabRect(0).height() + 2);
@@ -218,22 +121,21 @@ void CTrovikDemoDlg::ConnectControls() {
     ConnectChoice(kMiniMapList, [this](int32_t entry) { m_control->setMiniMapStatus(entry); });
     ConnectChoice(kStockMapList, [this](int32_t entry) { GenerateStockMap(entry); });
     ConnectChoice(kSelectNodeList, [this](int32_t entry) { ChooseSelectNode(entry); });
+    Connect(kNewButton, [this] { StartNewMap(); });
     Connect(kOpenButton, [this] { OpenMap(); });
     Connect(kSaveButton, [this] { SaveMap(); });
+    Connect(kOptionsButton, [this] { ShowOptions(); });
     Connect(kPathStartFinish, [this] { PathStartFinish(); });
     Connect(kPathStartStart, [this] { PathStartStart(); });
     Connect(kSkeletonButton, [this] { ShowSkeleton(); });
     Connect(kResetButton, [this] { ResetSolutionView(); });
     Connect(kBreakButton, [this] { m_engine->Break(); });
     Connect(kCloseButton, [this] { Close(); });
+    ConnectEditControls();
 }
 
 void CTrovikDemoDlg::SetPrompts(std::unique_ptr<IUserPrompts> prompts) {
     m_prompts = std::move(prompts);
-}
-
-QWidget* CTrovikDemoDlg::Control(int32_t id) const {
-    return findChild<QWidget*>(QString::number(id));
 }
 
 void CTrovikDemoDlg::RunHandler(const std::function<void()>& handler) {
@@ -263,16 +165,32 @@ void CTrovikDemoDlg::StoreBoundValues() {
     for (size_t i = 0; i < m_viewFlags.size(); ++i) {
         m_viewFlags[i] = static_cast<QCheckBox*>(Control(kViewBoxes[i].id))->isChecked();
     }
-    m_hint = static_cast<QLineEdit*>(Control(kHintLine))->text();
-    m_mapNameText = static_cast<QLineEdit*>(Control(kMapNameEdit))->text();
+    for (const auto& [id, text] : BoundTexts()) {
+        *text = static_cast<QLineEdit*>(Control(id))->text();
+    }
+    m_keyEdge = static_cast<QCheckBox*>(Control(kKeyEdgeBox))->isChecked();
 }
 
 void CTrovikDemoDlg::ShowBoundValues() {
     for (size_t i = 0; i < m_viewFlags.size(); ++i) {
         static_cast<QCheckBox*>(Control(kViewBoxes[i].id))->setChecked(m_viewFlags[i]);
     }
-    static_cast<QLineEdit*>(Control(kHintLine))->setText(m_hint);
-    static_cast<QLineEdit*>(Control(kMapNameEdit))->setText(m_mapNameText);
+    for (const auto& [id, text] : BoundTexts()) {
+        static_cast<QLineEdit*>(Control(id))->setText(*text);
+    }
+    static_cast<QCheckBox*>(Control(kKeyEdgeBox))->setChecked(m_keyEdge);
+}
+
+std::array<std::pair<int32_t, QString*>, 9> CTrovikDemoDlg::BoundTexts() {
+    return {{{kHintLine, &m_hint},
+             {kMapNameEdit, &m_mapNameText},
+             {kNodeXEdit, &m_nodeXText},
+             {kNodeYEdit, &m_nodeYText},
+             {kNodeNameEdit, &m_nodeNameText},
+             {kMarkXEdit, &m_markXText},
+             {kMarkYEdit, &m_markYText},
+             {kMarkNameEdit, &m_markNameText},
+             {kEdgeWeightEdit, &m_edgeWeightText}}};
 }
 
 void CTrovikDemoDlg::SetViewFlag(int32_t box) {
@@ -319,9 +237,7 @@ void CTrovikDemoDlg::ShowTab(int32_t tab) {
     if (tab != 0) {
         ResetSolutionView();
         m_mapSnapshot = m_control->GetMapArray();
-        static_cast<QComboBox*>(Control(kEditModeList))->setCurrentIndex(kAddAndEditNodeEntry);
-        m_control->setMapMode(kAddAndEditNodeMode);
-        m_hint = kEditHint;
+        SelectEditMode(kAddAndEditNodeEntry);
         m_control->ResetUndoRedoSession();
     } else {
         m_control->setMapMode(0);
@@ -345,9 +261,6 @@ void CTrovikDemoDlg::HandleControlEvent(PlotaraEventDispId event, int32_t argume
             m_viewFlags[5] = argument == 0;
             ShowBoundValues();
             break;
-        case PlotaraEventDispId::OnNodeAdded:
-            m_control->ResetNodeStatus();
-            break;
         case PlotaraEventDispId::OnUndoEnable:
         case PlotaraEventDispId::OnUndoDisable: {
             const bool enable = event == PlotaraEventDispId::OnUndoEnable;
@@ -359,7 +272,8 @@ void CTrovikDemoDlg::HandleControlEvent(PlotaraEventDispId event, int32_t argume
         case PlotaraEventDispId::OnRedoDisable:
             Control(kRedoButton)->setEnabled(event == PlotaraEventDispId::OnRedoEnable);
             break;
-        default:  // the selection panels' events arrive with the Edit map tab's panels
+        default:
+            HandleElementEvent(event, argument);
             break;
     }
 }
@@ -421,14 +335,6 @@ void CTrovikDemoDlg::SaveMap() {
 void CTrovikDemoDlg::Close() {
     StoreBoundValues();
     accept();
-}
-
-void CTrovikDemoDlg::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();  // Enter does nothing; Escape still ends the window
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace trovik::demo

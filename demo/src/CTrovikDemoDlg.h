@@ -10,11 +10,13 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
-#include <QDialog>
+#include <QPoint>
 #include <QString>
 
+#include "DemoDialog.h"
 #include "UserPrompts.h"
 #include "plotara/IPlotara.h"
 #include "trovik/ITrovik.h"
@@ -39,7 +41,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class CTrovikDemoDlg final : public QDialog {
+class CTrovikDemoDlg final : public DemoDialog {
     Q_OBJECT
 
 public:
@@ -81,11 +83,12 @@ public:
 
     plotara::IPlotara& control() { return *m_control; }
     ITrovik& engine() { return *m_engine; }
-    // A child control by its numeric id (its object name).
-    QWidget* Control(int32_t id) const;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // The selection panels of the Edit map tab: each shows its own group and hides the other
+    // two, whose indexes become -1.
+    void ShowNodePanel();
+    void ShowMarkPanel();
+    void ShowEdgePanel();
 
 private:
     void CreateObjects(const DemoObjects& objects);
@@ -95,11 +98,38 @@ private:
     void ConnectChoice(int32_t id, std::function<void(int32_t)> handler);
     void StoreBoundValues();
     void ShowBoundValues();
+    // The edit fields bound to text values, with their values.
+    std::array<std::pair<int32_t, QString*>, 9> BoundTexts();
     void ShowTab(int32_t tab);
     void SetViewFlag(int32_t box);
     void ChooseSelectNode(int32_t entry);
     void OpenMap();
     void SaveMap();
+    // The Options dialog; on Ok every setting goes to the control and the engine.
+    void ShowOptions();
+    // The New map dialog; on Ok an empty map of its size or picture in the Edit map tab.
+    void StartNewMap();
+    // The Edit map tab: modes, map name, panel fills from the control's events, Apply buttons
+    // and history.
+    void ConnectEditControls();
+    // Selects an entry of the Edit mode list with its map mode and hint.
+    void SelectEditMode(int32_t entry);
+    void ChooseEditMode(int32_t entry);
+    void RenameMap();
+    void HandleElementEvent(plotara::PlotaraEventDispId event, int32_t index);
+    void ShowPanel(int32_t panel);
+    void FillNodePanel(int32_t node);
+    void FillMarkPanel(int32_t mark);
+    void FillEdgePanel(int32_t edge);
+    // Refreshes a panel's X and Y fields alone.
+    void ShowPlace(int32_t xField, int32_t yField, int32_t x, int32_t y);
+    void ChooseMarkColor();
+    // The panel's X and Y fields as whole numbers; a message for the first that is not one.
+    std::optional<QPoint> ReadPlace(int32_t xField, int32_t yField);
+    void ApplyNode();
+    void ApplyMark();
+    void ApplyEdge();
+    void ResetAllChanges();
     void Close();
     void ClearResults();
     // Starts a route run with `count` visit nodes: synchronous calls end with ShowSolution,
@@ -111,6 +141,8 @@ private:
     // still ends, so the control repaints and takes its undo step.
     void InUpdateBatch(const std::function<void()>& batch);
 
+    // Makes the main control, and the Options dialog's preview.
+    std::function<plotara::IPlotara*(QWidget* host)> m_createControl;
     QWidget* m_controlHost = nullptr;        // owns the control's widget; destroyed first
     plotara::IPlotara* m_control = nullptr;  // lives as long as m_controlHost
     std::unique_ptr<ITrovik> m_engine;
@@ -125,6 +157,11 @@ private:
     std::array<bool, 6> m_viewFlags{};  // Nodes, Edges, Marks, Weight, Shadow, Status bar
     QString m_hint;
     QString m_mapNameText;
+    QString m_nodeXText, m_nodeYText, m_nodeNameText;  // Selected node panel
+    QString m_markXText, m_markYText, m_markNameText;  // Selected mark panel
+    QString m_edgeWeightText;                          // Selected edge panel
+    bool m_keyEdge = false;                            // its Key edge box
+    uint32_t m_markColor = 0xFFFFFF;  // the mark panel's colour, 0x00BBGGRR; white at start
 
     int32_t m_nodeIndex = -1;  // element shown in the selection panels; -1 none
     int32_t m_markIndex = -1;

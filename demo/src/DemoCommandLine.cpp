@@ -25,15 +25,17 @@ ParsedCommandLine Refuse(const QString& error) {
 const char kDemoUsage[] =
     "usage: TrovikDemo [FILE.qmx]\n"
     "       TrovikDemo [FILE.qmx] --screenshot OUT.png [--stock 0|1|2|3] "
-    "[--route START,FINISH[,VISIT...]] [--skeleton]\n";
+    "[--route START,FINISH[,VISIT...]] [--skeleton]\n"
+    "                  [--tab view|edit] [--select node|edge|mark] [--dialog options|newmap]\n";
 
 ParsedCommandLine ParseDemoCommandLine(const QStringList& arguments) {
     DemoCommand command;
     bool screenshotOnly = false;  // an option that only a screenshot uses was given
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        const bool takesValue =
-            argument == "--screenshot" || argument == "--stock" || argument == "--route";
+        const bool takesValue = argument == "--screenshot" || argument == "--stock" ||
+                                argument == "--route" || argument == "--tab" ||
+                                argument == "--select" || argument == "--dialog";
         if (takesValue && i + 1 == arguments.size()) {
             return Refuse(argument + " needs a value");
         }
@@ -66,6 +68,26 @@ ParsedCommandLine ParseDemoCommandLine(const QStringList& arguments) {
         } else if (argument == "--skeleton") {
             command.skeleton = true;
             screenshotOnly = true;
+        } else if (argument == "--tab") {
+            const QString tab = arguments[++i];
+            if (tab != "view" && tab != "edit") {
+                return Refuse("--tab takes view or edit, not \"" + tab + "\"");
+            }
+            command.editTab = tab == "edit";
+            screenshotOnly = true;
+        } else if (argument == "--select") {
+            command.select = arguments[++i];
+            if (!QStringList{"node", "edge", "mark"}.contains(command.select)) {
+                return Refuse("--select takes node, edge or mark, not \"" + command.select + "\"");
+            }
+            command.editTab = true;  // the panels live on the Edit map tab
+            screenshotOnly = true;
+        } else if (argument == "--dialog") {
+            command.dialog = arguments[++i];
+            if (command.dialog != "options" && command.dialog != "newmap") {
+                return Refuse("--dialog takes options or newmap, not \"" + command.dialog + "\"");
+            }
+            screenshotOnly = true;
         } else if (argument.startsWith('-')) {
             return Refuse("unknown option " + argument);
         } else if (!command.mapFile.isEmpty()) {
@@ -75,7 +97,9 @@ ParsedCommandLine ParseDemoCommandLine(const QStringList& arguments) {
         }
     }
     if (screenshotOnly && command.screenshotPath.isEmpty()) {
-        return Refuse("--stock, --route and --skeleton go with --screenshot");
+        return Refuse(
+            "--stock, --route, --skeleton, --tab, --select and --dialog go with "
+            "--screenshot");
     }
     return {command, {}};
 }

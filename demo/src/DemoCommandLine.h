@@ -3,6 +3,7 @@
 // The program's command line:
 //   TrovikDemo [FILE.qmx]
 //   TrovikDemo [FILE.qmx] --screenshot OUT.png [--stock N] [--route S,F[,VISIT...]] [--skeleton]
+//              [--tab view|edit] [--select node|edge|mark] [--dialog options|newmap]
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,9 @@ struct DemoCommand {
     std::optional<int32_t> stock;  // stock map list entry to build first, 0 ... 3
     std::vector<int32_t> route;    // start, finish, then the visit nodes; empty for none
     bool skeleton = false;         // show the skeleton
+    bool editTab = false;          // show the Edit map tab
+    QString select;                // "node", "edge" or "mark": its panel; empty for none
+    QString dialog;                // "options" or "newmap": that dialog alone; empty for none
 };
 
 struct ParsedCommandLine {

@@ -22,6 +22,19 @@ TEST(DemoCommandLine, AcceptsTheWindowAndTheScreenshotForms) {
     EXPECT_EQ(shot.command->stock, 3);
     EXPECT_EQ(shot.command->route, (std::vector<int32_t>{0, 29, 5, 7}));
     EXPECT_TRUE(shot.command->skeleton);
+    EXPECT_FALSE(shot.command->editTab);
+
+    const ParsedCommandLine panel =
+        ParseDemoCommandLine({"--screenshot", "out.png", "--select", "edge"});
+    ASSERT_TRUE(panel.command) << panel.error.toStdString();
+    EXPECT_EQ(panel.command->select, "edge");
+    EXPECT_TRUE(panel.command->editTab);  // the panels are on the Edit map tab
+
+    const ParsedCommandLine dialog =
+        ParseDemoCommandLine({"--screenshot", "out.png", "--tab", "edit", "--dialog", "newmap"});
+    ASSERT_TRUE(dialog.command) << dialog.error.toStdString();
+    EXPECT_TRUE(dialog.command->editTab);
+    EXPECT_EQ(dialog.command->dialog, "newmap");
 }
 
 TEST(DemoCommandLine, RefusesWhatItCannotUseWithAReason) {
@@ -38,8 +51,16 @@ TEST(DemoCommandLine, RefusesWhatItCannotUseWithAReason) {
         {{"--screenshot", "a.png", "--route", "0,99999999999"},
          "--route takes node numbers, not \"99999999999\""},
         {{"--screenshot", "a.png", "--route", "0,x"}, "--route takes node numbers, not \"x\""},
-        {{"--stock", "1"}, "--stock, --route and --skeleton go with --screenshot"},
-        {{"--skeleton"}, "--stock, --route and --skeleton go with --screenshot"},
+        {{"--screenshot", "a.png", "--tab", "route"}, "--tab takes view or edit, not \"route\""},
+        {{"--screenshot", "a.png", "--select", "Node"},
+         "--select takes node, edge or mark, not \"Node\""},
+        {{"--screenshot", "a.png", "--dialog", "save"},
+         "--dialog takes options or newmap, not \"save\""},
+        {{"--screenshot", "a.png", "--dialog"}, "--dialog needs a value"},
+        {{"--stock", "1"},
+         "--stock, --route, --skeleton, --tab, --select and --dialog go with --screenshot"},
+        {{"--select", "mark"},
+         "--stock, --route, --skeleton, --tab, --select and --dialog go with --screenshot"},
         {{"--zoom"}, "unknown option --zoom"},
         {{"a.qmx", "b.qmx"}, "only one map file can be opened"},
     };

@@ -12,7 +12,12 @@ constexpr Units PX = Units::Pixels;
 const ControlRow kRows[] = {
     {1003, K::Band, "", {0, 0, 636, 34}, DU},
     {129, K::Picture, "", {15, 7, 26, 21}, DU},
-    {1004, K::HeaderText, "", {62, 13, 542, 12}, DU},
+    {1004,
+     K::HeaderText,
+     "This is a prototype of your application. It demonstrates how to use main features of "
+     "OVPlotara and of OVTrovikPath libraries.",
+     {62, 13, 542, 12},
+     DU},
     {1005, K::TabBar, "View map|Edit map", {3, 38, 0, 0}, DU},
     {1007, K::Group, "Zoom", {178, 604, 760, 66}},
     {1008, K::Button, "Actual size", {310, 623, 118, 30}},
@@ -105,7 +110,7 @@ std::span<const ControlRow> DemoLayout() {
 }
 
 QRect DemoClientRect() {
-    return DialogUnitsToPixels({0, 0, 638, 496});
+    return DialogUnitsToPixels(QRect(QPoint(0, 0), kMainWindowUnits));
 }
 
 QRect DialogUnitsToPixels(const QRect& units) {

@@ -2,13 +2,14 @@
 
 // The main window's controls as one table: id, kind, caption or list entries, place and the tab
 // that shows them. Places are client pixels, or dialog units of the window's 8-point font
-// where the row says so.
+// where the row says so. The dialogs lay themselves out from tables of the same rows.
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include <QRect>
+#include <QSize>
 
 namespace trovik::demo {
 
@@ -51,6 +52,21 @@ enum ControlId : int32_t {
     kUndoButton = 1072,
     kRedoButton = 1073,
     kResetAllButton = 1074,
+    kNodeXEdit = 1046,
+    kNodeYEdit = 1048,
+    kNodeNameEdit = 1050,
+    kNodeTypeList = 1052,
+    kNodeApply = 1053,
+    kMarkXEdit = 1056,
+    kMarkYEdit = 1058,
+    kMarkNameEdit = 1060,
+    kMarkSwatch = 1061,
+    kMarkApply = 1062,
+    kMarkColorButton = 1063,
+    kEdgeWeightEdit = 1066,
+    kEdgeApply = 1067,
+    kEdgeTypeList = 1068,
+    kKeyEdgeBox = 1069,
     kApplicationBitmap = 129,
 };
 
@@ -71,7 +87,8 @@ enum class ControlKind {
     HintLine,  // read-only edit
     Edit,
     ListBox,
-    Swatch,  // colour swatch of the mark panel
+    Swatch,    // colour swatch
+    TrackBar,  // horizontal slider with a tick per step
 };
 
 enum class ControlTab {
@@ -83,6 +100,9 @@ enum class ControlTab {
 };
 
 enum class Units { Pixels, DialogUnits };
+
+// A row of a dialog's table that no handler addresses.
+inline constexpr int32_t kNoId = -1;
 
 struct ControlRow {
     int32_t id;
@@ -97,7 +117,8 @@ struct ControlRow {
 // Every control of the main window, parents before their children.
 std::span<const ControlRow> DemoLayout();
 
-// The client area: the template's 638 x 496 dialog units.
+// The main window's client area in dialog units, and in pixels.
+inline constexpr QSize kMainWindowUnits{638, 496};
 QRect DemoClientRect();
 
 // Dialog units to pixels for the 8-point dialog font at 96 dpi: 6 pixels across per 4 units,

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTabBar>
 
 #include <cstdio>
 
@@ -36,10 +38,71 @@ void ShowRoute(CTrovikDemoDlg& window, const std::vector<int32_t>& route) {
     }
 }
 
+bool SavePicture(QWidget& widget, const QString& file) {
+    widget.show();
+    QApplication::processEvents();
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!widget.grab().toImage().save(path, "PNG")) {
+        std::fprintf(stderr, "TrovikDemo: cannot write %s\n", path.toLocal8Bit().constData());
+        return false;
+    }
+    std::printf("TrovikDemo: the %s is in %s\n", widget.parent() ? "dialog" : "window",
+                path.toLocal8Bit().constData());
+    return true;
+}
+
+// Messages to standard error; a dialog is written to the screenshot file and cancelled.
+class DialogPicturePrompts final : public StandardErrorPrompts {
+public:
+    explicit DialogPicturePrompts(QString file) : file_(std::move(file)) {}
+    bool RunDialog(QDialog& dialog) override {
+        written = SavePicture(dialog, file_);
+        return false;
+    }
+    bool written = false;
+
+private:
+    QString file_;
+};
+
+// As a person's choice in a drop list.
+void Choose(CTrovikDemoDlg& window, int32_t list, int entry) {
+    auto* combo = static_cast<QComboBox*>(window.Control(list));
+    combo->setCurrentIndex(entry);
+    emit combo->activated(entry);
+}
+
+// The first element of the kind selected on the map and shown in its panel, as a click on it
+// in its edit mode would; a map without a mark gets one beside its first node.
+void SelectElement(CTrovikDemoDlg& window, const QString& kind) {
+    using plotara::PlotaraEventDispId;
+    plotara::IPlotara& control = window.control();
+    if (kind == "node" && control.nodeCount() > 0) {
+        Choose(window, kEditModeList, 1);
+        control.setSelectedNode(0);
+        window.HandleControlEvent(PlotaraEventDispId::OnNodeSelected, 0);
+    } else if (kind == "edge" && control.edgeCount() > 0) {
+        Choose(window, kEditModeList, 3);
+        control.setSelectedEdge(0);
+        window.HandleControlEvent(PlotaraEventDispId::OnEdgeSelected, 0);
+    } else if (kind == "mark") {
+        Choose(window, kEditModeList, 5);
+        if (control.markCount() == 0) {
+            const bool node = control.nodeCount() > 0;
+            control.AddMark(node ? control.GetNodeX(0) + 30 : 40,
+                            node ? control.GetNodeY(0) - 30 : 40, 0x0000C0, u"Mark");
+        }
+        control.setSelectedMark(0);
+        window.HandleControlEvent(PlotaraEventDispId::OnMarkSelected, 0);
+    }
+}
+
 }  // namespace
 
 int WriteScreenshot(CTrovikDemoDlg& window, const DemoCommand& command) {
-    window.SetPrompts(std::make_unique<StandardErrorPrompts>());
+    auto prompts = std::make_unique<DialogPicturePrompts>(command.screenshotPath);
+    DialogPicturePrompts& dialogs = *prompts;
+    window.SetPrompts(std::move(prompts));
     if (command.stock) {
         static_cast<QComboBox*>(window.Control(kStockMapList))->setCurrentIndex(*command.stock);
         window.RunHandler([&] { window.GenerateStockMap(*command.stock); });
@@ -56,15 +119,20 @@ int WriteScreenshot(CTrovikDemoDlg& window, const DemoCommand& command) {
     if (command.skeleton) {
         window.RunHandler([&] { window.ShowSkeleton(); });
     }
-    window.show();
-    QApplication::processEvents();
-    const QString path = QFileInfo(command.screenshotPath).absoluteFilePath();
-    if (!window.grab().toImage().save(path, "PNG")) {
-        std::fprintf(stderr, "TrovikDemo: cannot write %s\n", path.toLocal8Bit().constData());
-        return 1;
+    if (command.editTab) {
+        static_cast<QTabBar*>(window.Control(kTabs))->setCurrentIndex(1);
     }
-    std::printf("TrovikDemo: the window is in %s\n", path.toLocal8Bit().constData());
-    return 0;
+    if (!command.select.isEmpty()) {
+        window.RunHandler([&] { SelectElement(window, command.select); });
+    }
+    window.show();
+    if (!command.dialog.isEmpty()) {
+        // The dialog's button, wherever the tab has put it; the dialog writes the picture.
+        const int32_t button = command.dialog == "options" ? kOptionsButton : kNewButton;
+        static_cast<QPushButton*>(window.Control(button))->click();
+        return dialogs.written ? 0 : 1;
+    }
+    return SavePicture(window, command.screenshotPath) ? 0 : 1;
 }
 
 }  // namespace trovik::demo

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 
 #include "CTrovikDemoDlg.h"
 #include "CallTrace.h"
@@ -33,30 +34,45 @@ inline void EnsureTestApplication() {
     }
 }
 
-// Records messages; answers the file boxes from queues (cancel when empty).
+// Records messages; answers the file boxes and colour pickers from queues (cancel when
+// empty); runs a dialog by showing it and handing it to the test's script, and answers
+// whether the script left it with Ok.
 class AnsweringPrompts final : public IUserPrompts {
 public:
     void ShowMessage(const QString& text) override { messages.push_back(text); }
-    std::optional<QString> ChooseMapToOpen() override {
-        if (openAnswers.empty()) {
-            return std::nullopt;
+    std::optional<QString> ChooseMapToOpen() override { return Next(openAnswers); }
+    std::optional<SaveTarget> ChooseSaveTarget() override { return Next(saveAnswers); }
+
+    std::optional<QString> ChoosePictureToOpen() override { return Next(pictureAnswers); }
+    std::optional<uint32_t> ChooseColor() override { return Next(colorAnswers); }
+    bool RunDialog(QDialog& dialog) override {
+        dialog.show();
+        if (dialogScript) {
+            dialogScript(dialog);
         }
-        QString answer = openAnswers.front();
-        openAnswers.pop_front();
-        return answer;
-    }
-    std::optional<SaveTarget> ChooseSaveTarget() override {
-        if (saveAnswers.empty()) {
-            return std::nullopt;
-        }
-        SaveTarget answer = saveAnswers.front();
-        saveAnswers.pop_front();
-        return answer;
+        const bool accepted = dialog.result() == QDialog::Accepted;
+        dialog.hide();
+        return accepted;
     }
 
     std::vector<QString> messages;
     std::deque<QString> openAnswers;
     std::deque<SaveTarget> saveAnswers;
+    std::deque<QString> pictureAnswers;
+    std::deque<uint32_t> colorAnswers;
+    // What the person does in the next dialogs; none leaves them as Cancel does.
+    std::function<void(QDialog&)> dialogScript;
+
+private:
+    template <typename T>
+    static std::optional<T> Next(std::deque<T>& answers) {
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 };
 
 inline DemoObjects RealObjects() {
@@ -69,9 +85,15 @@ protected:
         EnsureTestApplication();
         const DemoObjects real = RealObjects();
         DemoObjects recorded;
-        recorded.createControl = [this, real](QWidget* host) {
-            control_ = std::make_unique<RecordingPlotara>(real.createControl(host), trace_);
-            return control_.get();
+        // The first control made is the window's; later ones are the Options previews.
+        recorded.createControl = [this, real](QWidget* host) -> plotara::IPlotara* {
+            if (control_ == nullptr) {
+                control_ = std::make_unique<RecordingPlotara>(real.createControl(host), trace_);
+                return control_.get();
+            }
+            preview_ =
+                std::make_unique<RecordingPlotara>(real.createControl(host), trace_, "preview");
+            return preview_.get();
         };
         recorded.createEngine = [this, real]() -> std::unique_ptr<ITrovik> {
             return std::make_unique<RecordingTrovik>(real.createEngine(), trace_);
@@ -95,6 +117,15 @@ protected:
         list->setCurrentIndex(entry);
         emit list->activated(entry);
     }
+    // Presses `button`, whose handler runs a dialog of type D, and acts in that dialog as the
+    // person would; the dialog counts as left with Ok only if `act` pressed Ok.
+    template <typename D>
+    void OpenDialog(int32_t button, std::function<void(D&)> act) {
+        prompts_->dialogScript = [act = std::move(act)](QDialog& dialog) {
+            act(static_cast<D&>(dialog));
+        };
+        Click(button);
+    }
     QString Hint() const { return Widget<QLineEdit>(kHintLine)->text(); }
     std::vector<QString> Results() const {
         std::vector<QString> items;
@@ -111,6 +142,7 @@ protected:
 
     CallTrace trace_;
     std::unique_ptr<RecordingPlotara> control_;
+    std::unique_ptr<RecordingPlotara> preview_;  // of the last Options dialog
     std::unique_ptr<CTrovikDemoDlg> window_;
     AnsweringPrompts* prompts_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "UserPrompts.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -14,6 +15,8 @@ const QStringList kSaveFilters = {kMapFilter, QStringLiteral("JPEG Images (*.jpg
                                   QStringLiteral("Bitmap Images(*.bmp)"),
                                   QStringLiteral("PNG Images (*.png)")};
 const QStringList kSuffixes = {"qmx", "jpg", "bmp", "png"};
+// The picture filters are the save box's but the first.
+const QStringList kPictureFilters = kSaveFilters.mid(1);
 
 }  // namespace
 
@@ -25,16 +28,42 @@ void DialogPrompts::ShowMessage(const QString& text) {
     QMessageBox::warning(parent_, parent_ ? parent_->windowTitle() : QString(), text);
 }
 
-std::optional<QString> DialogPrompts::ChooseMapToOpen() {
-    QFileDialog box(parent_);
+namespace {
+
+std::optional<QString> ChooseFileToOpen(QWidget* parent, const QStringList& filters,
+                                        const QString& suffix) {
+    QFileDialog box(parent);
     box.setAcceptMode(QFileDialog::AcceptOpen);
     box.setFileMode(QFileDialog::ExistingFile);
-    box.setNameFilter(kMapFilter);
-    box.setDefaultSuffix(kSuffixes[0]);
+    box.setNameFilters(filters);
+    box.setDefaultSuffix(suffix);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return box.selectedFiles().front();
+}
+
+}  // namespace
+
+std::optional<QString> DialogPrompts::ChooseMapToOpen() {
+    return ChooseFileToOpen(parent_, {kMapFilter}, kSuffixes[0]);
+}
+
+std::optional<QString> DialogPrompts::ChoosePictureToOpen() {
+    return ChooseFileToOpen(parent_, kPictureFilters, kSuffixes[1]);
+}
+
+std::optional<uint32_t> DialogPrompts::ChooseColor() {
+    const QColor color = QColorDialog::getColor(Qt::white, parent_);
+    if (!color.isValid()) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
+           static_cast<uint32_t>(color.blue()) << 16;
+}
+
+bool DialogPrompts::RunDialog(QDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void PrepareSaveBox(QFileDialog& box) {

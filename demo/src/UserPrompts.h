@@ -1,13 +1,15 @@
 #pragma once
 
-// What the main window asks of the person at the screen: message boxes and the open and save
-// file boxes. The window knows only this interface, so tests answer for the person and the
-// screenshot mode writes messages to standard error.
+// What the windows ask of the person at the screen: message boxes, the open and save file
+// boxes, the colour picker and the dialogs themselves. The windows know only this interface,
+// so tests answer for the person and the screenshot mode writes messages to standard error.
 
+#include <cstdint>
 #include <optional>
 
 #include <QString>
 
+class QDialog;
 class QFileDialog;
 class QWidget;
 
@@ -29,6 +31,13 @@ public:
     virtual std::optional<QString> ChooseMapToOpen() = 0;
     // The file to save and the chosen filter, or nothing when the person cancels.
     virtual std::optional<SaveTarget> ChooseSaveTarget() = 0;
+    // A map picture (JPEG, bitmap or PNG) to open, or nothing when the person cancels.
+    virtual std::optional<QString> ChoosePictureToOpen() = 0;
+    // A colour (0x00BBGGRR) from a picker that opens with no colour of its own, or nothing
+    // when the person cancels.
+    virtual std::optional<uint32_t> ChooseColor() = 0;
+    // Runs a dialog modally; true when the person leaves it with Ok.
+    virtual bool RunDialog(QDialog& dialog) = 0;
 };
 
 // Modal Qt boxes over `parent`.
@@ -38,17 +47,24 @@ public:
     void ShowMessage(const QString& text) override;
     std::optional<QString> ChooseMapToOpen() override;
     std::optional<SaveTarget> ChooseSaveTarget() override;
+    std::optional<QString> ChoosePictureToOpen() override;
+    std::optional<uint32_t> ChooseColor() override;
+    bool RunDialog(QDialog& dialog) override;
 
 private:
     QWidget* parent_;
 };
 
-// Messages to standard error, file boxes always cancelled: for runs without a person.
-class StandardErrorPrompts final : public IUserPrompts {
+// Messages to standard error, file boxes, pickers and dialogs always cancelled: for runs
+// without a person.
+class StandardErrorPrompts : public IUserPrompts {
 public:
     void ShowMessage(const QString& text) override;
     std::optional<QString> ChooseMapToOpen() override { return std::nullopt; }
     std::optional<SaveTarget> ChooseSaveTarget() override { return std::nullopt; }
+    std::optional<QString> ChoosePictureToOpen() override { return std::nullopt; }
+    std::optional<uint32_t> ChooseColor() override { return std::nullopt; }
+    bool RunDialog(QDialog&) override { return false; }
 };
 
 // The file name extension a name typed without one gets under the chosen save filter.
