@@ -808,11 +808,10 @@ bool CPlotara::SaveAsPNG(const std::u16string& fileName) {
     return SavePicture(fileName, PictureFormat::Png);
 }
 
-bool CPlotara::SavePicture(const std::u16string& fileName, PictureFormat format,
-                           QString* whyNot) {
-    const char* mimeType = format == PictureFormat::Jpeg ? "image/jpeg"
+bool CPlotara::SavePicture(const std::u16string& fileName, PictureFormat format, QString* whyNot) {
+    const char* mimeType = format == PictureFormat::Jpeg  ? "image/jpeg"
                            : format == PictureFormat::Bmp ? "image/bmp"
-                                                           : "image/png";
+                                                          : "image/png";
     const int quality = format == PictureFormat::Jpeg ? kJpegQuality : kEncoderDefault;
     return WritePictureFile(d_->ExportPicture(), QString::fromStdU16String(fileName), mimeType,
                             quality, whyNot);

@@ -403,8 +403,11 @@ TEST_F(FrameTest, ExtremeCoordinatesPaintWhatLiesInTheWindow) {
                  {kMinCoordinate, kMinCoordinate},
                  {kMaxCoordinate, kMaxCoordinate},
                  {kMaxCoordinate, 300}};
-    const QPoint far[] = {{kMaxCoordinate, 150}, {kMinCoordinate, 150}, {200, kMinCoordinate},
-                          {200, kMaxCoordinate}, {kMinCoordinate, kMaxCoordinate}};
+    const QPoint far[] = {{kMaxCoordinate, 150},
+                          {kMinCoordinate, 150},
+                          {200, kMinCoordinate},
+                          {200, kMaxCoordinate},
+                          {kMinCoordinate, kMaxCoordinate}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
         view.Clear();

@@ -79,7 +79,7 @@ bool WritePictureFile(const QImage& picture, const QString& fileName, const QByt
     };
     const QString cannot = "cannot write picture file " + fileName + ": ";
     if (picture.isNull()) {
-        return fail(cannot + "there is no picture, the map has no size");
+        return fail(cannot + "there is no picture, the map has no size or one too large to hold");
     }
     const QByteArray format = FormatForMimeType(mimeType);
     if (format.isEmpty()) {
@@ -96,11 +96,10 @@ bool WritePictureFile(const QImage& picture, const QString& fileName, const QByt
         return fail(cannot + "the picture cannot be encoded: " + writer.errorString());
     }
     try {
-        mapdata::WriteWholeFile(
-            QFile::encodeName(fileName).toStdString(),
-            std::span(reinterpret_cast<const uint8_t*>(encoded.constData()),
-                      static_cast<size_t>(encoded.size())),
-            "picture file");
+        mapdata::WriteWholeFile(QFile::encodeName(fileName).toStdString(),
+                                std::span(reinterpret_cast<const uint8_t*>(encoded.constData()),
+                                          static_cast<size_t>(encoded.size())),
+                                "picture file");
     } catch (const mapdata::MapDataError& e) {
         return fail(QString::fromLocal8Bit(e.what()));
     }

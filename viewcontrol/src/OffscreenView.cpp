@@ -125,8 +125,8 @@ void OffscreenView::RefreshMiniMap() {
 
 void OffscreenView::SavePng(const std::string& fileName) const {
     QString whyNot;
-    if (!WritePictureFile(impl_->widget.backBuffer(), QString::fromStdString(fileName),
-                          "image/png", -1, &whyNot)) {
+    if (!WritePictureFile(impl_->widget.backBuffer(), QString::fromStdString(fileName), "image/png",
+                          -1, &whyNot)) {
         throw std::runtime_error(whyNot.toStdString());
     }
 }

@@ -16,12 +16,12 @@ TEST(StretchInside, KeepsThePartOfALineInTheBox) {
         QPointF from, to;
         double first, last;  // first > last: nothing inside
     } cases[] = {
-        {{10, 10}, {90, 40}, 0, 1},               // wholly inside
-        {{-100, 25}, {100, 25}, 0.5, 1},          // enters on the left
-        {{50, 25}, {50, 75}, 0, 0.5},             // leaves at the bottom
-        {{-50, -50}, {150, 150}, 0.25, 0.5},      // through a corner region
-        {{-10, 60}, {110, 60}, 1, 0},             // parallel to a side, outside it
-        {{200, 0}, {300, 50}, 1, 0},              // beside the box
+        {{10, 10}, {90, 40}, 0, 1},           // wholly inside
+        {{-100, 25}, {100, 25}, 0.5, 1},      // enters on the left
+        {{50, 25}, {50, 75}, 0, 0.5},         // leaves at the bottom
+        {{-50, -50}, {150, 150}, 0.25, 0.5},  // through a corner region
+        {{-10, 60}, {110, 60}, 1, 0},         // parallel to a side, outside it
+        {{200, 0}, {300, 50}, 1, 0},          // beside the box
         {{kMin, 25}, {kMax, 25}, -kMin / (kMax - kMin), (100 - kMin) / (kMax - kMin)},
     };
     for (const auto& c : cases) {

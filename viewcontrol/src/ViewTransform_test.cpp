@@ -156,15 +156,14 @@ TEST(ViewTransform, ZoomInKeepsTheCentredMapPointAtTheCentre) {
 TEST(ViewTransform, EmptyMapsAndWindowsNeverDivideByZero) {
     const struct {
         int32_t mapW, mapH, winW, winH;
-    } cases[] = {{0, 0, 400, 300},
-                 {800, 600, 0, 0},
-                 {-50, 20, 400, 300},
-                 {std::numeric_limits<int32_t>::max(), 10, 400, 300},
-                 {400, std::numeric_limits<int32_t>::min(), 400, 300},
-                 {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(), 400,
-                  300},
-                 {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), 400,
-                  300}};
+    } cases[] = {
+        {0, 0, 400, 300},
+        {800, 600, 0, 0},
+        {-50, 20, 400, 300},
+        {std::numeric_limits<int32_t>::max(), 10, 400, 300},
+        {400, std::numeric_limits<int32_t>::min(), 400, 300},
+        {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(), 400, 300},
+        {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), 400, 300}};
     for (const auto& c : cases) {
         CMapScene s = View(c.mapW, c.mapH, c.winW, c.winH);
         EXPECT_TRUE(std::isfinite(s.fitScale) && s.fitScale > 0) << c.mapW << " " << c.winW;

@@ -38,13 +38,12 @@ int Shoot(const ShotOptions& options, std::ostream& errors) {
     }
     if (!options.path.empty() && !view.SetPath(options.path)) {
         const int32_t count = view.nodeCount();
-        const int32_t missing =
-            *std::find_if(options.path.begin(), options.path.end(),
-                          [count](int32_t node) { return node >= count; });
+        const int32_t missing = *std::find_if(options.path.begin(), options.path.end(),
+                                              [count](int32_t node) { return node >= count; });
         return Refuse(errors,
-                      "--path names node " + std::to_string(missing) + ", but " +
-                          options.mapFile + " has " + std::to_string(count) +
-                          " nodes (0 to " + std::to_string(count - 1) + ")",
+                      "--path names node " + std::to_string(missing) + ", but " + options.mapFile +
+                          " has " + std::to_string(count) + " nodes (0 to " +
+                          std::to_string(count - 1) + ")",
                       kExitFailed);
     }
     if (options.skeleton) {

@@ -306,7 +306,11 @@ int Info(Session& s) {
 int WriteOutput(const CommandLine& line, const WrittenGraph& written, OutputFormat format,
                 const std::string& name, std::ostream& out, std::ostream& err) {
     const std::string& file = line.operands.at(1);
-    mapdata::WriteMapFile(file, written.bytes);
+    if (format == OutputFormat::Map) {
+        mapdata::WriteMapFile(file, written.bytes);
+    } else {
+        mapdata::WriteWholeFile(file, written.bytes, "graph file");
+    }
     if (!written.leftOut.empty()) {
         err << "trovik: warning: " << file << " leaves out ";
         for (size_t i = 0; i < written.leftOut.size(); ++i) {

@@ -476,11 +476,14 @@ TEST(Convert, AWriteCutShortLeavesTheOldFile) {
         std::string output;
         std::string message;
     } cases[] = {
-        {{"convert", text, folder / "out.qmx"}, folder / "out.qmx",
+        {{"convert", text, folder / "out.qmx"},
+         folder / "out.qmx",
          "trovik: cannot write map file " + folder / "out.qmx" + ": File too large\n"},
-        {{"convert", text, folder / "out.graphml"}, folder / "out.graphml",
-         "trovik: cannot write map file " + folder / "out.graphml" + ": File too large\n"},
-        {{"stock", "Metro", folder / "metro.qmx"}, folder / "metro.qmx",
+        {{"convert", text, folder / "out.graphml"},
+         folder / "out.graphml",
+         "trovik: cannot write graph file " + folder / "out.graphml" + ": File too large\n"},
+        {{"stock", "Metro", folder / "metro.qmx"},
+         folder / "metro.qmx",
          "trovik: cannot write map file " + folder / "metro.qmx" + ": File too large\n"},
     };
     for (const auto& c : cases) {
