@@ -69,6 +69,14 @@ public:
         trace_.Record(who_, "setHeuristicLevel", v);
         return inner_->setHeuristicLevel(v);
     }
+    bool improveRoutes() const override {
+        trace_.Record(who_, "improveRoutes");
+        return inner_->improveRoutes();
+    }
+    void setImproveRoutes(bool on) override {
+        trace_.Record(who_, "setImproveRoutes", on);
+        return inner_->setImproveRoutes(on);
+    }
     void SetMapArray(std::span<const uint8_t> pArray) override {
         trace_.Record(who_, "SetMapArray", pArray);
         return inner_->SetMapArray(pArray);

@@ -12,6 +12,7 @@
 #include "GraphPainter.h"
 #include "RecordingSink.h"
 #include "TestApplication.h"
+#include "ViewTransform.h"
 #include "mapdata/CMapScene.h"
 
 namespace trovik::plotara {
@@ -437,6 +438,29 @@ TEST_F(FrameTest, ExtremeCoordinatesPaintWhatLiesInTheWindow) {
         view.SetPath(path);
         view.ZoomIn();
         view.ResetSolution();
+    }
+}
+
+// The edge being drawn from a node far beyond the window, with its shadow, arrowheads and
+// label, shows the part that lies in the window.
+TEST_F(PlotaraTest, TheEdgeBeingDrawnFromAFarNodeShowsItsVisiblePart) {
+    mapdata::CMapScene s;
+    ApplyWindowSize(s, 400, 300, true);
+    ApplyMapSize(s, 400, 300);
+    s.nodes.emplace_back(kMinCoordinate, 150, u"far", 0);
+    s.nodes.emplace_back(kMaxCoordinate, kMaxCoordinate, u"farther", 0);
+    s.rubberNode = mapdata::CNode(300, 150, u"x", 0);
+    s.defaultEdgeType = mapdata::kEdgeOneWay;
+    for (const int32_t end : {-1, 1}) {
+        s.rubberStart = 0;
+        s.rubberEnd = end;
+        QImage frame(400, 300, QImage::Format_RGB32);
+        frame.fill(kWhite);
+        {
+            Canvas canvas(frame);
+            DrawGraph(canvas, s, SceneFonts{QFont("DejaVu Sans"), QFont("DejaVu Sans")});
+        }
+        EXPECT_EQ(frame.pixel(100, 150), end == -1 ? kRed : kWhite) << end;
     }
 }
 
