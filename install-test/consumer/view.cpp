@@ -13,9 +13,9 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     trovik::plotara::CPlotara view;
-    view.AddNode(10, 10, 0, "A");
-    view.AddNode(60, 10, 0, "B");
-    view.AddNode(60, 60, 0, "C");
+    view.AddNode(10, 10, 0, u"A");
+    view.AddNode(60, 10, 0, u"B");
+    view.AddNode(60, 60, 0, u"C");
     view.AddEdge(0, 1, 2.5, 1);
     view.AddEdge(1, 2, 1.25, 1);
 
