@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "SameFile.h"
@@ -15,10 +16,15 @@ namespace trovik::shot {
 
 namespace {
 
-// The path engine's minimum spanning tree of the view's map, as edge indexes.
-std::vector<int32_t> Skeleton(const plotara::OffscreenView& view) {
+// The path engine's minimum spanning tree of the view's map, as edge indexes; throws
+// std::runtime_error naming the map file when the engine refuses the map.
+std::vector<int32_t> Skeleton(const plotara::OffscreenView& view, const std::string& mapFile) {
     std::unique_ptr<ITrovik> engine = CreateTrovik();
-    engine->SetMapArray(view.MapArray());
+    try {
+        engine->SetMapArray(view.MapArray());
+    } catch (const TrovikError& e) {
+        throw std::runtime_error(mapFile + ": the path engine refuses the map: " + e.what());
+    }
     return engine->Skeleton().Skeleton;
 }
 
@@ -47,7 +53,7 @@ int Shoot(const ShotOptions& options, std::ostream& errors) {
                       kExitFailed);
     }
     if (options.skeleton) {
-        const std::vector<int32_t> edges = Skeleton(view);
+        const std::vector<int32_t> edges = Skeleton(view, options.mapFile);
         if (edges.empty()) {
             return Refuse(errors,
                           options.mapFile +

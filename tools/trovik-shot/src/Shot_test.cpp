@@ -159,10 +159,22 @@ TEST_F(ShotTest, FailuresSayWhyAndWriteNothing) {
     std::ofstream(cut, std::ios::binary)
         .write(reinterpret_cast<const char*>(damaged.data()),
                static_cast<std::streamsize>(damaged.size()));
+    mapdata::CMapDocument heavy;
+    heavy.SetMapSize(100, 100);
+    for (int32_t i = 0; i < 3; ++i) {
+        heavy.AddNode(10 + 30 * i, 50, 0, u"n");
+    }
+    heavy.AddEdge(0, 1, 1e308, 1);
+    heavy.AddEdge(1, 2, 1e308, 1);
+    const std::string overflowing = (dir / "heavy.qmx").string();
+    ASSERT_TRUE(heavy.SaveMap(overflowing));
     const struct {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
+        {{overflowing, png, "--skeleton"},
+         overflowing + ": the path engine refuses the map: SetMapArray: the edge weights are too "
+                       "large"},
         {{(dir / "missing.qmx").string(), png},
          "cannot open map file " + (dir / "missing.qmx").string() + ": No such file or directory"},
         {{dir.string(), png}, "map file " + dir.string() + " is not a regular file"},
