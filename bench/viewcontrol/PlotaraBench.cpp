@@ -1,10 +1,12 @@
-// Frames of the graph view widget: a small map of a window's size with every label, and a
-// large map at actual size (the view after loading) and fitted (every element on screen); and
-// the mouse on the large map at actual size: one step of a node drag and one hover move that
-// changes the status bar's text.
+// Frames of the graph view widget: a small map of a window's size with every label, a large map
+// at actual size (the view after loading) and fitted (every element on screen), and one edge
+// reaching far beyond the window; and the mouse on the large map at actual size: one step of a
+// node drag and one hover move that changes the status bar's text.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -114,6 +116,31 @@ void BM_RefreshMiniMapLargeMap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefreshMiniMapLargeMap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// One one-way edge of 2^length pixels ending inside the window, its start far to the left: the
+// frame costs what shows of it, whatever its length (2^31 reaches the end of the 32-bit range).
+void BM_RedrawFarOneWayEdge(benchmark::State& state) {
+    CMapDocument map;
+    map.SetMapSize(kWidth, kHeight);
+    const int64_t length = int64_t{1} << state.range(0);
+    const int64_t start = std::max<int64_t>(390 - length, std::numeric_limits<int32_t>::min());
+    map.AddNode(static_cast<int32_t>(start), 150, 0, u"far");
+    map.AddNode(390, 150, 0, u"near");
+    map.AddEdge(0, 1, 1.0, 0);
+    OffscreenView view(kWidth, kHeight);
+    LoadOrFail(state, view, map.GetMapArray());
+    for (auto _ : state) {
+        view.Redraw();
+    }
+}
+BENCHMARK(BM_RedrawFarOneWayEdge)
+    ->ArgName("log2length")
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(31)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

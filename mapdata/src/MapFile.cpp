@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "mapdata/MapArray.h"
 
@@ -17,9 +18,11 @@ namespace trovik::mapdata {
 
 namespace {
 
-[[noreturn]] void Fail(const char* doing, const std::filesystem::path& file, int error) {
-    throw MapDataError(std::string("cannot ") + doing + " map file " + file.string() + ": " +
-                       std::strerror(error));
+// `kind` names what the file holds, such as "map file".
+[[noreturn]] void Fail(const char* doing, std::string_view kind, const std::filesystem::path& file,
+                       int error) {
+    throw MapDataError(std::string("cannot ") + doing + " " + std::string(kind) + " " +
+                       file.string() + ": " + std::strerror(error));
 }
 
 // Closes a descriptor on every path out of a function.
@@ -144,7 +147,8 @@ int NameUnnamed(int fd, const std::filesystem::path& file) {
 // Writes through a file without a name, which the system removes with the process however
 // it ends, even by SIGKILL; false when the file system or /proc cannot do it, and nothing
 // was changed. Throws MapDataError for a write that fails.
-bool WriteUnnamed(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+bool WriteUnnamed(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                  std::string_view kind) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (unnamed < 0) {
@@ -152,17 +156,17 @@ bool WriteUnnamed(const std::filesystem::path& file, std::span<const uint8_t> by
     }
     FileDescriptor fd(unnamed);
     if (const int error = FillTemporary(fd.get(), file, bytes)) {
-        Fail("write", file, error);
+        Fail("write", kind, file, error);
     }
     const int error = NameUnnamed(fd.get(), file);
     if (error == ENOENT || error == EPERM || error == EXDEV) {
         return false;  // no /proc, or links refused: the named way below writes it again
     }
     if (error != 0) {
-        Fail("write", file, error);
+        Fail("write", kind, file, error);
     }
     if (const int closeError = fd.Close()) {
-        Fail("write", file, closeError);
+        Fail("write", kind, file, closeError);
     }
     return true;
 }
@@ -172,11 +176,11 @@ bool WriteUnnamed(const std::filesystem::path& file, std::span<const uint8_t> by
 std::vector<uint8_t> ReadMapFile(const std::filesystem::path& file) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
-        Fail("open", file, errno);
+        Fail("open", "map file", file, errno);
     }
     struct stat info;
     if (::fstat(fd.get(), &info) != 0) {
-        Fail("read the size of", file, errno);
+        Fail("read the size of", "map file", file, errno);
     }
     if (!S_ISREG(info.st_mode)) {
         throw MapDataError("map file " + file.string() + " is not a regular file");
@@ -193,7 +197,7 @@ std::vector<uint8_t> ReadMapFile(const std::filesystem::path& file) {
             continue;
         }
         if (got < 0) {
-            Fail("read", file, errno);
+            Fail("read", "map file", file, errno);
         }
         if (got == 0) {
             break;  // the file shrank while being read
@@ -205,13 +209,18 @@ std::vector<uint8_t> ReadMapFile(const std::filesystem::path& file) {
 }
 
 void WriteMapFile(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-    if (WriteUnnamed(file, bytes)) {
+    WriteWholeFile(file, bytes, "map file");
+}
+
+void WriteWholeFile(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                    std::string_view kind) {
+    if (WriteUnnamed(file, bytes, kind)) {
         return;
     }
     EndingSignalsHeld held;
     Temporary temporary = CreateTemporary(file);
     if (temporary.fd < 0) {
-        Fail("create a temporary file for", file, temporary.error);
+        Fail("create a temporary file for", kind, file, temporary.error);
     }
     FileDescriptor fd(temporary.fd);
     int error = FillTemporary(fd.get(), file, bytes);
@@ -224,7 +233,7 @@ void WriteMapFile(const std::filesystem::path& file, std::span<const uint8_t> by
     }
     if (error != 0) {
         ::unlink(temporary.path.c_str());
-        Fail("write", file, error);
+        Fail("write", kind, file, error);
     }
 }
 

@@ -1,16 +1,17 @@
 #include "mapdata/MapFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mapdata/CMapDocument.h"
+#include "mapdata/testing/FileSizeLimit.h"
 #include "mapdata/testing/SampleMap.h"
 
 namespace trovik::mapdata {
@@ -89,6 +90,50 @@ TEST_F(MapFile, ALoadThatFailsKeepsTheMapNameAndHistory) {
     EXPECT_EQ(events, 0);
 }
 
+// While the file is cut to half its length and filled up again, or moved away and back, each
+// load sees some beginning of it or nothing: it loads the whole map or leaves the map as it
+// was. The interleavings differ from run to run; every one must hold.
+TEST_F(MapFile, AFileThatShrinksOrVanishesWhileReadLoadsWholeOrNotAtAll) {
+    const CMapDocument sample = testing::SampleMap(u"Changing");
+    const Bytes whole = sample.GetMapArray(Packing::Stored);
+    const fs::path file = folder / "changing.qmx";
+    const fs::path away = folder / "away.qmx";
+    Write(file, whole);
+    std::atomic<bool> stop{false};
+    std::thread changer([&] {
+        const size_t half = whole.size() / 2;
+        for (int round = 0; !stop; ++round) {
+            if (round % 2 == 0) {
+                fs::resize_file(file, half);
+                std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+                out.seekp(static_cast<std::streamoff>(half));
+                out.write(reinterpret_cast<const char*>(whole.data() + half),
+                          static_cast<std::streamsize>(whole.size() - half));
+            } else {
+                fs::rename(file, away);
+                fs::rename(away, file);
+            }
+        }
+    });
+    CMapDocument map = testing::SampleMap(u"Before");
+    map.AddNode(7, 7, 0, u"unsaved");
+    const Bytes before = map.GetMapArray(Packing::Stored);
+    int loaded = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (map.LoadMap(file)) {
+            ++loaded;
+            ASSERT_EQ(map.GetMapArray(Packing::Stored), whole) << "load " << i;
+            map = testing::SampleMap(u"Before");
+            map.AddNode(7, 7, 0, u"unsaved");
+        } else {
+            ASSERT_EQ(map.GetMapArray(Packing::Stored), before) << "load " << i;
+        }
+    }
+    stop = true;
+    changer.join();
+    RecordProperty("wholeLoads", loaded);
+}
+
 TEST_F(MapFile, ReadErrorsNameTheFile) {
     try {
         ReadMapFile(folder / "missing.qmx");
@@ -100,28 +145,6 @@ TEST_F(MapFile, ReadErrorsNameTheFile) {
     }
 }
 
-// Limits the size of files this process writes, for one test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int);
-};
-
 TEST_F(MapFile, AFailedSaveLeavesTheOldFileAsItWas) {
     const fs::path file = folder / "town.qmx";
     ASSERT_TRUE(CMapDocument{}.SaveMap(file));
@@ -130,7 +153,7 @@ TEST_F(MapFile, AFailedSaveLeavesTheOldFileAsItWas) {
 
     const CMapDocument bigger = testing::SampleMap(u"Does not fit");
     {
-        const FileSizeLimit limit(good.size());
+        const testing::FileSizeLimit limit(good.size());
         EXPECT_FALSE(bigger.SaveMap(file));
     }
     EXPECT_EQ(Contents(file), good);

@@ -797,20 +797,24 @@ bool CPlotara::LoadMap(const std::u16string& fileName) {
 // ---- Pictures of the whole map ----
 
 bool CPlotara::SaveAsJPG(const std::u16string& fileName) {
-    return SavePicture(fileName, "image/jpeg", kJpegQuality);
+    return SavePicture(fileName, PictureFormat::Jpeg);
 }
 
 bool CPlotara::SaveAsBMP(const std::u16string& fileName) {
-    return SavePicture(fileName, "image/bmp", kEncoderDefault);
+    return SavePicture(fileName, PictureFormat::Bmp);
 }
 
 bool CPlotara::SaveAsPNG(const std::u16string& fileName) {
-    return SavePicture(fileName, "image/png", kEncoderDefault);
+    return SavePicture(fileName, PictureFormat::Png);
 }
 
-bool CPlotara::SavePicture(const std::u16string& fileName, const char* mimeType, int quality) {
+bool CPlotara::SavePicture(const std::u16string& fileName, PictureFormat format, QString* whyNot) {
+    const char* mimeType = format == PictureFormat::Jpeg  ? "image/jpeg"
+                           : format == PictureFormat::Bmp ? "image/bmp"
+                                                          : "image/png";
+    const int quality = format == PictureFormat::Jpeg ? kJpegQuality : kEncoderDefault;
     return WritePictureFile(d_->ExportPicture(), QString::fromStdU16String(fileName), mimeType,
-                            quality);
+                            quality, whyNot);
 }
 
 void CPlotara::Copy() {

@@ -4,12 +4,15 @@
 
 #include <QFontDatabase>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "GraphPainter.h"
 #include "RecordingSink.h"
 #include "TestApplication.h"
+#include "ViewTransform.h"
 #include "mapdata/CMapScene.h"
 
 namespace trovik::plotara {
@@ -356,6 +359,108 @@ TEST_F(FrameTest, OneArrowheadPerStartedHundredAndTwentyPixels) {
             const double tip = 50 + c.tipShares[k] * c.length;
             EXPECT_NEAR(ends[k], tip - 10, 1.0) << c.length;
         }
+    }
+}
+
+constexpr int32_t kMinCoordinate = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMaxCoordinate = std::numeric_limits<int32_t>::max();
+
+// An edge two billion pixels long shows the arrowheads of its visible part where the whole
+// edge has them, one per 120 pixels; only those are painted, so the frame costs what shows.
+TEST_F(FrameTest, AFarOneWayEdgeShowsTheArrowheadsOfItsVisiblePart) {
+    view.setNodeVisible(false);
+    view.setEdgeWeightVisible(false);
+    view.setEdgeRenderQuality(0);
+    view.AddNode(kMinCoordinate, 150, 0, u"far");
+    view.AddNode(390, 150, 0, u"near");
+    view.AddEdge(0, 1, 1.0, 0);
+    const double length = 390.0 - kMinCoordinate;
+    const double count = std::trunc(length / 120);
+    std::vector<double> tips;
+    for (double k = count; k >= count - 5; --k) {
+        const double tip = kMinCoordinate + (k - 0.55) / count * length;
+        if (tip - 10 >= 0) {
+            tips.insert(tips.begin(), tip);
+        }
+    }
+    ASSERT_EQ(tips.size(), 3u);  // near 84, 204 and 324
+    const std::vector<int> ends = ArrowheadEnds(view.backBuffer(), 145);
+    ASSERT_EQ(ends.size(), tips.size());
+    for (size_t k = 0; k < ends.size(); ++k) {
+        EXPECT_NEAR(ends[k], tips[k] - 10, 1.0);
+    }
+    EXPECT_EQ(Pixel(200, 150), kRed);  // the line itself
+}
+
+// Nodes, marks and map sizes at the ends of the 32-bit range, with everything the painter can
+// draw switched on: what lies in the window is painted, nothing overflows (the sanitizer
+// builds check that), and the node in the middle keeps its figure.
+TEST_F(FrameTest, ExtremeCoordinatesPaintWhatLiesInTheWindow) {
+    const struct {
+        int32_t width;
+        int32_t height;
+    } sizes[] = {{400, 300},
+                 {400, kMinCoordinate},
+                 {kMinCoordinate, kMinCoordinate},
+                 {kMaxCoordinate, kMaxCoordinate},
+                 {kMaxCoordinate, 300}};
+    const QPoint far[] = {{kMaxCoordinate, 150},
+                          {kMinCoordinate, 150},
+                          {200, kMinCoordinate},
+                          {200, kMaxCoordinate},
+                          {kMinCoordinate, kMaxCoordinate}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        view.Clear();
+        view.SetMapSize(size.width, size.height);
+        view.BeginUpdate();
+        view.setShadowVisible(true);
+        view.setEdgeWeightVisible(true);
+        view.setEdgeRenderQuality(1);
+        view.AddNode(200, 150, 0, u"middle");
+        for (const QPoint p : far) {
+            view.AddNode(p.x(), p.y(), 0, u"far away");
+            view.AddEdge(0, view.nodeCount() - 1, 2.5, 0);
+            view.AddMark(p.x(), p.y(), 0x0000FF, u"pin");
+        }
+        view.AddEdge(1, 2, 1.0, 0);  // across the whole range, past the window
+        view.setSelectedEdge(0);
+        view.setSelectedMark(1);
+        view.EndUpdate();
+        view.ZoomIn();
+        view.ZoomToFit();
+        view.ActualSize();
+        view.RefreshMiniMap();
+        if (size.width == 400 && size.height == 300) {
+            EXPECT_EQ(Pixel(200, 150), kRed);
+        }
+        const int32_t path[] = {1, 0, 3};
+        view.SetPath(path);
+        view.ZoomIn();
+        view.ResetSolution();
+    }
+}
+
+// The edge being drawn from a node far beyond the window, with its shadow, arrowheads and
+// label, shows the part that lies in the window.
+TEST_F(PlotaraTest, TheEdgeBeingDrawnFromAFarNodeShowsItsVisiblePart) {
+    mapdata::CMapScene s;
+    ApplyWindowSize(s, 400, 300, true);
+    ApplyMapSize(s, 400, 300);
+    s.nodes.emplace_back(kMinCoordinate, 150, u"far", 0);
+    s.nodes.emplace_back(kMaxCoordinate, kMaxCoordinate, u"farther", 0);
+    s.rubberNode = mapdata::CNode(300, 150, u"x", 0);
+    s.defaultEdgeType = mapdata::kEdgeOneWay;
+    for (const int32_t end : {-1, 1}) {
+        s.rubberStart = 0;
+        s.rubberEnd = end;
+        QImage frame(400, 300, QImage::Format_RGB32);
+        frame.fill(kWhite);
+        {
+            Canvas canvas(frame);
+            DrawGraph(canvas, s, SceneFonts{QFont("DejaVu Sans"), QFont("DejaVu Sans")});
+        }
+        EXPECT_EQ(frame.pixel(100, 150), end == -1 ? kRed : kWhite) << end;
     }
 }
 

@@ -1,16 +1,20 @@
 #include "ExportPicture.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
+#include <span>
 
 #include "Thumbnail.h"
 #include "ViewTransform.h"
+#include "mapdata/MapArray.h"
+#include "mapdata/MapFile.h"
 
 namespace trovik::plotara {
 
@@ -66,22 +70,40 @@ QImage PaintExportPicture(const mapdata::CMapScene& scene, const mapdata::CMapPi
 }
 
 bool WritePictureFile(const QImage& picture, const QString& fileName, const QByteArray& mimeType,
-                      int quality) {
+                      int quality, QString* whyNot) {
+    auto fail = [whyNot](const QString& message) {
+        if (whyNot != nullptr) {
+            *whyNot = message;
+        }
+        return false;
+    };
+    const QString cannot = "cannot write picture file " + fileName + ": ";
+    if (picture.isNull()) {
+        return fail(cannot + "there is no picture, the map has no size or one too large to hold");
+    }
     const QByteArray format = FormatForMimeType(mimeType);
-    if (format.isEmpty() || picture.isNull()) {
-        return false;
+    if (format.isEmpty()) {
+        return fail(cannot + "no image plugin writes " + QString::fromLatin1(mimeType));
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    QImageWriter writer(&file, format);
+    // Encoded whole before the file is touched: the encoders take a write cut short by a full
+    // disk for a whole one, or fail without saying why; the map file writer tells both.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
     if (!writer.write(picture)) {
-        file.cancelWriting();
-        return false;
+        return fail(cannot + "the picture cannot be encoded: " + writer.errorString());
     }
-    return file.commit();
+    try {
+        mapdata::WriteWholeFile(QFile::encodeName(fileName).toStdString(),
+                                std::span(reinterpret_cast<const uint8_t*>(encoded.constData()),
+                                          static_cast<size_t>(encoded.size())),
+                                "picture file");
+    } catch (const mapdata::MapDataError& e) {
+        return fail(QString::fromLocal8Bit(e.what()));
+    }
+    return true;
 }
 
 QByteArray DeviceIndependentBitmap(const QImage& picture) {

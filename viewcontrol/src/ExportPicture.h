@@ -20,10 +20,11 @@ QImage PaintExportPicture(const mapdata::CMapScene& scene, const mapdata::CMapPi
 
 // Writes the picture with the image plugin that reports `mimeType`, beside the file and then
 // renamed over it, so that a failed or interrupted write leaves an existing file as it was.
-// `quality` is the encoder's quality, -1 for its default. False when no plugin writes the type
-// or the file cannot be written.
+// `quality` is the encoder's quality, -1 for its default. False when there is no picture, no
+// plugin writes the type or the file cannot be written; `whyNot`, when given, then says what is
+// wrong, naming the file where it is the file.
 bool WritePictureFile(const QImage& picture, const QString& fileName, const QByteArray& mimeType,
-                      int quality);
+                      int quality, QString* whyNot = nullptr);
 
 // The picture as a device-independent bitmap: a 40-byte header (width, positive height, one
 // plane, 24 bits, no compression, the image size) and the rows bottom-up in blue, green, red,

@@ -1,7 +1,6 @@
 #include "ExportPicture.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QClipboard>
 #include <QDir>
@@ -11,9 +10,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <csignal>
-
 #include "TestApplication.h"
+#include "mapdata/testing/FileSizeLimit.h"
 #include "plotara/CPlotara.h"
 
 namespace trovik::plotara {
@@ -141,15 +139,9 @@ TEST_F(ExportTest, AMapWithoutSizeSavesNothingAndLeavesTheClipboard) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
 }
 
-// While a file size limit cuts the write short, as a full disk does, the file that was there
-// stays as it was and no partial file is left beside it.
-TEST_F(ExportTest, AFailedWriteLeavesTheOldFileIntact) {
-    const QString target = dir.filePath("old.bmp");
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("the old picture");
-    old.close();
-    QImage noise(300, 300, QImage::Format_RGB32);
+// Pixels that no encoder can squeeze much.
+QImage Noise(int width, int height) {
+    QImage noise(width, height, QImage::Format_RGB32);
     uint32_t state = 1;
     for (int y = 0; y < noise.height(); ++y) {
         for (int x = 0; x < noise.width(); ++x) {
@@ -157,20 +149,41 @@ TEST_F(ExportTest, AFailedWriteLeavesTheOldFileIntact) {
             noise.setPixel(x, y, 0xFF000000u | (state >> 8));
         }
     }
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small{4096, limit.rlim_max};
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WritePictureFile(noise, target, "image/bmp", -1);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(written);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "the old picture");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.bmp"});
+    return noise;
+}
 
-    EXPECT_FALSE(WritePictureFile(noise, target, "image/x-no-such-type", -1));
+// While a file size limit cuts the write short, as a full disk does, the file that was there
+// stays as it was, no partial file is left beside it, and the failure says why.
+TEST_F(ExportTest, AFailedWriteLeavesTheOldFileIntact) {
+    const QImage noise = Noise(300, 300);
+    const QImage rgb = noise.convertToFormat(QImage::Format_BGR888);
+    ASSERT_TRUE(view.LoadImageFromArray(
+        300, 300,
+        std::span<const uint8_t>(rgb.constBits(), static_cast<size_t>(rgb.sizeInBytes()))));
+    view.AddNode(150, 150, 0, u"n");
+    const QString target = dir.filePath("old.picture");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old picture");
+    old.close();
+    using Format = CPlotara::PictureFormat;
+    for (const Format format : {Format::Png, Format::Jpeg, Format::Bmp}) {
+        QString whyNot;
+        {
+            const mapdata::testing::FileSizeLimit limit(4096);
+            EXPECT_FALSE(view.SavePicture(target.toStdU16String(), format, &whyNot));
+        }
+        EXPECT_EQ(whyNot, "cannot write picture file " + target + ": File too large");
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the old picture");
+        old.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.picture"});
+    }
+
+    QString whyNot;
+    EXPECT_FALSE(WritePictureFile(noise, target, "image/x-no-such-type", -1, &whyNot));
+    EXPECT_EQ(whyNot, "cannot write picture file " + target +
+                          ": no image plugin writes image/x-no-such-type");
     EXPECT_TRUE(WritePictureFile(noise, target, "image/bmp", -1));
     EXPECT_EQ(QImage(target), noise);
 }

@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "Fonts.h"
+#include "SegmentClip.h"
 #include "ViewTransform.h"
 
 namespace trovik::plotara {
@@ -33,6 +35,14 @@ QString ToQString(const mapdata::Name& name) {
     return name ? QString::fromStdU16String(*name) : QString();
 }
 
+// The part of a line that can show, its ends moved onto the widened target where they lay
+// beyond it; `stretch` says which part of the whole line that is.
+struct ShownLine {
+    QPoint from;
+    QPoint to;
+    Stretch stretch;
+};
+
 // How one pass over an edge list draws: the overlay draws the graph without anti-aliasing
 // and the solution without a key edge.
 struct EdgePass {
@@ -55,22 +65,26 @@ private:
     std::vector<QPoint> PointsOf(const std::vector<CNode>& nodes) const;
     static bool Joins(const CEdge& edge, const std::vector<QPoint>& points);
 
-    // Elements wholly outside the target are skipped; the bounds below are generous, so that
-    // no pixel of a skipped element could have reached the target.
+    // Elements wholly outside the target are skipped and lines are cut to the target widened
+    // by a margin, before any coordinate could leave the 32-bit range; the bounds below are
+    // generous, so that no pixel of a skipped element could have reached the target.
     bool Touches(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
-    bool EdgeOnScreen(QPoint from, QPoint to) const;
-    bool NodeOnScreen(const CNode& node, QPoint at) const;
+    std::optional<ShownLine> Shown(QPoint from, QPoint to) const;
+    bool FigureOnScreen(int64_t x, int64_t y, int64_t reach) const;
+    bool NodeFigureOnScreen(const CNode& node, QPoint at) const;
+    bool MarkOnScreen(QPoint at) const;
     // A text of `length` characters centred on x with its top at y, or its middle at y.
     bool TextOnScreen(qsizetype length, QSizeF character, double x, double y, bool centred) const;
 
     void NodeShadows(const std::vector<CNode>& nodes, const std::vector<QPoint>& points);
     void EdgeShadows(const std::vector<CEdge>& edges, const std::vector<QPoint>& points);
-    void LineShadow(QPoint from, QPoint to);
+    void LineShadow(const ShownLine& line);
     void MarkShadows();
 
     void Edges(const std::vector<CEdge>& edges, const std::vector<QPoint>& points, EdgePass pass);
-    void EdgeLine(QPoint from, QPoint to, bool selected, int32_t quality);
-    void Arrowheads(QPoint from, QPoint to, bool selected);
+    void EdgeLine(const ShownLine& line, bool selected, int32_t quality);
+    // The arrowheads of the line from `from` to `to` that lie in its shown stretch.
+    void Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool selected);
     void WeightLabel(QPoint from, QPoint to, double weight, bool isKey);
     // The start node and the node or free point the edge being drawn ends at.
     bool RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const;
@@ -78,10 +92,14 @@ private:
 
     void Nodes(const std::vector<CNode>& nodes, const std::vector<QPoint>& points);
     void Node(const CNode& node, QPoint at);
+    void NodeFigure(const CNode& node, QPoint at);
     void GlossyFigure(QPoint at, Argb colour, bool selected);
     void Marks();
     void Mark(const CMark& mark, bool selected);
     void Veil();
+    // Whether a node or mark label of about `length` characters, `offset` pixels below the
+    // point, can show.
+    bool LabelOnScreen(qsizetype length, QPoint at, int32_t offset) const;
     void Label(const QString& text, QPoint at, int32_t offset);
 
     Canvas& canvas_;
@@ -93,6 +111,8 @@ private:
     // How far a shadow, a node figure and an edge with its arrowheads reach beyond their
     // points.
     int64_t shadowReach_, edgeReach_;
+    // The target widened by edgeReach_: lines are cut to it.
+    QRectF lineBox_;
     // Visibility as the current step sees it; the overlay shows the solution whatever the
     // scene's switches say.
     bool edgesShown_ = true;
@@ -107,8 +127,11 @@ GraphPainter::GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFo
     keyCharacter_ = canvas_.LargestCharacter(keyFont_);
     shadowReach_ =
         std::max(std::abs(int64_t{scene_.shadowOffsetX}), std::abs(int64_t{scene_.shadowOffsetY}));
+    // The pen's half width, an arrowhead (2A long and 2A wide, A = width + 4) and the shadow.
     const int64_t width = std::abs(int64_t{scene_.edgeWidth});
-    edgeReach_ = width + 4 + width / 2 + 4 + shadowReach_;
+    edgeReach_ = width / 2 + 3 * (width + 4) + shadowReach_ + 4;
+    const auto reach = static_cast<double>(edgeReach_);
+    lineBox_ = QRectF(-reach, -reach, canvas_.width() + 2 * reach, canvas_.height() + 2 * reach);
 }
 
 void GraphPainter::Paint() {
@@ -132,7 +155,9 @@ void GraphPainter::PaintGraph(const std::vector<QPoint>& points) {
             QPoint from, to;
             const CNode* endNode = nullptr;
             if (RubberEnds(from, to, endNode)) {
-                LineShadow(from, to);
+                if (const auto line = Shown(from, to)) {
+                    LineShadow(*line);
+                }
             }
         }
         if (scene_.markVisible) {
@@ -178,22 +203,31 @@ bool GraphPainter::Touches(int64_t left, int64_t top, int64_t right, int64_t bot
     return right >= 0 && bottom >= 0 && left < canvas_.width() && top < canvas_.height();
 }
 
-bool GraphPainter::EdgeOnScreen(QPoint from, QPoint to) const {
-    return Touches(std::min(from.x(), to.x()) - edgeReach_, std::min(from.y(), to.y()) - edgeReach_,
-                   std::max(from.x(), to.x()) + edgeReach_,
-                   std::max(from.y(), to.y()) + edgeReach_);
+std::optional<ShownLine> GraphPainter::Shown(QPoint from, QPoint to) const {
+    const Stretch stretch = StretchInside(from, to, lineBox_);
+    if (stretch.IsEmpty()) {
+        return std::nullopt;
+    }
+    // A line that lies inside keeps its exact ends; a cut end lies on the widened target.
+    auto at = [&](double t) {
+        return QPoint(Trunc(std::round(from.x() + t * (static_cast<double>(to.x()) - from.x()))),
+                      Trunc(std::round(from.y() + t * (static_cast<double>(to.y()) - from.y()))));
+    };
+    return ShownLine{at(stretch.first), at(stretch.last), stretch};
 }
 
-bool GraphPainter::NodeOnScreen(const CNode& node, QPoint at) const {
+bool GraphPainter::FigureOnScreen(int64_t x, int64_t y, int64_t reach) const {
+    return Touches(x - reach, y - reach, x + reach, y + reach);
+}
+
+bool GraphPainter::NodeFigureOnScreen(const CNode& node, QPoint at) const {
     const int64_t half = node.type == 0 ? scene_.nodeFigureSize : scene_.smallNodeHalfSize;
-    const int64_t reach = std::abs(half) + 4 + shadowReach_ + 4;
-    if (Touches(at.x() - reach, at.y() - reach, at.x() + reach, at.y() + reach)) {
-        return true;
-    }
-    // The label: the name after a prefix of at most 13 characters ("For visit: ", "%d: ").
-    const qsizetype length = (node.name ? static_cast<qsizetype>(node.name->size()) : 0) + 13;
-    return scene_.nameVisible && TextOnScreen(length, nodeCharacter_, at.x(),
-                                              static_cast<double>(at.y()) + half + 6, false);
+    return FigureOnScreen(at.x(), at.y(), std::abs(half) + 4 + shadowReach_ + 4);
+}
+
+// The pin reaches s around its tip, its shadow 12 pixels further right.
+bool GraphPainter::MarkOnScreen(QPoint at) const {
+    return FigureOnScreen(at.x(), at.y(), std::abs(int64_t{scene_.markFigureSize}) + 16);
 }
 
 bool GraphPainter::TextOnScreen(qsizetype length, QSizeF character, double x, double y,
@@ -208,7 +242,7 @@ bool GraphPainter::TextOnScreen(qsizetype length, QSizeF character, double x, do
 void GraphPainter::NodeShadows(const std::vector<CNode>& nodes, const std::vector<QPoint>& points) {
     const int32_t f = scene_.nodeFigureSize;
     for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].type != 0 || !NodeOnScreen(nodes[i], points[i])) {
+        if (nodes[i].type != 0 || !NodeFigureOnScreen(nodes[i], points[i])) {
             continue;
         }
         const int32_t l = points[i].x() + scene_.shadowOffsetX - f - 4;
@@ -223,23 +257,30 @@ void GraphPainter::NodeShadows(const std::vector<CNode>& nodes, const std::vecto
 
 void GraphPainter::EdgeShadows(const std::vector<CEdge>& edges, const std::vector<QPoint>& points) {
     for (const CEdge& edge : edges) {
-        if (Joins(edge, points) && EdgeOnScreen(points[edge.node1], points[edge.node2])) {
-            LineShadow(points[edge.node1], points[edge.node2]);
+        if (!Joins(edge, points)) {
+            continue;
+        }
+        if (const auto line = Shown(points[edge.node1], points[edge.node2])) {
+            LineShadow(*line);
         }
     }
 }
 
-void GraphPainter::LineShadow(QPoint from, QPoint to) {
+void GraphPainter::LineShadow(const ShownLine& line) {
     const QPoint offset(scene_.shadowOffsetX, scene_.shadowOffsetY);
+    const QPoint from = line.from + offset, to = line.to + offset;
     AntialiasingScope smooth(canvas_, true);
-    canvas_.Line(from + offset, to + offset, Pen{kShadowColour, scene_.edgeWidth + 2});
-    canvas_.Line(from + offset, to + offset, Pen{kShadowColour, scene_.edgeWidth});
+    canvas_.Line(from, to, Pen{kShadowColour, scene_.edgeWidth + 2});
+    canvas_.Line(from, to, Pen{kShadowColour, scene_.edgeWidth});
 }
 
 void GraphPainter::MarkShadows() {
     const int32_t s = scene_.markFigureSize;
     for (const CMark& mark : scene_.marks) {
         const QPoint at = MapToWindow(scene_, mark.x, mark.y);
+        if (!MarkOnScreen(at)) {
+            continue;
+        }
         std::array<QPoint, 3> shadow = {QPoint(at.x() - s + 4, at.y() - s + s / 2 - 1),
                                         QPoint(at.x() + s + 12, at.y() - s + s / 2 + 2), at};
         for (int pass = 0; pass < 3; ++pass) {
@@ -262,10 +303,10 @@ void GraphPainter::Edges(const std::vector<CEdge>& edges, const std::vector<QPoi
         }
         const QPoint from = points[edge.node1], to = points[edge.node2];
         const bool selected = static_cast<int64_t>(i) == scene_.selectedEdge;
-        if (EdgeOnScreen(from, to)) {
-            EdgeLine(from, to, selected, pass.quality);
+        if (const auto line = Shown(from, to)) {
+            EdgeLine(*line, selected, pass.quality);
             if (edge.type == mapdata::kEdgeOneWay) {
-                Arrowheads(from, to, selected);
+                Arrowheads(from, to, line->stretch, selected);
             }
         }
         if (scene_.edgeWeightVisible) {
@@ -274,7 +315,8 @@ void GraphPainter::Edges(const std::vector<CEdge>& edges, const std::vector<QPoi
     }
 }
 
-void GraphPainter::EdgeLine(QPoint from, QPoint to, bool selected, int32_t quality) {
+void GraphPainter::EdgeLine(const ShownLine& line, bool selected, int32_t quality) {
+    const QPoint from = line.from, to = line.to;
     const int32_t width = scene_.edgeWidth;
     AntialiasingScope smooth(canvas_, quality == 1 ? true : canvas_.antialiasing());
     if (!selected) {
@@ -287,18 +329,21 @@ void GraphPainter::EdgeLine(QPoint from, QPoint to, bool selected, int32_t quali
     }
 }
 
-void GraphPainter::Arrowheads(QPoint from, QPoint to, bool selected) {
-    const double a = scene_.edgeWidth + 4;
-    const double dx = to.x() - from.x(), dy = to.y() - from.y();
+void GraphPainter::Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool selected) {
+    const double a = static_cast<double>(scene_.edgeWidth) + 4;
+    const double dx = static_cast<double>(to.x()) - from.x();
+    const double dy = static_cast<double>(to.y()) - from.y();
     const double length = std::hypot(dx, dy);
     if (length <= 4 * a) {
         return;
     }
     // (ux, uy) points back toward the first node; (uy, -ux) is across the edge.
     const double ux = -dx / length, uy = -dy / length;
-    const int count = std::max(1, static_cast<int>(length / kArrowStretch));
-    for (int k = 1; k <= count; ++k) {
-        const double share = (k - 1 + kArrowTipShare) / count;
+    const int64_t count = std::max(int64_t{1}, static_cast<int64_t>(length / kArrowStretch));
+    // The widened target holds every arrowhead that can show, tip and all.
+    const MarkRange range = MarksWithin(shown, count, kArrowTipShare);
+    for (int64_t k = range.first; k <= range.last; ++k) {
+        const double share = (static_cast<double>(k) - 1 + kArrowTipShare) / count;
         const double qx = from.x() + share * dx, qy = from.y() + share * dy;
         const std::array<QPoint, 3> head = {
             QPoint(Trunc(qx + 2 * a * ux + a * uy), Trunc(qy + 2 * a * uy - a * ux)),
@@ -314,8 +359,10 @@ void GraphPainter::Arrowheads(QPoint from, QPoint to, bool selected) {
 }
 
 void GraphPainter::WeightLabel(QPoint from, QPoint to, double weight, bool isKey) {
-    const int32_t lx = Trunc(from.x() + kWeightLabelShare * (to.x() - from.x()));
-    const int32_t ly = Trunc(from.y() + kWeightLabelShare * (to.y() - from.y()));
+    const int32_t lx =
+        Trunc(from.x() + kWeightLabelShare * (static_cast<double>(to.x()) - from.x()));
+    const int32_t ly =
+        Trunc(from.y() + kWeightLabelShare * (static_cast<double>(to.y()) - from.y()));
     const QSizeF character = isKey ? keyCharacter_ : edgeCharacter_;
     // Rows first: most labels off the screen are found without formatting their text.
     if (!TextOnScreen(0, character, 0, ly, true)) {
@@ -354,9 +401,11 @@ void GraphPainter::RubberBand() {
     if (!edgesShown_ || !RubberEnds(from, to, endNode)) {
         return;
     }
-    EdgeLine(from, to, false, scene_.edgeRenderQuality);
-    if (scene_.defaultEdgeType == mapdata::kEdgeOneWay) {
-        Arrowheads(from, to, false);
+    if (const auto line = Shown(from, to)) {
+        EdgeLine(*line, false, scene_.edgeRenderQuality);
+        if (scene_.defaultEdgeType == mapdata::kEdgeOneWay) {
+            Arrowheads(from, to, line->stretch, false);
+        }
     }
     // The free end is drawn as a node named "x".
     const QString endName = endNode == &scene_.rubberNode ? QString("x") : ToQString(endNode->name);
@@ -366,9 +415,12 @@ void GraphPainter::RubberBand() {
     font.setBold(true);
     const QSizeF size = canvas_.MeasureText(text, font);
     const int32_t w = Trunc(size.width()), h = Trunc(size.height());
-    const int32_t left = (from.x() + to.x()) / 2 - w / 2;
-    const int32_t top = (from.y() + to.y()) / 2 - h / 2;
-    const QRect box(left - 1, top - 1, w + 6, h + 2);
+    const int64_t left = (int64_t{from.x()} + to.x()) / 2 - w / 2;
+    const int64_t top = (int64_t{from.y()} + to.y()) / 2 - h / 2;
+    if (!Touches(left - 1, top - 1, left + w + 5, top + h + 1)) {
+        return;
+    }
+    const QRect box(static_cast<int32_t>(left) - 1, static_cast<int32_t>(top) - 1, w + 6, h + 2);
     canvas_.Fill(box, kWhite);
     canvas_.Outline(box, Pen{kBlack});
     canvas_.Text(text, font, QPointF(left + 1, top), scene_.fontEdgeColor);
@@ -379,9 +431,7 @@ void GraphPainter::Nodes(const std::vector<CNode>& nodes, const std::vector<QPoi
         return;
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
-        if (NodeOnScreen(nodes[i], points[i])) {
-            Node(nodes[i], points[i]);
-        }
+        Node(nodes[i], points[i]);
     }
 }
 
@@ -402,9 +452,21 @@ Argb StatusColour(const CMapScene& scene, int32_t status) {
 }
 
 void GraphPainter::Node(const CNode& node, QPoint at) {
+    if (NodeFigureOnScreen(node, at)) {
+        NodeFigure(node, at);
+    }
+    const int32_t offset =
+        node.type == 0 ? scene_.nodeFigureSize + 6 : scene_.smallNodeHalfSize + 4;
+    // The label: the name after a prefix of at most 13 characters ("For visit: ", "%d: ").
+    const qsizetype length = (node.name ? static_cast<qsizetype>(node.name->size()) : 0) + 13;
+    if (scene_.nameVisible && LabelOnScreen(length, at, offset)) {
+        Label(NodeLabel(node), at, offset);
+    }
+}
+
+void GraphPainter::NodeFigure(const CNode& node, QPoint at) {
     const int32_t x = at.x(), y = at.y();
     const Argb statusColour = StatusColour(scene_, node.status);
-    int32_t offset;
     if (node.type == 0) {
         const int32_t f = scene_.nodeFigureSize;
         if (node.status == mapdata::kStatusNone) {
@@ -415,17 +477,12 @@ void GraphPainter::Node(const CNode& node, QPoint at) {
         } else if (statusColour != 0) {
             GlossyFigure(at, statusColour, node.status == mapdata::kStatusSelected);
         }
-        offset = f + 6;
     } else {
         const int32_t r = scene_.smallNodeHalfSize;
         const Argb fill = node.status == mapdata::kStatusNone ? scene_.graphColor : statusColour;
         if (fill != 0) {
             canvas_.Fill(QRect(x - r, y - r, 2 * r + 1, 2 * r + 1), fill);
         }
-        offset = r + 4;
-    }
-    if (scene_.nameVisible) {
-        Label(NodeLabel(node), at, offset);
     }
 }
 
@@ -457,7 +514,13 @@ void GraphPainter::Mark(const CMark& mark, bool selected) {
     const int32_t x = at.x(), y = at.y(), s = scene_.markFigureSize;
     if (scene_.nameVisible) {
         const QString name = ToQString(mark.name);
-        Label(selected ? "For edit: " + name : name, at, 4);
+        const QString label = selected ? "For edit: " + name : name;
+        if (LabelOnScreen(label.size(), at, 4)) {
+            Label(label, at, 4);
+        }
+    }
+    if (!MarkOnScreen(at)) {
+        return;
     }
     const std::array<QPoint, 3> pin = {QPoint(x - s, y - s), QPoint(x + s, y - s), at};
     canvas_.Fill(pin, selected ? scene_.highlightColor : kWhite);
@@ -476,6 +539,11 @@ void GraphPainter::Veil() {
     if (!shown.isEmpty()) {
         canvas_.Fill(shown.adjusted(2, 2, -2, -2), kVeilColour);
     }
+}
+
+bool GraphPainter::LabelOnScreen(qsizetype length, QPoint at, int32_t offset) const {
+    return TextOnScreen(length, nodeCharacter_, at.x(), static_cast<double>(at.y()) + offset,
+                        false);
 }
 
 void GraphPainter::Label(const QString& text, QPoint at, int32_t offset) {

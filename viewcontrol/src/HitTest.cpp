@@ -17,8 +17,9 @@ constexpr double kShortestHitEdge = 0.01;
 constexpr double kEdgeReach = 4.0;
 
 // Whether v lies in the k-wide run centred like a figure of extent e starting at `start`.
-bool InCentredRun(int32_t v, int32_t start, int32_t e, int32_t k) {
-    const int32_t first = start + e / 2 - k / 2;
+// In 64 bits: a node may lie at either end of the 32-bit range.
+bool InCentredRun(int64_t v, int64_t start, int64_t e, int64_t k) {
+    const int64_t first = start + e / 2 - k / 2;
     return first <= v && v < first + k;
 }
 
@@ -30,8 +31,8 @@ bool InsidePolygon(const std::array<QPoint, 3>& corners, int32_t x, int32_t y) {
         const QPoint& a = corners[i];
         const QPoint& b = corners[j];
         if ((a.y() > y) != (b.y() > y)) {
-            const double crossX =
-                a.x() + static_cast<double>(b.x() - a.x()) * (y - a.y()) / (b.y() - a.y());
+            const double ax = a.x(), ay = a.y();
+            const double crossX = ax + (b.x() - ax) * (y - ay) / (b.y() - ay);
             if (x < crossX) {
                 inside = !inside;
             }
@@ -54,7 +55,8 @@ int32_t HitTestNode(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
         const int32_t half = large ? scene.nodeFigureSize + 2 : scene.smallNodeHalfSize;
         const int32_t e = large ? 2 * scene.nodeFigureSize + 5 : 2 * scene.smallNodeHalfSize + 1;
         const int32_t k = Trunc(e / scene.scale);
-        if (InCentredRun(m.x(), node.x - half, e, k) && InCentredRun(m.y(), node.y - half, e, k)) {
+        if (InCentredRun(m.x(), int64_t{node.x} - half, e, k) &&
+            InCentredRun(m.y(), int64_t{node.y} - half, e, k)) {
             return static_cast<int32_t>(i);
         }
     }
@@ -70,14 +72,16 @@ int32_t HitTestEdge(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
         }
         const mapdata::CNode& p1 = scene.nodes[static_cast<size_t>(edge.node1)];
         const mapdata::CNode& p2 = scene.nodes[static_cast<size_t>(edge.node2)];
-        const double dx = p2.x - p1.x;
-        const double dy = p2.y - p1.y;
+        const double dx = static_cast<double>(p2.x) - p1.x;
+        const double dy = static_cast<double>(p2.y) - p1.y;
         const double length = std::hypot(dx, dy);
         if (length < kShortestHitEdge) {
             continue;
         }
-        const double distance = std::abs((m.x() - p1.x) * dy - (m.y() - p1.y) * dx) / length;
-        const double t = ((m.x() - p1.x) * dx + (m.y() - p1.y) * dy) / (length * length);
+        const double mx = static_cast<double>(m.x()) - p1.x;
+        const double my = static_cast<double>(m.y()) - p1.y;
+        const double distance = std::abs(mx * dy - my * dx) / length;
+        const double t = (mx * dx + my * dy) / (length * length);
         // The node figures at both ends take their clicks for themselves.
         const double margin = ((2 * scene.nodeFigureSize + 5) / scene.scale) / length;
         if (distance < kEdgeReach / scene.scale && margin < t && t < 1 - margin) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ViewTransform.h"
 
 namespace trovik::plotara {
@@ -93,6 +95,28 @@ TEST(HitTest, MarksAreHitInsideTheirTriangleByTheEvenOddRule) {
     const QPoint outside = MapToWindow(zoomed, 100, 88);
     EXPECT_EQ(HitTestMark(zoomed, inside.x(), inside.y()), 0);
     EXPECT_EQ(HitTestMark(zoomed, outside.x(), outside.y()), -1);
+}
+
+// Elements at the ends of the 32-bit range are hit where they show, and nothing overflows on
+// the way (the sanitizer builds check that).
+TEST(HitTest, ElementsAtTheEndsOfTheRangeAreHitWhereTheyShow) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    mapdata::CMapScene s = Scene(1.0);
+    s.nodes.emplace_back(kMin, 100, u"far left", 0);
+    s.nodes.emplace_back(kMax, 100, u"far right", 0);
+    s.nodes.emplace_back(200, kMin, u"far up", 0);
+    s.edges.emplace_back(0, 1, 1.0, mapdata::kEdgeTwoWay);
+    s.edges.emplace_back(2, 1, 1.0, mapdata::kEdgeTwoWay);
+    s.marks.emplace_back(kMin, kMax, 0xFF000000, u"m");
+    s.marks.emplace_back(200, 100, 0xFF000000, u"m");
+    for (const QPoint p : {QPoint(0, 0), QPoint(200, 100), QPoint(399, 299)}) {
+        EXPECT_EQ(HitTestNode(s, p.x(), p.y()), -1) << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(HitTestEdge(s, 200, 100), 0);  // the line across the window
+    EXPECT_EQ(HitTestEdge(s, 200, 110), -1);
+    EXPECT_EQ(HitTestMark(s, 200, 95), 1);
+    EXPECT_EQ(HitTestMark(s, 0, 299), -1);
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "ExportPicture.h"
 #include "ViewTransform.h"
 #include "mapdata/CMapScene.h"
+#include "mapdata/MapArray.h"
+#include "mapdata/MapFile.h"
 #include "platform/ByteReader.h"
 #include "plotara/CPlotara.h"
 
@@ -50,8 +54,20 @@ OffscreenView::OffscreenView(int32_t width, int32_t height) {
 
 OffscreenView::~OffscreenView() = default;
 
-bool OffscreenView::LoadMap(const std::string& fileName) {
-    return impl_->widget.LoadMap(QString::fromStdString(fileName).toStdU16String());
+void OffscreenView::LoadMap(const std::string& fileName) {
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = mapdata::ReadMapFile(fileName);
+    } catch (const mapdata::MapDataError& e) {
+        throw std::runtime_error(e.what());
+    }
+    try {
+        impl_->widget.LoadFromMapArray(bytes);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(fileName + " is not a readable map file: " + e.what());
+    }
 }
 
 bool OffscreenView::LoadMapArray(std::span<const uint8_t> bytes) {
@@ -107,8 +123,12 @@ void OffscreenView::RefreshMiniMap() {
     impl_->widget.RefreshMiniMap();
 }
 
-bool OffscreenView::SavePng(const std::string& fileName) const {
-    return impl_->widget.backBuffer().save(QString::fromStdString(fileName), "PNG");
+void OffscreenView::SavePng(const std::string& fileName) const {
+    QString whyNot;
+    if (!WritePictureFile(impl_->widget.backBuffer(), QString::fromStdString(fileName), "image/png",
+                          -1, &whyNot)) {
+        throw std::runtime_error(whyNot.toStdString());
+    }
 }
 
 IPlotara& OffscreenView::control() {
@@ -141,17 +161,24 @@ void OffscreenView::SendMouse(int type, int32_t x, int32_t y, bool changes, bool
     QCoreApplication::sendEvent(&impl_->widget, &event);
 }
 
-bool OffscreenView::SaveWholeMap(const std::string& fileName) {
+void OffscreenView::SaveWholeMap(const std::string& fileName) {
     const QString name = QString::fromStdString(fileName);
     const QString suffix = QFileInfo(name).suffix().toLower();
-    CPlotara& w = impl_->widget;
+    CPlotara::PictureFormat format;
     if (suffix == "png") {
-        return w.SaveAsPNG(name.toStdU16String());
+        format = CPlotara::PictureFormat::Png;
+    } else if (suffix == "jpg" || suffix == "jpeg") {
+        format = CPlotara::PictureFormat::Jpeg;
+    } else if (suffix == "bmp") {
+        format = CPlotara::PictureFormat::Bmp;
+    } else {
+        throw std::runtime_error("cannot write picture file " + fileName +
+                                 ": its extension is not .png, .jpg, .jpeg or .bmp");
     }
-    if (suffix == "jpg" || suffix == "jpeg") {
-        return w.SaveAsJPG(name.toStdU16String());
+    QString whyNot;
+    if (!impl_->widget.SavePicture(name.toStdU16String(), format, &whyNot)) {
+        throw std::runtime_error(whyNot.toStdString());
     }
-    return suffix == "bmp" && w.SaveAsBMP(name.toStdU16String());
 }
 
 }  // namespace trovik::plotara

@@ -70,6 +70,14 @@ void PanAxis(int32_t& center, bool& pinned, int32_t delta, int32_t mapSize, int3
     }
 }
 
+// A side of the map rectangle from `start`: never negative (a map of negative size shows
+// nothing), and short enough that the rectangle's far edge and its size stay in the 32-bit
+// range.
+int32_t SideLength(int32_t start, int64_t length) {
+    const int64_t longest = std::numeric_limits<int32_t>::max() - int64_t{std::max(start, 0)};
+    return static_cast<int32_t>(std::clamp<int64_t>(length, 0, longest));
+}
+
 void KeepMapPointAtCenter(CMapScene& s, QPoint mapPoint) {
     const QPoint now = MapToWindow(s, mapPoint.x(), mapPoint.y());
     Pan(s, s.windowWidth / 2 - now.x(), s.windowHeight / 2 - now.y());
@@ -117,7 +125,7 @@ QRect MapRect(const CMapScene& s, bool clamp) {
     if (clamp && s.pinnedBottom) {
         h = std::min<int64_t>(h, int64_t{s.windowHeight} - 1 - top);
     }
-    return QRect(left, top, Trunc(static_cast<double>(w)), Trunc(static_cast<double>(h)));
+    return QRect(left, top, SideLength(left, w), SideLength(top, h));
 }
 
 void ApplyWindowSize(CMapScene& s, int32_t width, int32_t height, bool reset) {

@@ -156,10 +156,14 @@ TEST(ViewTransform, ZoomInKeepsTheCentredMapPointAtTheCentre) {
 TEST(ViewTransform, EmptyMapsAndWindowsNeverDivideByZero) {
     const struct {
         int32_t mapW, mapH, winW, winH;
-    } cases[] = {{0, 0, 400, 300},
-                 {800, 600, 0, 0},
-                 {-50, 20, 400, 300},
-                 {std::numeric_limits<int32_t>::max(), 10, 400, 300}};
+    } cases[] = {
+        {0, 0, 400, 300},
+        {800, 600, 0, 0},
+        {-50, 20, 400, 300},
+        {std::numeric_limits<int32_t>::max(), 10, 400, 300},
+        {400, std::numeric_limits<int32_t>::min(), 400, 300},
+        {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(), 400, 300},
+        {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), 400, 300}};
     for (const auto& c : cases) {
         CMapScene s = View(c.mapW, c.mapH, c.winW, c.winH);
         EXPECT_TRUE(std::isfinite(s.fitScale) && s.fitScale > 0) << c.mapW << " " << c.winW;
@@ -170,7 +174,15 @@ TEST(ViewTransform, EmptyMapsAndWindowsNeverDivideByZero) {
         ZoomIn(s);
         ZoomToFit(s);
         Pan(s, 1'000'000'000, -1'000'000'000);
-        MapRect(s, true);
+        // Never of negative size, and its size and far edge are numbers (the sanitizer
+        // builds check that).
+        for (const bool clamp : {true, false}) {
+            const QRect r = MapRect(s, clamp);
+            EXPECT_GE(r.width(), 0) << c.mapW << " " << c.mapH;
+            EXPECT_GE(r.height(), 0) << c.mapW << " " << c.mapH;
+            EXPECT_GE(r.right(), r.left() - 1);
+            EXPECT_GE(r.bottom(), r.top() - 1);
+        }
         WindowToMap(s, 10, 10);
     }
     const QRect empty = MapRect(View(0, 0, 400, 300), true);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 // Map files hold a map array byte for byte, nothing before or after it.
@@ -20,5 +21,10 @@ std::vector<uint8_t> ReadMapFile(const std::filesystem::path& file);
 // system allows it), so a process killed meanwhile leaves nothing behind; the signals that
 // end a program wait while it has one. Throws MapDataError naming the file and the reason.
 void WriteMapFile(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+
+// Writes any other whole file, such as a picture, the same way; `kind` names what it holds in
+// messages ("picture file").
+void WriteWholeFile(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                    std::string_view kind);
 
 }  // namespace trovik::mapdata

@@ -30,8 +30,7 @@ struct ShotOptions {
     // The route to highlight, node by node; empty for none.
     std::vector<int32_t> path;
     bool skeleton = false;
-    // Save the whole map at actual size (the export picture) instead of the window's view; the
-    // format follows OUT's extension.
+    // The whole map at actual size, as the widget exports it, instead of the window's frame.
     bool whole = false;
     // --help was given: print the usage and do nothing else.
     bool help = false;

@@ -9,6 +9,8 @@
 #include "Shot.h"
 #include "ShotOptions.h"
 #include "mapdata/CMapDocument.h"
+#include "mapdata/MapFile.h"
+#include "mapdata/testing/FileSizeLimit.h"
 
 namespace trovik::shot {
 namespace {
@@ -147,21 +149,104 @@ TEST_F(ShotTest, WholeWritesTheMapAtActualSizeInTheFormatOfTheExtension) {
     EXPECT_FALSE(fs::exists(dir / "whole.gif"));
 }
 
+// Each refusal says what is wrong and names the file; nothing is written then.
 TEST_F(ShotTest, FailuresSayWhyAndWriteNothing) {
     const std::string png = (dir / "out.png").string();
-    std::string why;
-    EXPECT_EQ(Run({(dir / "missing.qmx").string(), png}, &why), 1);
-    EXPECT_NE(why.find("cannot be read"), std::string::npos) << why;
-
     const std::string map = SaveMap(0);
-    EXPECT_EQ(Run({map, png, "--path", "0,4"}, &why), 1);
-    EXPECT_NE(why.find("4 nodes"), std::string::npos) << why;
-    EXPECT_EQ(Run({map, png, "--skeleton"}, &why), 1);  // one-way edges have no skeleton
-    EXPECT_NE(why.find("no skeleton"), std::string::npos) << why;
+    std::vector<uint8_t> damaged = mapdata::ReadMapFile(map);
+    damaged.resize(damaged.size() / 2);
+    const std::string cut = (dir / "cut\x1b[2J.qmx").string();
+    std::ofstream(cut, std::ios::binary)
+        .write(reinterpret_cast<const char*>(damaged.data()),
+               static_cast<std::streamsize>(damaged.size()));
+    mapdata::CMapDocument heavy;
+    heavy.SetMapSize(100, 100);
+    for (int32_t i = 0; i < 3; ++i) {
+        heavy.AddNode(10 + 30 * i, 50, 0, u"n");
+    }
+    heavy.AddEdge(0, 1, 1e308, 1);
+    heavy.AddEdge(1, 2, 1e308, 1);
+    const std::string overflowing = (dir / "heavy.qmx").string();
+    ASSERT_TRUE(heavy.SaveMap(overflowing));
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{overflowing, png, "--skeleton"},
+         overflowing + ": the path engine refuses the map: SetMapArray: the edge weights are too "
+                       "large"},
+        {{(dir / "missing.qmx").string(), png},
+         "cannot open map file " + (dir / "missing.qmx").string() + ": No such file or directory"},
+        {{dir.string(), png}, "map file " + dir.string() + " is not a regular file"},
+        {{cut, png}, (dir / "cut?[2J.qmx").string() + " is not a readable map file: "},
+        {{map, png, "--path", "0,4"}, "--path names node 4, but " + map + " has 4 nodes (0 to 3)"},
+        // One-way edges have no skeleton.
+        {{map, png, "--skeleton"}, map + " has no skeleton"},
+        {{map, (dir / "no-such-folder" / "out.png").string()},
+         "cannot create a temporary file for picture file " +
+             (dir / "no-such-folder" / "out.png").string() + ": No such file or directory"},
+        {{map, (dir / "whole.gif").string(), "--whole"},
+         "cannot write picture file " + (dir / "whole.gif").string() +
+             ": its extension is not .png, .jpg, .jpeg or .bmp"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(Run(c.args, &why), kExitFailed) << c.message;
+        EXPECT_EQ(why.rfind("trovik-shot: " + c.message, 0), 0u) << why;
+        EXPECT_EQ(why.find('\x1b'), std::string::npos) << why;
+    }
     EXPECT_FALSE(fs::exists(png));
+    EXPECT_FALSE(fs::exists(dir / "whole.gif"));
+}
 
-    EXPECT_EQ(Run({map, (dir / "no-such-folder" / "out.png").string()}, &why), 1);
-    EXPECT_NE(why.find("cannot be written"), std::string::npos) << why;
+// The picture never replaces the map it shows, by the same name or through another link.
+TEST_F(ShotTest, RefusesToWriteOverTheMap) {
+    const std::string map = SaveMap(1);
+    const std::vector<uint8_t> before = mapdata::ReadMapFile(map);
+    fs::create_hard_link(map, dir / "link.png");
+    for (const std::string& output :
+         {map, (dir / "link.png").string(), (dir / "." / "square.qmx").string()}) {
+        for (const bool whole : {false, true}) {
+            std::vector<std::string> args = {map, output};
+            if (whole) {
+                args.push_back("--whole");
+            }
+            std::string why;
+            EXPECT_EQ(Run(args, &why), kExitUsage) << output;
+            EXPECT_EQ(why, "trovik-shot: " + output + " is the map file " + map +
+                               "; write the picture to another file\n");
+            EXPECT_EQ(mapdata::ReadMapFile(map), before) << output;
+        }
+    }
+}
+
+// A write cut short, as on a full disk, leaves the picture that was there and nothing beside
+// it, and fails with the reason.
+TEST_F(ShotTest, AFailedWriteLeavesTheOldPicture) {
+    const std::string map = SaveMap(1);
+    for (const char* name : {"old.png", "old.bmp", "old.jpg"}) {
+        const fs::path old = dir / name;
+        std::ofstream(old) << "the old picture";
+        for (const bool whole : {false, true}) {
+            std::vector<std::string> args = {map, old.string(), "--size", "800x600"};
+            if (whole) {
+                args.push_back("--whole");
+            } else if (std::string(name) != "old.png") {
+                continue;  // the window's frame is always a PNG picture
+            }
+            std::string why;
+            {
+                const mapdata::testing::FileSizeLimit limit(100);
+                EXPECT_EQ(Run(args, &why), kExitFailed) << name;
+            }
+            EXPECT_EQ(why, "trovik-shot: cannot write picture file " + old.string() +
+                               ": File too large\n");
+            std::ifstream in(old);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old picture");
+        }
+        fs::remove(old);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);  // the map alone
 }
 
 }  // namespace

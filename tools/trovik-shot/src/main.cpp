@@ -6,6 +6,7 @@
 
 #include "Shot.h"
 #include "ShotOptions.h"
+#include "Unicode.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -13,12 +14,13 @@ int main(int argc, char** argv) {
     try {
         options = trovik::shot::ParseShotOptions(args);
     } catch (const trovik::shot::UsageError& e) {
-        std::cerr << "trovik-shot: " << e.what() << "\n" << trovik::shot::kUsage << "\n";
-        return 2;
+        std::cerr << "trovik-shot: " << trovik::cli::MessageText(e.what()) << "\n"
+                  << trovik::shot::kUsage << "\n";
+        return trovik::shot::kExitUsage;
     }
     if (options.help) {
         std::cout << trovik::shot::kUsage << "\n";
-        return 0;
+        return trovik::shot::kExitWritten;
     }
     return trovik::shot::RunShot(options, std::cerr);
 }

@@ -1,6 +1,5 @@
 #include "Commands.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,8 @@
 #include "GraphSource.h"
 #include "GraphWriters.h"
 #include "Json.h"
+#include "SameFile.h"
+#include "Unicode.h"
 #include "mapdata/MapFile.h"
 
 namespace trovik::cli {
@@ -22,14 +23,6 @@ namespace {
 
 // Searches through this many via nodes or more run in the background and can be broken off.
 constexpr size_t kBackgroundViaCount = 8;
-
-// Names come from files: control characters would act on the terminal.
-std::string Printable(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(),
-        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
-    return text;
-}
 
 std::string Label(const GraphSource& source, int32_t index) {
     return Printable(NodeLabel(source, index));
@@ -313,7 +306,11 @@ int Info(Session& s) {
 int WriteOutput(const CommandLine& line, const WrittenGraph& written, OutputFormat format,
                 const std::string& name, std::ostream& out, std::ostream& err) {
     const std::string& file = line.operands.at(1);
-    mapdata::WriteMapFile(file, written.bytes);
+    if (format == OutputFormat::Map) {
+        mapdata::WriteMapFile(file, written.bytes);
+    } else {
+        mapdata::WriteWholeFile(file, written.bytes, "graph file");
+    }
     if (!written.leftOut.empty()) {
         err << "trovik: warning: " << file << " leaves out ";
         for (size_t i = 0; i < written.leftOut.size(); ++i) {
@@ -338,12 +335,8 @@ int WriteOutput(const CommandLine& line, const WrittenGraph& written, OutputForm
 
 // Writing the output over the input would destroy the input before the map is safe.
 void CheckNotTheInput(const std::string& input, const std::string& output) {
-    struct stat in;
-    struct stat out;
-    if (::stat(input.c_str(), &in) == 0 && ::stat(output.c_str(), &out) == 0 &&
-        in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
-        throw UsageError(output + " is the input file " + input +
-                         "; write to another file");
+    if (IsSameFile(input, output)) {
+        throw UsageError(output + " is the input file " + input + "; write to another file");
     }
 }
 
@@ -411,12 +404,12 @@ int RunTool(std::span<const std::string> arguments, std::ostream& out, std::ostr
     try {
         return RunCommand(ParseCommandLine(arguments), out, err);
     } catch (const UsageError& e) {
-        err << "trovik: " << Printable(e.what()) << "\nRun \"trovik --help\" for usage.\n";
+        err << "trovik: " << MessageText(e.what()) << "\nRun \"trovik --help\" for usage.\n";
     } catch (const std::bad_alloc&) {
         err << "trovik: out of memory\n";
     } catch (const std::exception& e) {
         // Files that cannot be read or written, and anything else the libraries refuse.
-        err << "trovik: " << Printable(e.what()) << "\n";
+        err << "trovik: " << MessageText(e.what()) << "\n";
     }
     return kExitBadInput;
 }

@@ -22,6 +22,7 @@
 #include "mapdata/CMapDocument.h"
 #include "mapdata/MapArray.h"
 #include "mapdata/StockMaps.h"
+#include "mapdata/testing/FileSizeLimit.h"
 
 extern char** environ;
 
@@ -463,6 +464,41 @@ TEST(Convert, NeverWritesOverItsInput) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kSmallEdges);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 2);
+}
+
+// A write cut short, as on a full disk, leaves the file that was there and nothing beside it,
+// and fails with the reason.
+TEST(Convert, AWriteCutShortLeavesTheOldFile) {
+    TempFolder folder;
+    const std::string text = folder.Write("g.edges", kSmallEdges);
+    const struct {
+        std::vector<std::string> args;
+        std::string output;
+        std::string message;
+    } cases[] = {
+        {{"convert", text, folder / "out.qmx"},
+         folder / "out.qmx",
+         "trovik: cannot write map file " + folder / "out.qmx" + ": File too large\n"},
+        {{"convert", text, folder / "out.graphml"},
+         folder / "out.graphml",
+         "trovik: cannot write graph file " + folder / "out.graphml" + ": File too large\n"},
+        {{"stock", "Metro", folder / "metro.qmx"},
+         folder / "metro.qmx",
+         "trovik: cannot write map file " + folder / "metro.qmx" + ": File too large\n"},
+    };
+    for (const auto& c : cases) {
+        folder.Write(fs::path(c.output).filename(), "the old file");
+        Finished run;
+        {
+            const mapdata::testing::FileSizeLimit limit(64);
+            run = RunTrovik(c.args);
+        }
+        EXPECT_EQ(run.status, 2) << c.output;
+        EXPECT_EQ(run.err, c.message);
+        std::ifstream in(c.output);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old file");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 4);
 }
 
 // A bit changed inside a coded pass changes what the map holds: the map is refused, not read.

@@ -1,5 +1,6 @@
 #include "Unicode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -123,6 +124,24 @@ std::string Quoted(std::string_view text) {
         }
     }
     return out + "\"";
+}
+
+std::string Printable(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+    return text;
+}
+
+std::string MessageText(std::string_view text) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool continuation = (static_cast<uint8_t>(text[i]) & 0xC0) == 0x80;
+        if (!continuation && characters++ == kMessageCharacters) {
+            return Printable(std::string(text.substr(0, i))) + "...";
+        }
+    }
+    return Printable(std::string(text));
 }
 
 std::string ToUtf8(std::u16string_view text) {

@@ -17,4 +17,13 @@ std::u16string ToUtf16(std::string_view text);
 inline constexpr size_t kQuotedCharacters = 40;
 std::string Quoted(std::string_view text);
 
+// Names from files as output shows them: control characters, which would act on the
+// terminal, become '?'.
+std::string Printable(std::string text);
+
+// A message for the terminal: printable as above and cut after kMessageCharacters characters
+// (then "..."), so that no message floods it whatever file or argument it names.
+inline constexpr size_t kMessageCharacters = 1000;
+std::string MessageText(std::string_view text);
+
 }  // namespace trovik::cli

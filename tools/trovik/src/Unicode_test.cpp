@@ -21,5 +21,19 @@ TEST(Unicode, RoundTripsEveryPlaneAndReplacesWhatIsNoCharacter) {
     EXPECT_EQ(ToUtf16("\xed\xa0\x80"), u"\uFFFD\uFFFD\uFFFD");
 }
 
+// Messages reach the terminal whole and printable, and no longer than a screenful.
+TEST(MessageText, IsPrintableAndBounded) {
+    EXPECT_EQ(MessageText("cannot open m\x1b[2J.qmx\n"), "cannot open m?[2J.qmx?");
+    EXPECT_EQ(MessageText(std::string(kMessageCharacters, 'a')),
+              std::string(kMessageCharacters, 'a'));
+    // Characters are counted, not bytes: a cut never splits one.
+    std::string euros;
+    for (size_t i = 0; i < 3 * kMessageCharacters; ++i) {
+        euros += "\u20ac";
+    }
+    const std::string shown = MessageText(euros);
+    EXPECT_EQ(shown, euros.substr(0, 3 * kMessageCharacters) + "...");
+}
+
 }  // namespace
 }  // namespace trovik::cli

@@ -228,6 +228,12 @@ public:
     // Rebuilds the minimap's picture of the map; nothing inside an update bracket.
     void RefreshMiniMap();
 
+    // The file formats of the whole-map picture.
+    enum class PictureFormat { Jpeg, Bmp, Png };
+    // What SaveAsJPG, SaveAsBMP and SaveAsPNG do, and when the file is not written, why not.
+    bool SavePicture(const std::u16string& fileName, PictureFormat format,
+                     QString* whyNot = nullptr);
+
     // Read-only views of the widget's state, for hosts and tests.
     const mapdata::CMapScene& scene() const;
     // The last painted frame, of the widget's size; null before the first resize.
@@ -249,8 +255,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    bool SavePicture(const std::u16string& fileName, const char* mimeType, int quality);
-
     std::unique_ptr<PlotaraState> d_;
 };
 

@@ -25,8 +25,9 @@ public:
     OffscreenView(const OffscreenView&) = delete;
     OffscreenView& operator=(const OffscreenView&) = delete;
 
-    // False, with the view unchanged, when the file cannot be read as a map.
-    bool LoadMap(const std::string& fileName);
+    // Throws std::runtime_error, with the view unchanged, when the file cannot be read as a
+    // map; the message names the file and says what is wrong with it.
+    void LoadMap(const std::string& fileName);
     // False, with the view unchanged, when the bytes are not a readable map array.
     bool LoadMapArray(std::span<const uint8_t> bytes);
     // The map as a map array, for the path engine.
@@ -46,12 +47,14 @@ public:
     void Redraw(int32_t times = 1);
     // Rebuilds the minimap's picture of the whole map.
     void RefreshMiniMap();
-    // The last painted frame as a PNG file; false when it cannot be written.
-    bool SavePng(const std::string& fileName) const;
+    // The last painted frame as a PNG file.
+    void SavePng(const std::string& fileName) const;
     // The whole map at actual size, as the widget exports it, in the format of the file's
-    // extension: .png, .jpg or .jpeg, .bmp (any case). False for another extension, a map
-    // without size or a file that cannot be written; an existing file then stays as it was.
-    bool SaveWholeMap(const std::string& fileName);
+    // extension: .png, .jpg or .jpeg, .bmp (any case).
+    // Both write beside the file and rename over it. They throw std::runtime_error, naming the
+    // file and the reason, for another extension, a map without size or a file that cannot be
+    // written; an existing file then stays as it was.
+    void SaveWholeMap(const std::string& fileName);
 
     // The widget's members, for what the calls above do not cover.
     IPlotara& control();
