@@ -107,13 +107,11 @@ const Bytes& Block(int kind) {
 
 const char* const kKindNames[] = {"picture", "random", "one_value"};
 
+// What Pack does for a block it keeps in one chunk.
 Bytes PackOneChunk(const Bytes& input) {
-    const trovik::codec::PackedChunk chunk = trovik::codec::PackChunk(input);
-    Bytes out;
-    out.reserve(chunk.PackedBytes(input));
-    trovik::platform::ByteWriter writer(out);
-    chunk.AppendTo(writer, input);
-    return out;
+    const trovik::codec::PackedChunk chunk[] = {trovik::codec::PackChunk(input)};
+    const std::span<const uint8_t> slice[] = {input};
+    return trovik::codec::WriteContainer(chunk, slice);
 }
 
 // Like the codec, deflate writes into memory that is not zeroed first and copies its result
@@ -195,8 +193,9 @@ UnpackFunction CodecUnpack(int workers) {
     return [workers](const Bytes& packed, size_t) { return CHaffmanCodec(workers).Unpack(packed); };
 }
 
+// What Unpack does for a container of one chunk: the chunk follows the chunk count.
 Bytes UnpackOneChunk(const Bytes& packed, size_t size) {
-    return trovik::codec::UnpackChunk(packed, size);
+    return trovik::codec::UnpackChunk(std::span(packed).subspan(1), size);
 }
 
 // The blocks of the coded passes that packing a block applies, the first pass first.

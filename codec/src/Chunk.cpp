@@ -51,6 +51,30 @@ void PackedChunk::AppendTo(platform::ByteWriter& out, std::span<const uint8_t> i
     AppendStoredBlock(StoredBytes(input), out);
 }
 
+std::vector<uint8_t> WriteContainer(std::span<const PackedChunk> chunks,
+                                    std::span<const std::span<const uint8_t>> inputs) {
+    constexpr size_t kChunkLengthBytes = 4;
+    const size_t chunkCount = chunks.size();
+    size_t total = 1 + (chunkCount > 1 ? kChunkLengthBytes * chunkCount : 0);
+    for (size_t j = 0; j < chunkCount; ++j) {
+        total += chunks[j].PackedBytes(inputs[j]);
+    }
+    std::vector<uint8_t> container;
+    container.reserve(total);
+    AdviseHugePages(container.data(), total);
+    platform::ByteWriter out(container);
+    out.U8(static_cast<uint8_t>(chunkCount));
+    if (chunkCount > 1) {
+        for (size_t j = 0; j < chunkCount; ++j) {
+            out.U32(static_cast<uint32_t>(chunks[j].PackedBytes(inputs[j])));
+        }
+    }
+    for (size_t j = 0; j < chunkCount; ++j) {
+        chunks[j].AppendTo(out, inputs[j]);
+    }
+    return container;
+}
+
 PackedChunk PackChunk(std::span<const uint8_t> input) {
     PackedChunk chunk;
     std::span<const uint8_t> current = input;
@@ -109,7 +133,7 @@ std::vector<uint8_t> UnpackChunk(std::span<const uint8_t> chunk, size_t maxOutpu
     UnpackBudget budget(maxOutputBytes);
     const ChunkTail tail = UndoOuterPasses(chunk, budget);
     CheckWithinLimit(tail.size(), maxOutputBytes);
-    std::vector<uint8_t> out(tail.size());
+    std::vector<uint8_t> out = ZeroedBytes(tail.size());
     tail.Decode(out);
     return out;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HuffmanTree.h"
+#include "LargeBlocks.h"
 #include "codec/CHaffmanCodec.h"
 #include "platform/ByteReader.h"
 
@@ -35,7 +36,9 @@ class ByteBlock {
 public:
     ByteBlock() = default;
     explicit ByteBlock(size_t size)
-        : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size) {}
+        : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size) {
+        AdviseHugePages(bytes_.get(), size);
+    }
 
     uint8_t* data() { return bytes_.get(); }
     size_t size() const { return size_; }
