@@ -2,8 +2,9 @@
 // deflate and its inflate. The one-worker figures pack and unpack the whole block as one
 // chunk; the others run whole codec calls with 2 to 4 workers, thread start and stop included,
 // in real time. Both sides allocate every output in each call: the packed bytes without zeroing
-// them first, the unpacked block as a zeroed vector. The decode_pass figures decode one coded
-// pass of a block into memory allocated once.
+// them first, the unpacked block as a zeroed vector. The encode_pass figures code the input of
+// one coded pass of a block into a new block; the decode_pass figures decode one coded pass
+// into memory allocated once.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -209,6 +210,23 @@ std::vector<trovik::codec::ByteBlock> CodedPasses(const Bytes& input) {
     return passes;
 }
 
+// One pass over the input of the given coded pass: counting, the codes and the coded block.
+void MeasureEncodePass(benchmark::State& state, int kind, size_t pass) {
+    const auto passes = CodedPasses(Block(kind));
+    if (pass >= passes.size()) {
+        state.SkipWithError("the block has fewer coded passes");
+        return;
+    }
+    const std::span<const uint8_t> input =
+        pass == 0 ? std::span<const uint8_t>(Block(kind)) : passes[pass - 1];
+    size_t packed = 0;
+    for (auto _ : state) {
+        packed = trovik::codec::EncodePass(input)->size();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+    state.counters["ratio"] = static_cast<double>(packed) / static_cast<double>(input.size());
+}
+
 // Decoding of one coded pass into an output allocated once, so that only the decoding counts.
 void MeasureDecodePass(benchmark::State& state, int kind, size_t pass) {
     const auto passes = CodedPasses(Block(kind));
@@ -239,6 +257,9 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(("unpack/" + k + "/zlib").c_str(), MeasureUnpack, kind,
                                      ZlibDeflate, ZlibInflate);
         for (size_t pass = 0; pass < 3; ++pass) {
+            benchmark::RegisterBenchmark(
+                ("encode_pass/" + k + "/pass:" + std::to_string(pass + 1)).c_str(),
+                MeasureEncodePass, kind, pass);
             benchmark::RegisterBenchmark(
                 ("decode_pass/" + k + "/pass:" + std::to_string(pass + 1)).c_str(),
                 MeasureDecodePass, kind, pass);

@@ -113,10 +113,16 @@ TROVIK_HOT_LOOP void WriteCodes(std::span<const uint8_t> input, const CodeBook& 
             WriteCodes<3>(input, book, out);
             return;
         case 4:
-        case 5:
-        case 6:
-        case 7:
             WriteCodes<4>(input, book, out);
+            return;
+        case 5:
+            WriteCodes<5>(input, book, out);
+            return;
+        case 6:
+            WriteCodes<6>(input, book, out);
+            return;
+        case 7:
+            WriteCodes<7>(input, book, out);
             return;
         default:
             WriteCodes<8>(input, book, out);
