@@ -2,7 +2,8 @@
 // deflate and its inflate. The one-worker figures pack and unpack the whole block as one
 // chunk; the others run whole codec calls with 2 to 4 workers, thread start and stop included,
 // in real time. Both sides allocate every output in each call: the packed bytes without zeroing
-// them first, the unpacked block as a zeroed vector. The encode_pass figures code the input of
+// them first, the unpacked block as a zeroed vector. The counter "allocated" is the bytes a call
+// allocates per byte of the block. The encode_pass figures code the input of
 // one coded pass of a block into a new block; the decode_pass figures decode one coded pass
 // into memory allocated once.
 
@@ -10,7 +11,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <memory>
 #include <optional>
 #include <random>
@@ -21,6 +25,28 @@
 #include "Chunk.h"
 #include "Pass.h"
 #include "codec/CHaffmanCodec.h"
+
+// Every byte allocated through new, for the figures of bytes allocated per byte of the block.
+// zlib's own state comes from malloc and is not counted; its output buffers are.
+namespace {
+std::atomic<uint64_t> allocatedBytes{0};
+}  // namespace
+
+// Kept out of line with delete: inlined, the compiler would see malloc's memory given to
+// operator delete.
+[[gnu::noinline]] void* operator new(size_t size) {
+    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+    if (void* p = std::malloc(size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -155,9 +181,22 @@ Bytes ZlibInflate(const Bytes& packed, size_t size) {
     return out;
 }
 
-void Report(benchmark::State& state, const Bytes& input, size_t packedBytes) {
+// Counts the bytes allocated from its creation to Report.
+class AllocationCount {
+public:
+    AllocationCount() : start_(allocatedBytes.load()) {}
+    uint64_t bytes() const { return allocatedBytes.load() - start_; }
+
+private:
+    uint64_t start_;
+};
+
+void Report(benchmark::State& state, const Bytes& input, size_t packedBytes,
+            const AllocationCount& allocated) {
+    const auto blockBytes = static_cast<double>(state.iterations() * input.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
     state.counters["ratio"] = static_cast<double>(packedBytes) / static_cast<double>(input.size());
+    state.counters["allocated"] = static_cast<double>(allocated.bytes()) / blockBytes;
 }
 
 using PackFunction = std::function<Bytes(const Bytes&)>;
@@ -166,10 +205,11 @@ using UnpackFunction = std::function<Bytes(const Bytes& packed, size_t size)>;
 void MeasurePack(benchmark::State& state, int kind, const PackFunction& pack) {
     const Bytes& input = Block(kind);
     size_t packed = 0;
+    const AllocationCount allocated;
     for (auto _ : state) {
         packed = pack(input).size();
     }
-    Report(state, input, packed);
+    Report(state, input, packed, allocated);
 }
 
 void MeasureUnpack(benchmark::State& state, int kind, const PackFunction& pack,
@@ -180,10 +220,11 @@ void MeasureUnpack(benchmark::State& state, int kind, const PackFunction& pack,
         state.SkipWithError("the block did not come back");
         return;
     }
+    const AllocationCount allocated;
     for (auto _ : state) {
         benchmark::DoNotOptimize(unpack(packed, input.size()).data());
     }
-    Report(state, input, packed.size());
+    Report(state, input, packed.size(), allocated);
 }
 
 // Whole Pack and Unpack calls with their worker start and stop.

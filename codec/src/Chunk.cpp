@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "codec/CHaffmanCodec.h"
 #include "platform/ByteReader.h"
@@ -78,12 +79,14 @@ std::vector<uint8_t> WriteContainer(std::span<const PackedChunk> chunks,
 PackedChunk PackChunk(std::span<const uint8_t> input) {
     PackedChunk chunk;
     std::span<const uint8_t> current = input;
+    // The block of the pass before the last one: the next pass writes over it.
+    ByteBlock spare;
     while (chunk.passCount < kMaxPassCount) {
-        std::optional<ByteBlock> output = EncodePass(current);
+        std::optional<ByteBlock> output = EncodePass(current, std::move(spare));
         if (!output) {
             break;
         }
-        chunk.coded = std::move(*output);
+        spare = std::exchange(chunk.coded, std::move(*output));
         current = chunk.coded;
         ++chunk.passCount;
     }

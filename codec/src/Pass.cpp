@@ -140,9 +140,10 @@ ByteBlock SingleValueBlock(uint32_t size, uint8_t value) {
 }
 
 ByteBlock CodedBlock(std::span<const uint8_t> input, std::span<const CHistogramNode> table,
-                     std::span<const CHaffmanTableNode> codes, size_t blockBytes) {
+                     std::span<const CHaffmanTableNode> codes, size_t blockBytes,
+                     ByteBlock block) {
     // BitWriter stores 8 bytes at a time.
-    ByteBlock block(blockBytes + 8);
+    block.Resize(blockBytes + 8);
     uint8_t* at = block.data();
     *at++ = kCodedKind;
     platform::StoreU32(at, static_cast<uint32_t>(table.size()));
@@ -227,7 +228,7 @@ void CheckCounts(std::span<const CHistogramNode> table, std::span<const uint8_t>
 
 }  // namespace
 
-std::optional<ByteBlock> EncodePass(std::span<const uint8_t> input) {
+std::optional<ByteBlock> EncodePass(std::span<const uint8_t> input, ByteBlock spare) {
     if (input.size() <= kAlwaysStoredBytes) {
         return std::nullopt;
     }
@@ -241,7 +242,7 @@ std::optional<ByteBlock> EncodePass(std::span<const uint8_t> input) {
     if (input.size() < blockBytes) {
         return std::nullopt;
     }
-    return CodedBlock(input, table, codes, blockBytes);
+    return CodedBlock(input, table, codes, blockBytes, std::move(spare));
 }
 
 void AppendStoredBlock(std::span<const uint8_t> bytes, platform::ByteWriter& out) {
