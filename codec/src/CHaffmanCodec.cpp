@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "Chunk.h"
-#include "LargeBlocks.h"
 #include "platform/AutoResetEvent.h"
+#include "platform/LargeBlocks.h"
 
 namespace trovik::codec {
 
@@ -204,7 +204,8 @@ std::vector<uint8_t> CHaffmanCodec::Unpack(std::span<const uint8_t> container,
     }
     InContext("container: ", [&] { CheckWithinLimit(total, maxOutputBytes); });
 
-    std::vector<uint8_t> out = ZeroedBytes(total);
+    std::vector<uint8_t> out = platform::ReservedBytes(total);
+    out.resize(total);
     workers_->ForEachChunk(chunks.size(), [&](size_t j) {
         InContext(ChunkName(j),
                   [&] { tails[j].Decode(std::span(out).subspan(offsets[j], tails[j].size())); });

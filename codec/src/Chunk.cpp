@@ -6,6 +6,7 @@
 
 #include "codec/CHaffmanCodec.h"
 #include "platform/ByteReader.h"
+#include "platform/LargeBlocks.h"
 
 namespace trovik::codec {
 
@@ -60,9 +61,7 @@ std::vector<uint8_t> WriteContainer(std::span<const PackedChunk> chunks,
     for (size_t j = 0; j < chunkCount; ++j) {
         total += chunks[j].PackedBytes(inputs[j]);
     }
-    std::vector<uint8_t> container;
-    container.reserve(total);
-    AdviseHugePages(container.data(), total);
+    std::vector<uint8_t> container = platform::ReservedBytes(total);
     platform::ByteWriter out(container);
     out.U8(static_cast<uint8_t>(chunkCount));
     if (chunkCount > 1) {
@@ -136,7 +135,8 @@ std::vector<uint8_t> UnpackChunk(std::span<const uint8_t> chunk, size_t maxOutpu
     UnpackBudget budget(maxOutputBytes);
     const ChunkTail tail = UndoOuterPasses(chunk, budget);
     CheckWithinLimit(tail.size(), maxOutputBytes);
-    std::vector<uint8_t> out = ZeroedBytes(tail.size());
+    std::vector<uint8_t> out = platform::ReservedBytes(tail.size());
+    out.resize(tail.size());
     tail.Decode(out);
     return out;
 }

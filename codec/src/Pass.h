@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "HuffmanTree.h"
-#include "LargeBlocks.h"
 #include "codec/CHaffmanCodec.h"
 #include "platform/ByteReader.h"
+#include "platform/LargeBlocks.h"
 
 namespace trovik::codec {
 
@@ -37,7 +37,7 @@ public:
     ByteBlock() = default;
     explicit ByteBlock(size_t size)
         : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size), capacity_(size) {
-        AdviseHugePages(bytes_.get(), size);
+        platform::AdviseHugePages(bytes_.get(), size);
     }
 
     uint8_t* data() { return bytes_.get(); }

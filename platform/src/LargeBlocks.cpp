@@ -1,10 +1,10 @@
-#include "LargeBlocks.h"
+#include "platform/LargeBlocks.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
 
-namespace trovik::codec {
+namespace trovik::platform {
 
 namespace {
 
@@ -32,12 +32,11 @@ void AdviseHugePages(void* data, size_t size) {
 #endif
 }
 
-std::vector<uint8_t> ZeroedBytes(size_t size) {
+std::vector<uint8_t> ReservedBytes(size_t size) {
     std::vector<uint8_t> bytes;
     bytes.reserve(size);
     AdviseHugePages(bytes.data(), size);
-    bytes.resize(size);
     return bytes;
 }
 
-}  // namespace trovik::codec
+}  // namespace trovik::platform
