@@ -2,14 +2,19 @@
 // deflate and its inflate. The one-worker figures pack and unpack the whole block as one
 // chunk; the others run whole codec calls with 2 to 4 workers, thread start and stop included,
 // in real time. Both sides allocate every output in each call: the packed bytes without zeroing
-// them first, the unpacked block as a zeroed vector. The decode_pass figures decode one coded
-// pass of a block into memory allocated once.
+// them first, the unpacked block as a zeroed vector. The counter "allocated" is the bytes a call
+// allocates per byte of the block. The encode_pass figures code the input of
+// one coded pass of a block into a new block; the decode_pass figures decode one coded pass
+// into memory allocated once.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <memory>
 #include <optional>
 #include <random>
@@ -20,6 +25,28 @@
 #include "Chunk.h"
 #include "Pass.h"
 #include "codec/CHaffmanCodec.h"
+
+// Every byte allocated through new, for the figures of bytes allocated per byte of the block.
+// zlib's own state comes from malloc and is not counted; its output buffers are.
+namespace {
+std::atomic<uint64_t> allocatedBytes{0};
+}  // namespace
+
+// Kept out of line with delete: inlined, the compiler would see malloc's memory given to
+// operator delete.
+[[gnu::noinline]] void* operator new(size_t size) {
+    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+    if (void* p = std::malloc(size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -107,13 +134,11 @@ const Bytes& Block(int kind) {
 
 const char* const kKindNames[] = {"picture", "random", "one_value"};
 
+// What Pack does for a block it keeps in one chunk.
 Bytes PackOneChunk(const Bytes& input) {
-    const trovik::codec::PackedChunk chunk = trovik::codec::PackChunk(input);
-    Bytes out;
-    out.reserve(chunk.PackedBytes(input));
-    trovik::platform::ByteWriter writer(out);
-    chunk.AppendTo(writer, input);
-    return out;
+    const trovik::codec::PackedChunk chunk[] = {trovik::codec::PackChunk(input)};
+    const std::span<const uint8_t> slice[] = {input};
+    return trovik::codec::WriteContainer(chunk, slice);
 }
 
 // Like the codec, deflate writes into memory that is not zeroed first and copies its result
@@ -156,9 +181,22 @@ Bytes ZlibInflate(const Bytes& packed, size_t size) {
     return out;
 }
 
-void Report(benchmark::State& state, const Bytes& input, size_t packedBytes) {
+// Counts the bytes allocated from its creation to Report.
+class AllocationCount {
+public:
+    AllocationCount() : start_(allocatedBytes.load()) {}
+    uint64_t bytes() const { return allocatedBytes.load() - start_; }
+
+private:
+    uint64_t start_;
+};
+
+void Report(benchmark::State& state, const Bytes& input, size_t packedBytes,
+            const AllocationCount& allocated) {
+    const auto blockBytes = static_cast<double>(state.iterations() * input.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
     state.counters["ratio"] = static_cast<double>(packedBytes) / static_cast<double>(input.size());
+    state.counters["allocated"] = static_cast<double>(allocated.bytes()) / blockBytes;
 }
 
 using PackFunction = std::function<Bytes(const Bytes&)>;
@@ -167,10 +205,11 @@ using UnpackFunction = std::function<Bytes(const Bytes& packed, size_t size)>;
 void MeasurePack(benchmark::State& state, int kind, const PackFunction& pack) {
     const Bytes& input = Block(kind);
     size_t packed = 0;
+    const AllocationCount allocated;
     for (auto _ : state) {
         packed = pack(input).size();
     }
-    Report(state, input, packed);
+    Report(state, input, packed, allocated);
 }
 
 void MeasureUnpack(benchmark::State& state, int kind, const PackFunction& pack,
@@ -181,10 +220,11 @@ void MeasureUnpack(benchmark::State& state, int kind, const PackFunction& pack,
         state.SkipWithError("the block did not come back");
         return;
     }
+    const AllocationCount allocated;
     for (auto _ : state) {
         benchmark::DoNotOptimize(unpack(packed, input.size()).data());
     }
-    Report(state, input, packed.size());
+    Report(state, input, packed.size(), allocated);
 }
 
 // Whole Pack and Unpack calls with their worker start and stop.
@@ -195,8 +235,9 @@ UnpackFunction CodecUnpack(int workers) {
     return [workers](const Bytes& packed, size_t) { return CHaffmanCodec(workers).Unpack(packed); };
 }
 
+// What Unpack does for a container of one chunk: the chunk follows the chunk count.
 Bytes UnpackOneChunk(const Bytes& packed, size_t size) {
-    return trovik::codec::UnpackChunk(packed, size);
+    return trovik::codec::UnpackChunk(std::span(packed).subspan(1), size);
 }
 
 // The blocks of the coded passes that packing a block applies, the first pass first.
@@ -208,6 +249,23 @@ std::vector<trovik::codec::ByteBlock> CodedPasses(const Bytes& input) {
         current = passes.back();
     }
     return passes;
+}
+
+// One pass over the input of the given coded pass: counting, the codes and the coded block.
+void MeasureEncodePass(benchmark::State& state, int kind, size_t pass) {
+    const auto passes = CodedPasses(Block(kind));
+    if (pass >= passes.size()) {
+        state.SkipWithError("the block has fewer coded passes");
+        return;
+    }
+    const std::span<const uint8_t> input =
+        pass == 0 ? std::span<const uint8_t>(Block(kind)) : passes[pass - 1];
+    size_t packed = 0;
+    for (auto _ : state) {
+        packed = trovik::codec::EncodePass(input)->size();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+    state.counters["ratio"] = static_cast<double>(packed) / static_cast<double>(input.size());
 }
 
 // Decoding of one coded pass into an output allocated once, so that only the decoding counts.
@@ -240,6 +298,9 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(("unpack/" + k + "/zlib").c_str(), MeasureUnpack, kind,
                                      ZlibDeflate, ZlibInflate);
         for (size_t pass = 0; pass < 3; ++pass) {
+            benchmark::RegisterBenchmark(
+                ("encode_pass/" + k + "/pass:" + std::to_string(pass + 1)).c_str(),
+                MeasureEncodePass, kind, pass);
             benchmark::RegisterBenchmark(
                 ("decode_pass/" + k + "/pass:" + std::to_string(pass + 1)).c_str(),
                 MeasureDecodePass, kind, pass);

@@ -9,6 +9,7 @@
 
 #include "Chunk.h"
 #include "platform/AutoResetEvent.h"
+#include "platform/LargeBlocks.h"
 
 namespace trovik::codec {
 
@@ -18,7 +19,6 @@ namespace {
 constexpr size_t kParallelBytes = size_t{1} << 20;
 constexpr int kMinWorkers = 2;
 constexpr int kMaxWorkers = 4;
-constexpr size_t kChunkLengthBytes = 4;
 
 int WorkersForThisMachine() {
     const auto processors = static_cast<int>(std::thread::hardware_concurrency());
@@ -177,23 +177,7 @@ std::vector<uint8_t> CHaffmanCodec::Pack(std::span<const uint8_t> input) {
     std::vector<PackedChunk> packed(chunkCount);
     workers_->ForEachChunk(chunkCount, [&](size_t j) { packed[j] = PackChunk(slices[j]); });
 
-    size_t total = 1 + (chunkCount > 1 ? kChunkLengthBytes * chunkCount : 0);
-    for (size_t j = 0; j < chunkCount; ++j) {
-        total += packed[j].PackedBytes(slices[j]);
-    }
-    std::vector<uint8_t> container;
-    container.reserve(total);
-    platform::ByteWriter out(container);
-    out.U8(static_cast<uint8_t>(chunkCount));
-    if (chunkCount > 1) {
-        for (size_t j = 0; j < chunkCount; ++j) {
-            out.U32(static_cast<uint32_t>(packed[j].PackedBytes(slices[j])));
-        }
-    }
-    for (size_t j = 0; j < chunkCount; ++j) {
-        packed[j].AppendTo(out, slices[j]);
-    }
-    return container;
+    return WriteContainer(packed, slices);
 }
 
 size_t CHaffmanCodec::PackedOutputLimit(std::span<const uint8_t> container, size_t limit) {
@@ -220,7 +204,8 @@ std::vector<uint8_t> CHaffmanCodec::Unpack(std::span<const uint8_t> container,
     }
     InContext("container: ", [&] { CheckWithinLimit(total, maxOutputBytes); });
 
-    std::vector<uint8_t> out(total);
+    std::vector<uint8_t> out = platform::ReservedBytes(total);
+    out.resize(total);
     workers_->ForEachChunk(chunks.size(), [&](size_t j) {
         InContext(ChunkName(j),
                   [&] { tails[j].Decode(std::span(out).subspan(offsets[j], tails[j].size())); });

@@ -195,6 +195,22 @@ TEST(CHaffmanCodec, RoundTripsChainsOfCodedPasses) {
     EXPECT_EQ(codec.Unpack(packed), input);
 }
 
+// A pass writes over the block it is given when that is large enough, and the block's old
+// bytes, a longer earlier pass, leave no trace in what it writes.
+TEST(CHaffmanCodec, CodesIntoTheBlockItIsGiven) {
+    const Bytes input = RandomBlock(200'000, Shape::MostlyZero, 5);
+    const std::optional<ByteBlock> fresh = EncodePass(input);
+    ASSERT_TRUE(fresh.has_value());
+    ByteBlock spare(input.size() + 8);
+    std::fill_n(spare.data(), spare.size(), uint8_t{0xFF});
+    const uint8_t* const spareBytes = spare.data();
+    std::optional<ByteBlock> reused = EncodePass(input, std::move(spare));
+    ASSERT_TRUE(reused.has_value());
+    EXPECT_EQ(reused->data(), spareBytes);
+    EXPECT_TRUE(std::ranges::equal(std::span<const uint8_t>(*reused),
+                                   std::span<const uint8_t>(*fresh)));
+}
+
 TEST(CHaffmanCodec, RoundTripsCodesLongerThanTheLookupTables) {
     // Fibonacci counts make a code of 21 bits; the first lookup takes 11.
     Bytes input;

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "codec/CHaffmanCodec.h"
 #include "platform/ByteReader.h"
+#include "platform/LargeBlocks.h"
 
 namespace trovik::codec {
 
@@ -51,15 +53,39 @@ void PackedChunk::AppendTo(platform::ByteWriter& out, std::span<const uint8_t> i
     AppendStoredBlock(StoredBytes(input), out);
 }
 
+std::vector<uint8_t> WriteContainer(std::span<const PackedChunk> chunks,
+                                    std::span<const std::span<const uint8_t>> inputs) {
+    constexpr size_t kChunkLengthBytes = 4;
+    const size_t chunkCount = chunks.size();
+    size_t total = 1 + (chunkCount > 1 ? kChunkLengthBytes * chunkCount : 0);
+    for (size_t j = 0; j < chunkCount; ++j) {
+        total += chunks[j].PackedBytes(inputs[j]);
+    }
+    std::vector<uint8_t> container = platform::ReservedBytes(total);
+    platform::ByteWriter out(container);
+    out.U8(static_cast<uint8_t>(chunkCount));
+    if (chunkCount > 1) {
+        for (size_t j = 0; j < chunkCount; ++j) {
+            out.U32(static_cast<uint32_t>(chunks[j].PackedBytes(inputs[j])));
+        }
+    }
+    for (size_t j = 0; j < chunkCount; ++j) {
+        chunks[j].AppendTo(out, inputs[j]);
+    }
+    return container;
+}
+
 PackedChunk PackChunk(std::span<const uint8_t> input) {
     PackedChunk chunk;
     std::span<const uint8_t> current = input;
+    // The block of the pass before the last one: the next pass writes over it.
+    ByteBlock spare;
     while (chunk.passCount < kMaxPassCount) {
-        std::optional<ByteBlock> output = EncodePass(current);
+        std::optional<ByteBlock> output = EncodePass(current, std::move(spare));
         if (!output) {
             break;
         }
-        chunk.coded = std::move(*output);
+        spare = std::exchange(chunk.coded, std::move(*output));
         current = chunk.coded;
         ++chunk.passCount;
     }
@@ -109,7 +135,8 @@ std::vector<uint8_t> UnpackChunk(std::span<const uint8_t> chunk, size_t maxOutpu
     UnpackBudget budget(maxOutputBytes);
     const ChunkTail tail = UndoOuterPasses(chunk, budget);
     CheckWithinLimit(tail.size(), maxOutputBytes);
-    std::vector<uint8_t> out(tail.size());
+    std::vector<uint8_t> out = platform::ReservedBytes(tail.size());
+    out.resize(tail.size());
     tail.Decode(out);
     return out;
 }

@@ -35,6 +35,11 @@ struct PackedChunk {
     void AppendTo(platform::ByteWriter& out, std::span<const uint8_t> input) const;
 };
 
+// The container of the packed chunks of consecutive slices `inputs`: their count, their
+// lengths when there are several, then the chunks.
+std::vector<uint8_t> WriteContainer(std::span<const PackedChunk> chunks,
+                                    std::span<const std::span<const uint8_t>> inputs);
+
 // Applies passes to `input` (at most kMaxChunkInput bytes) while they keep it from growing.
 PackedChunk PackChunk(std::span<const uint8_t> input);
 

@@ -238,23 +238,31 @@ struct Lane {
     }
 };
 
-// Lookups per round: one refill leaves kRefillBits bits, and a root lookup takes at most
-// kRootWidth of them.
-constexpr unsigned kStepsPerRound = Lane::kRefillBits / kRootWidth;
+// Lookups per round when a root lookup takes at most `bits` bits: one refill leaves
+// kRefillBits bits. A code longer than the root table's width refills after itself.
+constexpr unsigned StepsPerRound(unsigned bits) {
+    return Lane::kRefillBits / bits;
+}
 
 // How the steps of a round decode: one code per lookup of the single-code root table, or as
-// many as a lookup of the combined root table gives. One code per step needs fewer
-// instructions: its output moves by a constant.
-template <bool kSeveral>
+// many as a lookup of the combined root table gives, in kSteps lookups a round. One code per
+// step needs fewer instructions: its output moves by a constant.
+template <bool kSeveralCodes, unsigned kStepCount>
 struct Stepping {
+    static constexpr bool kSeveral = kSeveralCodes;
+    static constexpr unsigned kSteps = kStepCount;
     // Output bytes a round may store from where it starts.
     static constexpr size_t kRoundWriteBytes =
-        kSeveral ? (kStepsPerRound - 1) * kMaxBytesPerStep + kBytesWrittenPerStep : kStepsPerRound;
+        kSeveral ? (kSteps - 1) * kMaxBytesPerStep + kBytesWrittenPerStep : kSteps;
     // How far a round may move its output.
-    static constexpr size_t kRoundOutputBytes =
-        kSeveral ? kStepsPerRound * kMaxBytesPerStep : kStepsPerRound;
+    static constexpr size_t kRoundOutputBytes = kSeveral ? kSteps * kMaxBytesPerStep : kSteps;
 };
-constexpr size_t kMaxRoundWriteBytes = Stepping<true>::kRoundWriteBytes;
+// Combined entries take up to kRootWidth bits whatever the codes.
+using SeveralPerStep = Stepping<true, StepsPerRound(kRootWidth)>;
+// Single codes of at most 8 bits give the longest rounds.
+constexpr unsigned kMostSingleSteps = StepsPerRound(8);
+constexpr size_t kMaxRoundWriteBytes =
+    std::max(SeveralPerStep::kRoundWriteBytes, Stepping<false, kMostSingleSteps>::kRoundWriteBytes);
 
 // The tables and the stream in locals of the hot loops: bytes stored through a uint8_t
 // pointer may alias any object, so a table reached through a member would be loaded again
@@ -274,7 +282,9 @@ public:
     LaneRunner(const DecodeTable& table, const BitStream& stream)
         : several_(table.AverageCodesPerLookup() >= kSeveralCodesWorthIt),
           tables_{table.single(), several_ ? table.multi() : table.single(), stream.data()},
-          roundBits_(kStepsPerRound * std::max(kRootWidth, table.longest())),
+          singleSteps_(StepsPerRound(std::clamp(table.longest(), 8u, kRootWidth))),
+          roundBits_((several_ ? SeveralPerStep::kSteps : singleSteps_) *
+                     std::max(kRootWidth, table.longest())),
           // A round reads 8 bytes from the byte of its start and of every long code's start
           // and end, none of them more than roundBits_ past its start.
           hasRounds_(stream.size() >= 8 && stream.bits() - 64 >= roundBits_),
@@ -308,28 +318,46 @@ private:
     // likely as any other.
     static constexpr double kSeveralCodesWorthIt = 1.25;
 
-    TROVIK_HOT_LOOP void RunSeveral(std::span<Lane*> lanes) const { RunAll<true>(lanes); }
-    TROVIK_HOT_LOOP void RunSingle(std::span<Lane*> lanes) const { RunAll<false>(lanes); }
+    TROVIK_HOT_LOOP void RunSeveral(std::span<Lane*> lanes) const {
+        RunAll<SeveralPerStep>(lanes);
+    }
+    // Shorter codes leave room for more lookups a refill.
+    TROVIK_HOT_LOOP void RunSingle(std::span<Lane*> lanes) const {
+        static_assert(kMostSingleSteps == 7 && StepsPerRound(kRootWidth) == 4);
+        switch (singleSteps_) {
+            case 7:
+                RunAll<Stepping<false, 7>>(lanes);
+                return;
+            case 6:
+                RunAll<Stepping<false, 6>>(lanes);
+                return;
+            case 5:
+                RunAll<Stepping<false, 5>>(lanes);
+                return;
+            default:
+                RunAll<Stepping<false, 4>>(lanes);
+                return;
+        }
+    }
 
-    template <bool kSeveral>
+    template <class M>
     [[gnu::always_inline]] void RunAll(std::span<Lane*> lanes) const {
         auto running = lanes.end();
         for (;;) {
             running = std::partition(lanes.begin(), running, [this](const Lane* lane) {
-                return Rounds<kSeveral>(*lane) > 0;
+                return Rounds<M>(*lane) > 0;
             });
             const auto count = static_cast<size_t>(running - lanes.begin());
             if (count == 0) {
                 return;
             }
-            RunFirst<kSeveral, kLanes>(lanes.data(), count);
+            RunFirst<M, kLanes>(lanes.data(), count);
         }
     }
 
     // Rounds the lane can make before it passes its last start or its write end.
-    template <bool kSeveral>
+    template <class S>
     size_t Rounds(const Lane& lane) const {
-        using S = Stepping<kSeveral>;
         const uint64_t now = lane.Now();
         const auto room = static_cast<size_t>(lane.writeEnd - lane.at);
         if (now > lane.lastStart || room < S::kRoundWriteBytes) {
@@ -340,45 +368,44 @@ private:
         return static_cast<size_t>(std::min(byReading, byWriting));
     }
 
-    template <bool kSeveral, size_t N>
+    template <class M, size_t N>
     [[gnu::always_inline]] void RunFirst(Lane* const* lanes, size_t count) const {
         if constexpr (N > 1) {
             if (count < N) {
-                RunFirst<kSeveral, N - 1>(lanes, count);
+                RunFirst<M, N - 1>(lanes, count);
                 return;
             }
         }
-        Interleave<kSeveral>(lanes, std::make_index_sequence<N>());
+        Interleave<M>(lanes, std::make_index_sequence<N>());
     }
 
     // The lanes are indexed with constants only: an array indexed in a loop would stay in memory.
-    template <bool kSeveral, size_t... I>
+    template <class M, size_t... I>
     [[gnu::always_inline]] void Interleave(Lane* const* lanes, std::index_sequence<I...>) const {
         const Tables tables = tables_;
         std::array<Lane, sizeof...(I)> local{*lanes[I]...};
         for (;;) {
-            size_t rounds = std::min({Rounds<kSeveral>(local[I])...});
+            size_t rounds = std::min({Rounds<M>(local[I])...});
             if (rounds == 0) {
                 break;
             }
             do {
-                Round<kSeveral>(tables, local,
-                                std::make_integer_sequence<unsigned, kStepsPerRound>());
+                Round<M>(tables, local, std::make_integer_sequence<unsigned, M::kSteps>());
             } while (--rounds != 0);
         }
         ((*lanes[I] = local[I]), ...);
     }
 
-    template <bool kSeveral, size_t N, unsigned... S>
+    template <class M, size_t N, unsigned... S>
     [[gnu::always_inline]] static void Round(const Tables& tables, std::array<Lane, N>& lanes,
                                              std::integer_sequence<unsigned, S...>) {
         for (Lane& lane : lanes) {
             Refill(tables.stream, lane);
         }
-        ((StepEach<kSeveral, S>(tables, lanes, std::make_index_sequence<N>())), ...);
-        if constexpr (!kSeveral) {
+        ((StepEach<M::kSeveral, S>(tables, lanes, std::make_index_sequence<N>())), ...);
+        if constexpr (!M::kSeveral) {
             for (Lane& lane : lanes) {
-                lane.at += kStepsPerRound;
+                lane.at += M::kSteps;
             }
         }
     }
@@ -432,6 +459,7 @@ private:
 
     const bool several_;  // whether the steps use the combined root table
     const Tables tables_;
+    const unsigned singleSteps_;  // lookups a round when the steps use the single-code table
     const uint64_t roundBits_;      // bits a round may take at most
     const bool hasRounds_;          // whether the stream is long enough for a round at all
     const uint64_t hardLastStart_;  // last round start that keeps every read inside the stream

@@ -97,6 +97,24 @@ std::vector<Shape> Shapes() {
              }
              return Drawn(1'000'000, weights, 10);
          }},
+        // One code to a lookup, the rounds as long as the longest code allows.
+        {"7-bit codes",
+         [] {
+             Bytes block;
+             for (int v = 0; v < 128; ++v) {
+                 block.insert(block.end(), 8192, static_cast<uint8_t>(2 * v));
+             }
+             std::shuffle(block.begin(), block.end(), std::mt19937(11));
+             return block;
+         }},
+        {"codes of 7 to 10 bits",
+         [] {
+             std::vector<std::pair<uint8_t, int>> weights;
+             for (int v = 0; v < 256; ++v) {
+                 weights.emplace_back(static_cast<uint8_t>(v), v % 8 == 0 ? 1 : 4);
+             }
+             return Drawn(1'000'000, weights, 12);
+         }},
         {"3-bit codes, large", [] { return EightValues(1'000'000, 5); }},
         {"long codes, small", [] { return Fibonacci(1, 6); }},
         {"long codes, large", [] { return Fibonacci(24, 7); }},

@@ -1,6 +1,8 @@
 #include "HuffmanTree.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <queue>
 #include <utility>
@@ -43,22 +45,38 @@ std::vector<CHNode> BuildTree(std::span<const CHistogramNode> table) {
 
 }  // namespace
 
-Histogram CountValues(std::span<const uint8_t> bytes) {
-    // Four tables let consecutive equal bytes update different counters.
-    std::array<std::array<uint64_t, 256>, 4> partial{};
-    size_t i = 0;
-    for (; i + 4 <= bytes.size(); i += 4) {
-        ++partial[0][bytes[i]];
-        ++partial[1][bytes[i + 1]];
-        ++partial[2][bytes[i + 2]];
-        ++partial[3][bytes[i + 3]];
+namespace {
+
+// Adds the counts of at most 2^32 - 1 bytes, the most that 32-bit counters hold.
+void AddCounts(std::span<const uint8_t> bytes, Histogram& counts) {
+    // Eight tables let runs of equal bytes update different counters, and 32-bit counters
+    // keep all of them within 8 KiB.
+    constexpr size_t kTables = 8;
+    std::array<std::array<uint32_t, 256>, kTables> partial{};
+    const uint8_t* at = bytes.data();
+    const uint8_t* const end = at + bytes.size();
+    for (; end - at >= static_cast<ptrdiff_t>(kTables); at += kTables) {
+        for (size_t t = 0; t < kTables; ++t) {
+            ++partial[t][at[t]];
+        }
     }
-    for (; i < bytes.size(); ++i) {
-        ++partial[0][bytes[i]];
+    for (; at < end; ++at) {
+        ++partial[0][*at];
     }
-    Histogram counts(256);
     for (int v = 0; v < 256; ++v) {
-        counts[v] = partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v];
+        for (const auto& table : partial) {
+            counts[v] += table[v];
+        }
+    }
+}
+
+}  // namespace
+
+Histogram CountValues(std::span<const uint8_t> bytes) {
+    constexpr size_t kSliceBytes = size_t{1} << 31;
+    Histogram counts(256);
+    for (size_t start = 0; start < bytes.size(); start += kSliceBytes) {
+        AddCounts(bytes.subspan(start, std::min(kSliceBytes, bytes.size() - start)), counts);
     }
     return counts;
 }

@@ -113,10 +113,16 @@ TROVIK_HOT_LOOP void WriteCodes(std::span<const uint8_t> input, const CodeBook& 
             WriteCodes<3>(input, book, out);
             return;
         case 4:
-        case 5:
-        case 6:
-        case 7:
             WriteCodes<4>(input, book, out);
+            return;
+        case 5:
+            WriteCodes<5>(input, book, out);
+            return;
+        case 6:
+            WriteCodes<6>(input, book, out);
+            return;
+        case 7:
+            WriteCodes<7>(input, book, out);
             return;
         default:
             WriteCodes<8>(input, book, out);
@@ -134,9 +140,10 @@ ByteBlock SingleValueBlock(uint32_t size, uint8_t value) {
 }
 
 ByteBlock CodedBlock(std::span<const uint8_t> input, std::span<const CHistogramNode> table,
-                     std::span<const CHaffmanTableNode> codes, size_t blockBytes) {
+                     std::span<const CHaffmanTableNode> codes, size_t blockBytes,
+                     ByteBlock block) {
     // BitWriter stores 8 bytes at a time.
-    ByteBlock block(blockBytes + 8);
+    block.Resize(blockBytes + 8);
     uint8_t* at = block.data();
     *at++ = kCodedKind;
     platform::StoreU32(at, static_cast<uint32_t>(table.size()));
@@ -221,7 +228,7 @@ void CheckCounts(std::span<const CHistogramNode> table, std::span<const uint8_t>
 
 }  // namespace
 
-std::optional<ByteBlock> EncodePass(std::span<const uint8_t> input) {
+std::optional<ByteBlock> EncodePass(std::span<const uint8_t> input, ByteBlock spare) {
     if (input.size() <= kAlwaysStoredBytes) {
         return std::nullopt;
     }
@@ -235,7 +242,7 @@ std::optional<ByteBlock> EncodePass(std::span<const uint8_t> input) {
     if (input.size() < blockBytes) {
         return std::nullopt;
     }
-    return CodedBlock(input, table, codes, blockBytes);
+    return CodedBlock(input, table, codes, blockBytes, std::move(spare));
 }
 
 void AppendStoredBlock(std::span<const uint8_t> bytes, platform::ByteWriter& out) {

@@ -11,6 +11,7 @@
 #include "HuffmanTree.h"
 #include "codec/CHaffmanCodec.h"
 #include "platform/ByteReader.h"
+#include "platform/LargeBlocks.h"
 
 namespace trovik::codec {
 
@@ -35,7 +36,9 @@ class ByteBlock {
 public:
     ByteBlock() = default;
     explicit ByteBlock(size_t size)
-        : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size) {}
+        : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size), capacity_(size) {
+        platform::AdviseHugePages(bytes_.get(), size);
+    }
 
     uint8_t* data() { return bytes_.get(); }
     size_t size() const { return size_; }
@@ -43,10 +46,19 @@ public:
     operator std::span<const uint8_t>() const { return {bytes_.get(), size_}; }
     // Drops bytes from the end; the allocation stays as it is.
     void Shorten(size_t size) { size_ = size; }
+    // Takes `size` bytes whose contents are to be written: the same allocation when it holds
+    // them, otherwise a new one.
+    void Resize(size_t size) {
+        if (size > capacity_) {
+            *this = ByteBlock(size);
+        }
+        size_ = size;
+    }
 
 private:
     std::unique_ptr<uint8_t[]> bytes_;
     size_t size_ = 0;
+    size_t capacity_ = 0;  // bytes allocated
 };
 
 enum class PassKind : uint8_t { Stored, SingleValue, Coded };
@@ -63,8 +75,10 @@ struct Pass {
 };
 
 // One pass over `input` (at most 2^32 - 1 bytes): the single-value or Huffman block when it is
-// no longer than the input, or nothing when a stored block is the pass's output.
-std::optional<ByteBlock> EncodePass(std::span<const uint8_t> input);
+// no longer than the input, or nothing when a stored block is the pass's output. A Huffman
+// block is written into `spare` when its allocation is large enough: a chain of passes then
+// alternates between two blocks.
+std::optional<ByteBlock> EncodePass(std::span<const uint8_t> input, ByteBlock spare = {});
 
 // Appends a stored block of `bytes` (at most 2^32 - 1 of them).
 void AppendStoredBlock(std::span<const uint8_t> bytes, platform::ByteWriter& out);

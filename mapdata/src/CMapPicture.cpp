@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ByteReader.h"
+#include "platform/LargeBlocks.h"
 
 namespace trovik::mapdata {
 
@@ -28,7 +29,8 @@ CMapPicture CMapPicture::FromRows(int32_t width, int32_t height, std::span<const
                                     std::to_string(height) + " need " + std::to_string(bytes) +
                                     " bytes, " + std::to_string(rows.size()) + " given");
     }
-    std::vector<uint8_t> copy(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(bytes));
+    std::vector<uint8_t> copy = platform::ReservedBytes(bytes);
+    copy.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(bytes));
     const size_t pixelBytes = static_cast<size_t>(width) * 3;
     if (pixelBytes != stride) {
         for (size_t row = 0; row < bytes; row += stride) {

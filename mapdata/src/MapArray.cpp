@@ -5,6 +5,7 @@
 
 #include "NameCoding.h"
 #include "codec/CHaffmanCodec.h"
+#include "platform/LargeBlocks.h"
 
 namespace trovik::mapdata {
 
@@ -196,7 +197,8 @@ MapContent ReadInnerBlock(std::span<const uint8_t> inner) {
 std::vector<uint8_t> WriteMapArray(const MapContent& map, Packing packing) {
     CheckStorable(map.scene);
     const size_t innerBytes = InnerBlockSize(map);
-    std::vector<uint8_t> out(kMapArrayHeaderSize + innerBytes);
+    std::vector<uint8_t> out = platform::ReservedBytes(kMapArrayHeaderSize + innerBytes);
+    out.resize(kMapArrayHeaderSize + innerBytes);
     const auto inner = std::span(out).subspan(kMapArrayHeaderSize);
     WriteInnerBlock(map, inner);
     if (packing == Packing::Stored) {
