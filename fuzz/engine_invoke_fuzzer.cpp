@@ -7,11 +7,15 @@
 // count (byte, modulo 6), then per argument a type byte and its value: a bool, a small or a
 // full 32-bit integer, a double, or a string or int32 or byte array of up to 255 elements.
 // Integers are mostly small so that node indexes and counts hit the graph.
+//
+// The engine takes memory in proportion to the node count a caller sets (some 28 bytes a node at
+// Compile), so node counts above kMaxNodes are left out: two billion nodes would need 60 GB.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "FuzzBytes.h"
@@ -20,6 +24,14 @@
 namespace {
 
 using trovik::Variant;
+
+constexpr int32_t kMaxNodes = 1'000'000;
+
+bool TooManyNodes(int32_t dispid, trovik::InvokeKind kind, const std::vector<Variant>& args) {
+    return dispid == static_cast<int32_t>(trovik::TrovikDispId::nodeCount) &&
+           kind == trovik::InvokeKind::PropertyPut && args.size() == 1 &&
+           std::holds_alternative<int32_t>(args[0]) && std::get<int32_t>(args[0]) > kMaxNodes;
+}
 
 Variant TakeVariant(FuzzBytes& in) {
     switch (in.Take<uint8_t>() % 7) {
@@ -78,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<Variant> args(in.Take<uint8_t>() % 6);
         for (Variant& arg : args) {
             arg = TakeVariant(in);
+        }
+        if (TooManyNodes(dispid, kind, args)) {
+            continue;
         }
         try {
             static_cast<void>(engine->Invoke(dispid, kind, args));
