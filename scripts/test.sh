@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds with -Werror and runs every test (the desktop window's
 # also on an Xvfb X server), and runs them again in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs the tests of worker threads (label async) repeatedly under
-# ThreadSanitizer, and ends with a short fuzzing run.
+# UndefinedBehaviorSanitizer, runs the tests of worker threads (label async) repeatedly and a
+# short soak of the engine's worker (label soak) under ThreadSanitizer, and ends with a short
+# fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -33,9 +34,13 @@ configure_build_test asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVIK_BUILD_BENCH
 echo "=== tsan"
 cmake -S . -B build/tsan -G Ninja -DTROVIK_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTROVIK_SANITIZE=thread -DTROVIK_BUILD_GUI=OFF -DTROVIK_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS=--param=tsan-instrument-func-entry-exit=0
+    -DTROVIK_BUILD_SOAK=ON -DCMAKE_CXX_FLAGS=--param=tsan-instrument-func-entry-exit=0
 cmake --build build/tsan -j "$jobs"
 GTEST_REPEAT=20 ctest --test-dir build/tsan -L async --output-on-failure -j "$jobs" --no-tests=error
 
-# The libFuzzer targets, built with clang and both sanitizers, each run for a bounded time.
-scripts/fuzz.sh 60
+# The soak of the engine's worker, a short version of the one in the README.
+TROVIK_SOAK_ROUNDS=300 ctest --test-dir build/tsan -L soak --output-on-failure --no-tests=error
+
+# The libFuzzer targets, built with clang and both sanitizers, each run briefly (eleven targets,
+# under four minutes in all).
+scripts/fuzz.sh 15

@@ -33,7 +33,8 @@ protected:
     CMyArchive() = default;
     CMyArchive(const CMyArchive&) = default;
     CMyArchive& operator=(const CMyArchive&) = default;
-    ~CMyArchive() = default;
+    // Virtual: every element type has virtual members, so one may be destroyed through another.
+    virtual ~CMyArchive() = default;
 };
 
 // A positioned element, in map pixels.

@@ -128,7 +128,8 @@ public:
     // Refuses more nodes than `edges` edges can touch plus kLoneNodes; `where` says where the
     // count came from.
     void CheckNodesTouched(int64_t nodeCount, int64_t edges, bool onThisLine) const {
-        if (nodeCount - 2 * edges <= kLoneNodes) {
+        // Half the node count first: a declared edge count may be near the largest integer.
+        if (edges > nodeCount / 2 || nodeCount - 2 * edges <= kLoneNodes) {
             return;
         }
         const std::string what = std::to_string(nodeCount) + " nodes, but " +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -141,9 +142,32 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{ReadDimacs, "p sp 100000000 0\n",
                   "g.txt:1: 100000000 nodes, but 0 edges touch at most 0 of them and at most "
                   "1048576 more are taken"},
+        // An arc count near the largest integer: twice it does not fit.
+        Malformed{ReadDimacs, "p sp 14 6533221859438799528\na\n",
+                  "g.txt:2: expected \"a FROM TO WEIGHT\""},
         Malformed{ReadEdgeList, "n 1048578\n",
                   "g.txt: 1048578 nodes, but 0 edges touch at most 0 of them and at most 1048576 "
                   "more are taken"}));
+
+// Inputs that once failed a fuzz target: each is read or refused with a GraphFileError.
+TEST(GraphFiles, FuzzRegressionsAreReadOrRefused) {
+    const std::pair<const char*, Reader> folders[] = {
+        {"dimacs", ReadDimacs}, {"tsplib", ReadTsplib}, {"edge_list", ReadEdgeList}};
+    for (const auto& [folder, reader] : folders) {
+        const std::filesystem::path path = std::filesystem::path(TROVIK_FUZZ_REGRESSIONS) / folder;
+        if (!std::filesystem::exists(path)) {
+            continue;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(path)) {
+            SCOPED_TRACE(entry.path().string());
+            std::ifstream in(entry.path(), std::ios::binary);
+            try {
+                reader(in, "regression");
+            } catch (const GraphFileError&) {
+            }
+        }
+    }
+}
 
 TEST(GraphFiles, NodesUpToTwicePerEdgeAndTwoToTheTwentyMoreAreRead) {
     EXPECT_EQ(Read(ReadDimacs, "p sp 1048578 1\na 1 2 1\n").nodeCount, 1048578);
