@@ -171,6 +171,20 @@ bool WriteUnnamed(const std::filesystem::path& file, std::span<const uint8_t> by
     return true;
 }
 
+// A read that races with a truncation can copy zeros where the file had data, with no error
+// and no short count; the truncation shows afterwards in the size or the change time, so a
+// file that changed while it was read is refused rather than taken for good data.
+void RefuseIfChanged(int fd, const std::filesystem::path& file, const struct stat& before) {
+    struct stat after;
+    if (::fstat(fd, &after) != 0) {
+        Fail("read the size of", "map file", file, errno);
+    }
+    if (after.st_size != before.st_size || after.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+        after.st_ctim.tv_nsec != before.st_ctim.tv_nsec) {
+        throw MapDataError("map file " + file.string() + " changed while it was read");
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> ReadMapFile(const std::filesystem::path& file) {
@@ -200,11 +214,12 @@ std::vector<uint8_t> ReadMapFile(const std::filesystem::path& file) {
             Fail("read", "map file", file, errno);
         }
         if (got == 0) {
-            break;  // the file shrank while being read
+            break;  // the file shrank while being read: the reader refuses what is missing
         }
         filled += static_cast<size_t>(got);
     }
     bytes.resize(filled);
+    RefuseIfChanged(fd.get(), file, info);
     return bytes;
 }
 

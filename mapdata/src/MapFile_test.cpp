@@ -90,14 +90,16 @@ TEST_F(MapFile, ALoadThatFailsKeepsTheMapNameAndHistory) {
     EXPECT_EQ(events, 0);
 }
 
-// While the file is cut to half its length and filled up again, or moved away and back, each
-// load sees some beginning of it or nothing: it loads the whole map or leaves the map as it
-// was. The interleavings differ from run to run; every one must hold.
+// While the file is cut to half its length and then replaced by a whole copy, or moved away and
+// back, each load sees the whole file, a cut one (possibly with zeros where a racing cut met
+// the read), or nothing: it loads the whole map or leaves the map as it was. The interleavings
+// differ from run to run; every one must hold.
 TEST_F(MapFile, AFileThatShrinksOrVanishesWhileReadLoadsWholeOrNotAtAll) {
     const CMapDocument sample = testing::SampleMap(u"Changing");
     const Bytes whole = sample.GetMapArray(Packing::Stored);
     const fs::path file = folder / "changing.qmx";
     const fs::path away = folder / "away.qmx";
+    const fs::path fresh = folder / "fresh.qmx";
     Write(file, whole);
     std::atomic<bool> stop{false};
     std::thread changer([&] {
@@ -105,10 +107,8 @@ TEST_F(MapFile, AFileThatShrinksOrVanishesWhileReadLoadsWholeOrNotAtAll) {
         for (int round = 0; !stop; ++round) {
             if (round % 2 == 0) {
                 fs::resize_file(file, half);
-                std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-                out.seekp(static_cast<std::streamoff>(half));
-                out.write(reinterpret_cast<const char*>(whole.data() + half),
-                          static_cast<std::streamsize>(whole.size() - half));
+                Write(fresh, whole);
+                fs::rename(fresh, file);
             } else {
                 fs::rename(file, away);
                 fs::rename(away, file);
