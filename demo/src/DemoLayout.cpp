@@ -63,7 +63,7 @@ const ControlRow kRows[] = {
      K::DropList,
      "View|Add and Edit node|Remove node|Add and Edit edge|Remove edge|Add and Edit mark|"
      "Remove mark",
-     {30, 173, 118, 21},
+     {24, 173, 130, 21},  // wider than measured, so that "Add and Edit edge" shows whole
      PX,
      T::EditMap},
     {1044, K::Group, "Selected node", {18, 213, 142, 200}, PX, T::Panel},
@@ -90,7 +90,8 @@ const ControlRow kRows[] = {
     {1065, K::Label, "Weight", {12, 14, 40, 8}, DU, T::Panel, 1064},
     {1066, K::Edit, "", {12, 28, 45, 12}, DU, T::Panel, 1064},
     {1070, K::Label, "Type", {12, 46, 40, 8}, DU, T::Panel, 1064},
-    {1068, K::DropList, "", {12, 59, 73, 12}, DU, T::Panel, 1064},
+    // Wider than measured, so that two node names and their join show in this system's font.
+    {1068, K::DropList, "", {6, 59, 84, 12}, DU, T::Panel, 1064},
     {1069, K::CheckBox, "Key edge", {12, 81, 50, 9}, DU, T::Panel, 1064},
     {1067, K::Button, "Apply", {11, 96, 73, 16}, DU, T::Panel, 1064},
     {1071, K::Group, "Actions", {18, 419, 142, 138}, PX, T::EditMap},

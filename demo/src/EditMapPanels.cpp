@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -225,6 +226,8 @@ void CTrovikDemoDlg::FillEdgePanel(int32_t edge) {
     for (const char* join : kEdgeTypeJoins) {
         types->addItem(a + QString::fromUtf8(join) + b);
     }
+    // Long names still show whole in the open list.
+    types->view()->setMinimumWidth(types->view()->sizeHintForColumn(0) + 8);
     // Two-way shows " - ", one-way " -> "; the control never stores the reversed type.
     types->setCurrentIndex(type == 0 || type == 1 ? 1 - type : -1);
     ShowBoundValues();

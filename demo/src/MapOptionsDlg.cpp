@@ -193,6 +193,10 @@ void CMapOptions::FillLists() {
     }
     SelectValue(*nodeFonts, m_options.nodeFontIndex, 0);
     SelectValue(*edgeFonts, m_options.edgeFontIndex, 0);
+    // A family the system lacks is drawn in its sans-serif family: say so rather than show an
+    // empty list, while the value itself goes back unchanged.
+    nodeFonts->setPlaceholderText(QStringLiteral("sans-serif"));
+    edgeFonts->setPlaceholderText(QStringLiteral("sans-serif"));
     for (const NumberList& numbers : kNumberLists) {
         auto* list = static_cast<QComboBox*>(Control(numbers.id));
         for (int32_t value = numbers.low; value <= numbers.high; ++value) {

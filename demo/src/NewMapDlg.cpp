@@ -15,17 +15,17 @@ namespace {
 using K = ControlKind;
 constexpr Units DU = Units::DialogUnits;
 
-// Template 131, in dialog units; the fields start 7 units further right (and end where they
-// did) so that "Map name:" shows whole in this system's font.
+// Template 131, in dialog units; the fields start 11 units further right (and end where they
+// did) so that "Map name:" shows whole, with a gap before its field, in this system's font.
 constexpr QSize kNewMapUnits{244, 120};
 const ControlRow kNewMapRows[] = {
     {kNoId, K::Group, "New map", {6, 4, 233, 90}, DU},
     {kNoId, K::Label, "Map name:", {16, 20, 32, 8}, DU},
-    {kNewMapNameEdit, K::Edit, "", {56, 21, 152, 13}, DU},
+    {kNewMapNameEdit, K::Edit, "", {60, 21, 148, 13}, DU},
     {kNoId, K::Label, "Size:", {16, 44, 32, 8}, DU},
-    {kNewMapSizeList, K::DropList, "", {56, 43, 81, 13}, DU},
+    {kNewMapSizeList, K::DropList, "", {60, 43, 81, 13}, DU},
     {kNoId, K::Label, "Image:", {16, 69, 32, 8}, DU},
-    {kNewMapImageField, K::HintLine, "", {56, 67, 152, 13}, DU},
+    {kNewMapImageField, K::HintLine, "", {60, 67, 148, 13}, DU},
     {kNewMapImageButton, K::Button, "...", {214, 67, 18, 13}, DU},
     {kNewMapOk, K::Button, "Ok", {137, 99, 48, 16}, DU},
     {kNewMapCancel, K::Button, "Cancel", {191, 99, 48, 16}, DU},
