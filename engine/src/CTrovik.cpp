@@ -335,11 +335,16 @@ void CTrovik::SetMapArray(std::span<const uint8_t> pArray) {
         }
     }
     CheckWeightsAddUp("SetMapArray", loaded.edges, loaded.nodeCount);
-    graph_.SetNodeCount(loaded.nodeCount);
-    for (const CPathEdge& e : loaded.edges) {
-        graph_.AddEdge(e.index1, e.index2, e.weight, e.type);
+    try {
+        graph_.SetNodeCount(loaded.nodeCount);
+        for (const CPathEdge& e : loaded.edges) {
+            graph_.AddEdge(e.index1, e.index2, e.weight, e.type);
+        }
+        graph_.Compile();
+    } catch (...) {
+        graph_.Clear();  // out of memory half way: no part of the map is left to answer from
+        throw;
     }
-    graph_.Compile();
 }
 
 SkeletonTree CTrovik::Skeleton() {

@@ -8,6 +8,7 @@
 
 #include "codec/CHaffmanCodec.h"
 #include "platform/ByteReader.h"
+#include "platform/testing/FailingAllocation.h"
 #include "trovik/ITrovik.h"
 
 namespace trovik {
@@ -211,6 +212,30 @@ TEST(SetMapArray, EveryTruncationIsRefused) {
         }
         ASSERT_EQ(Refusal(*engine, std::span(whole.data(), needed)), "accepted");
         engine->Clear();
+    }
+}
+
+// An allocation that fails anywhere in a load leaves the graph empty and uncompiled, like a
+// refused array; never a part of the graph that would answer route questions.
+TEST(SetMapArray, AFailedAllocationLeavesAnEmptyUncompiledGraph) {
+    auto engine = CreateTrovik();
+    for (bool packed : {false, true}) {
+        const std::vector<uint8_t> bytes = MapArray(kFiveNodes, packed);
+        const size_t made = platform::testing::ForEachFailingAllocation(
+            [&] { engine->SetMapArray(bytes); },
+            [&](size_t skipped, bool threw) {
+                SCOPED_TRACE("allocation " + std::to_string(skipped) +
+                             (threw ? " failed" : ": none failed"));
+                ASSERT_EQ(engine->nodeCount(), threw ? 0 : 5);
+                ASSERT_EQ(engine->edgeCount(), threw ? 0 : 7);
+                if (threw) {
+                    ASSERT_THROW(engine->GetPath1(0, 3, false), TrovikError);
+                    return;
+                }
+                engine->GetPath1(0, 3, false);
+                ASSERT_EQ(engine->GetSolution().Path, (std::vector<int32_t>{0, 1, 3}));
+            });
+        EXPECT_GT(made, 0u);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "mapdata/CMapDocument.h"
 #include "mapdata/testing/FileSizeLimit.h"
 #include "mapdata/testing/SampleMap.h"
+#include "platform/testing/FailingAllocation.h"
 
 namespace trovik::mapdata {
 namespace {
@@ -165,6 +166,48 @@ TEST_F(MapFile, AFailedSaveLeavesTheOldFileAsItWas) {
     ASSERT_TRUE(bigger.SaveMap(file));
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// An allocation that fails anywhere in a load or a save ends it with std::bad_alloc, and the map,
+// the history and the file on disk stay as they were; with no failure, the whole map goes through.
+TEST_F(MapFile, AFailedAllocationLeavesTheMapAndTheFileAsTheyWere) {
+    const CMapDocument sample = testing::SampleMap(u"Allocated");
+    const fs::path file = folder / "allocated.qmx";
+    ASSERT_TRUE(sample.SaveMap(file));
+    const Bytes whole = sample.GetMapArray(Packing::Stored);
+    const Bytes packed = sample.GetMapArray();
+    CMapDocument map = testing::SampleMap(u"Before");
+    map.AddNode(7, 7, 0, u"unsaved");
+    const Bytes before = map.GetMapArray(Packing::Stored);
+    const auto leftWholeOrAsBefore = [&](size_t skipped, bool threw) {
+        ASSERT_EQ(map.GetMapArray(Packing::Stored), threw ? before : whole)
+            << "allocation " << skipped << (threw ? " failed" : ": none failed");
+        ASSERT_EQ(map.undoCount(), threw ? 1u : 0u) << "allocation " << skipped;
+        if (!threw) {
+            map = testing::SampleMap(u"Before");
+            map.AddNode(7, 7, 0, u"unsaved");
+        }
+    };
+    for (const Bytes* bytes : {&whole, &packed}) {
+        const size_t made = platform::testing::ForEachFailingAllocation(
+            [&] { map.LoadFromMapArray(*bytes); }, leftWholeOrAsBefore);
+        EXPECT_GT(made, 0u);
+    }
+    platform::testing::ForEachFailingAllocation([&] { ASSERT_TRUE(map.LoadMap(file)); },
+                                                leftWholeOrAsBefore);
+
+    const fs::path kept = folder / "kept.qmx";
+    ASSERT_TRUE(map.SaveMap(kept));
+    const Bytes old = Contents(kept);
+    platform::testing::ForEachFailingAllocation(
+        [&] { ASSERT_TRUE(sample.SaveMap(kept)); },
+        [&](size_t skipped, bool threw) {
+            ASSERT_EQ(Contents(kept), threw ? old : packed) << "allocation " << skipped;
+            ASSERT_EQ(FilesInFolder(), 2u) << "allocation " << skipped;
+            if (!threw) {
+                Write(kept, old);
+            }
+        });
 }
 
 TEST_F(MapFile, AMapTheFormatCannotHoldIsNotSaved) {
