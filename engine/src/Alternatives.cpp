@@ -207,9 +207,14 @@ using StepSet = std::unordered_set<uint64_t>;
 
 void CPathGraph::LightestRoutes(int32_t a, int32_t b, int32_t count, double distinct,
                                 std::vector<CRoute>& out) {
-    PostProgress(0);
-    run_->ClearBreak();
+    StartAnalysisRun();
     out.clear();
+    FindLightestRoutes(a, b, count, distinct, out);
+    PostProgress(100);
+}
+
+void CPathGraph::FindLightestRoutes(int32_t a, int32_t b, int32_t count, double distinct,
+                                    std::vector<CRoute>& out) {
     RefreshAdjacency();
     if (a == b) {
         out.push_back(CRoute{{a}, 0.0});

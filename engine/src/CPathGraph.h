@@ -127,6 +127,10 @@ private:
     void MarkChanged();
     // Files the node places for Nearest; places that no longer fit the node count are dropped.
     void BuildNodeGrid();
+    // Reports 0, drops an earlier Break and maps the run's positions onto 1 ... 99.
+    void StartAnalysisRun();
+    void FindLightestRoutes(int32_t a, int32_t b, int32_t count, double distinct,
+                            std::vector<CRoute>& out);
     // True when node 0 reaches every other node of a graph of at least two nodes.
     bool ReachesEveryNode();
     // Rebuilds the adjacency lists when nodes or edges changed since they were built.

@@ -145,7 +145,15 @@ bool CPathGraph::MatrixOfWeights(std::span<const int32_t> sources, std::span<con
     if (failure) {
         std::rethrow_exception(failure);
     }
+    PostProgress(100);
     return done == rows;
+}
+
+void CPathGraph::StartAnalysisRun() {
+    PostProgress(0);
+    // A Break that came before this point belongs to no run and is dropped here.
+    run_->ClearBreak();
+    SetProgressRange(1, 99);
 }
 
 void CPathGraph::SetNodePositions(std::span<const double> x, std::span<const double> y) {
