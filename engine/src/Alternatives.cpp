@@ -180,6 +180,8 @@ private:
 struct Candidate {
     double weight;
     std::vector<int32_t> nodes;
+    // Where it leaves the route it was found from; found twice, the earlier place counts.
+    mutable size_t deviation = 0;
     bool operator<(const Candidate& other) const {
         return weight < other.weight || (weight == other.weight && nodes < other.nodes);
     }
@@ -234,12 +236,13 @@ void CPathGraph::FindLightestRoutes(int32_t a, int32_t b, int32_t count, double 
 
     const int64_t lookLimit =
         distinct < 1.0 ? kRoutesLookedAtPerAlternative * count : static_cast<int64_t>(count);
-    std::set<Candidate> candidates{{0.0, std::move(first)}};
+    std::set<Candidate> candidates{{0.0, std::move(first), 0}};
     std::vector<std::vector<int32_t>> taken;  // every route taken, kept or not
     std::vector<StepSet> keptSteps;
     const auto broken = [this] { return IsAsynchronous() && BreakRequested(); };
     for (int64_t looked = 0; looked < lookLimit && !candidates.empty(); ++looked) {
         Candidate next = std::move(candidates.extract(candidates.begin()).value());
+        const size_t deviated = next.deviation;
         CRoute route{std::move(next.nodes), 0.0};
         StepSet steps;
         std::vector<double> upTo(1, 0.0);  // weight of the route up to each node
@@ -271,7 +274,8 @@ void CPathGraph::FindLightestRoutes(int32_t a, int32_t b, int32_t count, double 
         }
         // Deviations from the route just taken, at each of its nodes but the last: the part
         // up to that node stays, the rest is the lightest way on that leaves every route
-        // taken with the same first part.
+        // taken with the same first part. Before the place where the route left the one it was
+        // found from, the deviations are those of that route, found already (Lawler).
         const std::vector<int32_t>& last = taken.back();
         std::vector<size_t> common;  // nodes each route taken shares with `last` from the start
         for (const std::vector<int32_t>& t : taken) {
@@ -279,12 +283,15 @@ void CPathGraph::FindLightestRoutes(int32_t a, int32_t b, int32_t count, double 
             common.push_back(static_cast<size_t>(diverge.first - t.begin()));
         }
         deviation.UnblockAll();
+        for (size_t i = 0; i < deviated; ++i) {
+            deviation.Block(last[i]);
+        }
         std::vector<int32_t> skip, spur;
-        for (size_t i = 0; i + 1 < last.size(); ++i) {
+        for (size_t i = deviated; i + 1 < last.size(); ++i) {
             if (broken()) {
                 return;
             }
-            if (i > 0) {
+            if (i > deviated) {
                 deviation.Block(last[i - 1]);
             }
             skip.clear();
@@ -296,12 +303,13 @@ void CPathGraph::FindLightestRoutes(int32_t a, int32_t b, int32_t count, double 
             if (!deviation.Find(last[i], skip, spur)) {
                 continue;
             }
-            Candidate c{upTo[i], {last.begin(), last.begin() + static_cast<ptrdiff_t>(i)}};
+            Candidate c{upTo[i], {last.begin(), last.begin() + static_cast<ptrdiff_t>(i)}, i};
             c.nodes.insert(c.nodes.end(), spur.begin(), spur.end());
             for (size_t j = i + 1; j < c.nodes.size(); ++j) {
                 c.weight += StepWeight(adjacency_, c.nodes[j - 1], c.nodes[j]);
             }
-            candidates.insert(std::move(c));
+            const auto place = candidates.insert(std::move(c)).first;
+            place->deviation = std::min(place->deviation, i);
         }
         // Routes beyond the number still to be looked at can never be taken.
         const auto room = static_cast<size_t>(lookLimit - looked - 1);
