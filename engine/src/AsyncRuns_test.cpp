@@ -566,20 +566,18 @@ Routes Alternatives(ITrovik& engine) {
     return routes;
 }
 
-// Rows equal where both are finished; NaN where the run was broken off first.
-size_t FinishedRowsMatching(const WeightMatrix& broken, const WeightMatrix& whole) {
+// Finished rows of `broken` equal the rows the unbroken run gives; the others are NaN.
+size_t FinishedRowsMatching(const WeightMatrix& broken,
+                            const std::function<std::vector<double>(int32_t)>& wholeRow) {
     size_t finished = 0;
-    for (int32_t r = 0; r < whole.Rows; ++r) {
-        const auto row = [&](const WeightMatrix& m) {
-            return std::vector<double>(m.Weights.begin() + r * m.Columns,
-                                       m.Weights.begin() + (r + 1) * m.Columns);
-        };
-        const std::vector<double> brokenRow = row(broken);
+    for (int32_t r = 0; r < broken.Rows; ++r) {
+        const std::vector<double> brokenRow(broken.Weights.begin() + r * broken.Columns,
+                                            broken.Weights.begin() + (r + 1) * broken.Columns);
         if (std::isnan(brokenRow[0])) {
             EXPECT_TRUE(std::all_of(brokenRow.begin(), brokenRow.end(),
                                     [](double w) { return std::isnan(w); }));
         } else {
-            EXPECT_EQ(brokenRow, row(whole)) << "row " << r;
+            EXPECT_EQ(brokenRow, wholeRow(r)) << "row " << r;
             ++finished;
         }
     }
@@ -594,37 +592,49 @@ TEST(AsyncRuns, AlternativesAndMatricesRunOnTheWorkerWithProgress) {
     engine->SetTickSource([&] { return now += 1000; });
     engine->Advise(&sink);
 
+    // The matrix first, on a fresh engine: its progress goes 1 ... 99 between 0 and 100 on its
+    // own, whatever ran before.
+    const std::vector<int32_t> all = Range(0, 35);
+    engine->GetMatrix(all, all, false);
+    const WeightMatrix whole = engine->GetWeightMatrix();
+    EXPECT_EQ(log.Entries(), Events{});
+    engine->GetMatrix(all, all, true);
+    DeliverUntilReady(*engine, log);
+    const Events events = log.Entries();
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events.front(), "0");
+    EXPECT_EQ(Events(events.end() - 3, events.end()), (Events{"99", "100", "ready"}));
+    std::vector<int32_t> between;
+    for (auto e = events.begin() + 1; e != events.end() - 2; ++e) {
+        between.push_back(std::stoi(*e));
+    }
+    EXPECT_TRUE(std::is_sorted(between.begin(), between.end()));
+    EXPECT_GE(between.front(), 1);
+    const auto wholeRow = [&](int32_t r) {
+        return std::vector<double>(whole.Weights.begin() + r * whole.Columns,
+                                   whole.Weights.begin() + (r + 1) * whole.Columns);
+    };
+    EXPECT_EQ(FinishedRowsMatching(engine->GetWeightMatrix(), wholeRow), 36u);
+    EXPECT_FALSE(engine->GetWeightMatrix().Interrupted);
+
+    log.entries.clear();
     engine->GetAlternatives(0, 35, 3, 1.0, false);
     const Routes routes = Alternatives(*engine);
-    EXPECT_EQ(log.Entries(), Events{});
     engine->GetAlternatives(0, 35, 3, 1.0, true);
     DeliverUntilReady(*engine, log);
     EXPECT_EQ(log.Entries(), (Events{"0", "33", "66", "99", "100", "ready"}));
     EXPECT_EQ(Alternatives(*engine), routes);
-
-    log.entries.clear();
-    const std::vector<int32_t> all = Range(0, 35);
-    engine->GetMatrix(all, all, false);
-    const WeightMatrix whole = engine->GetWeightMatrix();
-    engine->GetMatrix(all, all, true);
-    DeliverUntilReady(*engine, log);
-    const Events events = log.Entries();
-    EXPECT_EQ(events.front(), "0");
-    EXPECT_EQ(Events(events.end() - 2, events.end()), (Events{"100", "ready"}));
-    EXPECT_EQ(FinishedRowsMatching(engine->GetWeightMatrix(), whole), 36u);
-    EXPECT_FALSE(engine->GetWeightMatrix().Interrupted);
 }
 
+// A Break answering the first report after 0: alternatives keep the routes found, a matrix of
+// 10,000 rows the rows finished by then.
 TEST(AsyncRuns, BreakKeepsTheAlternativesFoundAndTheFinishedRows) {
     EventLog log;
     Sink sink(log);
     uint32_t now = 0;
     auto engine = MakeEngine(100, Grid(10, 10));
-    const std::vector<int32_t> all = Range(0, 99);
     engine->GetAlternatives(0, 99, 50, 1.0, false);
     const Routes routes = Alternatives(*engine);
-    engine->GetMatrix(all, all, false);
-    const WeightMatrix whole = engine->GetWeightMatrix();
 
     engine->SetTickSource([&] { return now += 1000; });
     DeliverOnTheWorker(*engine);
@@ -642,13 +652,22 @@ TEST(AsyncRuns, BreakKeepsTheAlternativesFoundAndTheFinishedRows) {
     EXPECT_EQ(found, Routes(routes.begin(), routes.begin() + static_cast<ptrdiff_t>(found.size())));
 
     log.entries.clear();
-    engine->GetMatrix(all, all, true);
+    engine = MakeEngine(10'000, Grid(100, 100));
+    engine->SetTickSource([&] { return now += 1000; });
+    DeliverOnTheWorker(*engine);
+    engine->Advise(&sink);
+    const std::vector<int32_t> sources = Range(0, 9999);
+    const std::vector<int32_t> targets = {9999, 0};
+    engine->GetMatrix(sources, targets, true);
     log.WaitFor("ready");
     const WeightMatrix broken = engine->GetWeightMatrix();
     EXPECT_TRUE(broken.Interrupted);
-    const size_t finished = FinishedRowsMatching(broken, whole);
+    const size_t finished = FinishedRowsMatching(broken, [&](int32_t r) {
+        engine->GetMatrix(std::vector<int32_t>{sources[static_cast<size_t>(r)]}, targets, false);
+        return engine->GetWeightMatrix().Weights;
+    });
     EXPECT_GE(finished, 1u);
-    EXPECT_LT(finished, 100u);
+    EXPECT_LT(finished, sources.size());
 }
 
 }  // namespace

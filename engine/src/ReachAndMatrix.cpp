@@ -1,8 +1,9 @@
 // Every node within a budget of route weight, weights from many sources to many targets, and
 // the node nearest a point.
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -17,6 +18,8 @@ namespace {
 
 // A weight matrix never starts more threads than this, whatever the processor offers.
 constexpr unsigned kMaxMatrixThreads = 16;
+// How often the thread that watches a weight matrix looks for a Break.
+constexpr std::chrono::milliseconds kMatrixWatchInterval{20};
 
 // Nodes settle by weight, ties to the lowest index among the nodes reached so far; an edge of
 // weight 0 can still reach a lower index at the weight being settled. Such ties are put in
@@ -43,7 +46,10 @@ void SortTies(ReachArea& area) {
 }  // namespace
 
 void CPathGraph::ReachWithin(int32_t a, double within, ReachArea& out) {
-    out = ReachArea{};
+    // Cleared, not replaced: a caller asking again keeps the room of the last answer.
+    out.Nodes.clear();
+    out.Weights.clear();
+    out.PartialEdges.clear();
     RefreshAdjacency();
     search_.Start(a);
     // The first node settled beyond the budget ends the search; it is not part of the area.
@@ -61,7 +67,9 @@ void CPathGraph::ReachWithin(int32_t a, double within, ReachArea& out) {
     for (size_t i = 0; i < out.Nodes.size(); ++i) {
         const double left = within - out.Weights[i];
         for (const Arc& arc : adjacency_.From(out.Nodes[i])) {
-            if (!inside(arc.far) && left > 0.0) {
+            // The search relaxed this very sum, so a far end it bounds lies within: most edges
+            // are settled here without a look at their far end.
+            if (out.Weights[i] + arc.weight > within && !inside(arc.far) && left > 0.0) {
                 out.PartialEdges.push_back(
                     PartialEdge{arc.edge, out.Nodes[i], std::min(left / arc.weight, belowOne)});
             }
@@ -71,76 +79,92 @@ void CPathGraph::ReachWithin(int32_t a, double within, ReachArea& out) {
 
 bool CPathGraph::MatrixOfWeights(std::span<const int32_t> sources, std::span<const int32_t> targets,
                                  std::vector<double>& out) {
-    PostProgress(0);
-    run_->ClearBreak();
+    StartAnalysisRun();
     RefreshAdjacency();
     const size_t rows = sources.size();
     const size_t columns = targets.size();
     out.assign(rows * columns, std::numeric_limits<double>::quiet_NaN());
-    const bool breakable = IsAsynchronous();
-    std::atomic<size_t> next = 0;
-    std::atomic<size_t> done = 0;
-    std::atomic<bool> stopped = false;
-    // Each thread takes the next source not yet taken and fills its row; rows do not depend
-    // on which thread fills them, so the answer is the same on any number of threads.
-    const auto fillRows = [&](RouteSearch& search, bool reports) {
-        for (;;) {
-            if (breakable && BreakRequested()) {
-                stopped = true;
+
+    // Threads take the next source not yet taken and fill its row; rows do not depend on which
+    // thread fills them, so the answer is the same on any number of threads. This thread
+    // watches them: it reports progress and passes a Break on.
+    std::mutex lock;
+    std::condition_variable rowDone;
+    size_t next = 0;  // guarded by lock, as are the three below
+    size_t done = 0;
+    bool stopped = false;
+    std::exception_ptr failure;
+    const auto fillRows = [&](RouteSearch& search) {
+        try {
+            for (;;) {
+                size_t r = 0;
+                {
+                    const std::lock_guard guard(lock);
+                    if (stopped || next == rows) {
+                        return;
+                    }
+                    r = next++;
+                }
+                search.Run(sources[r], targets);
+                for (size_t c = 0; c < columns; ++c) {
+                    out[r * columns + c] = search.settled(targets[c])
+                                               ? search.distance(targets[c])
+                                               : std::numeric_limits<double>::infinity();
+                }
+                const std::lock_guard guard(lock);
+                ++done;
+                rowDone.notify_all();
             }
-            const size_t r = stopped ? rows : next.fetch_add(1);
-            if (r >= rows) {
-                return;
-            }
-            search.Run(sources[r], targets);
-            for (size_t c = 0; c < columns; ++c) {
-                out[r * columns + c] = search.settled(targets[c])
-                                           ? search.distance(targets[c])
-                                           : std::numeric_limits<double>::infinity();
-            }
-            const size_t finished = done.fetch_add(1) + 1;
-            if (reports) {
-                run_->ReportPosition(static_cast<int64_t>(finished), static_cast<int64_t>(rows));
-            }
+        } catch (...) {
+            const std::lock_guard guard(lock);
+            failure = std::current_exception();
+            stopped = true;
+            rowDone.notify_all();
         }
     };
 
     const size_t cores =
         std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxMatrixThreads);
-    const size_t helperCount = std::min(cores, std::max<size_t>(rows, 1)) - 1;
-    // The helpers' scratch state is made here, so that a helper thread allocates little.
+    // The threads' scratch state is made here, so that they allocate little.
     std::vector<std::unique_ptr<RouteSearch>> searches;
-    for (size_t h = 0; h < helperCount; ++h) {
+    for (size_t t = 0; t < std::min(cores, rows); ++t) {
         searches.push_back(std::make_unique<RouteSearch>(adjacency_));
         searches.back()->Resize();
     }
-    std::mutex failureLock;
-    std::exception_ptr failure;
-    std::vector<std::thread> helpers;
+    std::vector<std::thread> threads;
     for (auto& search : searches) {
         try {
-            helpers.emplace_back([&, s = search.get()] {
-                try {
-                    fillRows(*s, false);
-                } catch (...) {
-                    const std::lock_guard lock(failureLock);
-                    failure = std::current_exception();
-                    stopped = true;
-                }
-            });
+            threads.emplace_back([&fillRows, s = search.get()] { fillRows(*s); });
         } catch (const std::system_error&) {
             break;  // no more threads to be had: the ones started share the rows
         }
     }
-    try {
-        fillRows(search_, true);
-    } catch (...) {
-        const std::lock_guard lock(failureLock);
-        failure = std::current_exception();
-        stopped = true;
+    if (threads.empty()) {
+        fillRows(search_);
     }
-    for (std::thread& helper : helpers) {
-        helper.join();
+    const bool breakable = IsAsynchronous();
+    size_t reported = 0;
+    for (std::unique_lock watch(lock); !threads.empty();) {
+        rowDone.wait_for(watch, kMatrixWatchInterval,
+                         [&] { return done != reported || stopped || done == rows; });
+        if (done != reported) {
+            reported = done;
+            watch.unlock();
+            run_->ReportPosition(static_cast<int64_t>(reported), static_cast<int64_t>(rows));
+            watch.lock();
+        }
+        if (done == rows || stopped) {
+            break;
+        }
+        if (breakable) {
+            watch.unlock();
+            const bool broken = BreakRequested();
+            watch.lock();
+            stopped = stopped || broken;
+        }
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
     }
     if (failure) {
         std::rethrow_exception(failure);
