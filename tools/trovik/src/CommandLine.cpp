@@ -3,9 +3,12 @@
 #include <charconv>
 #include <string_view>
 
-#include "GraphSource.h"
+#include "trovik/graphio/GraphSource.h"
 
 namespace trovik::cli {
+
+using namespace graphio;
+
 namespace {
 
 enum Option : unsigned {

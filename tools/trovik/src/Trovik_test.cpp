@@ -18,15 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "GraphFiles.h"
 #include "mapdata/CMapDocument.h"
 #include "mapdata/MapArray.h"
 #include "mapdata/StockMaps.h"
 #include "mapdata/testing/FileSizeLimit.h"
+#include "trovik/graphio/GraphFiles.h"
 
 extern char** environ;
 
 namespace trovik::cli {
+
+using namespace graphio;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -518,8 +521,9 @@ TEST(DamagedMaps, AChangedCodeBitIsRefused) {
         const Finished run = RunTrovik({"route", bad, "29", "30", "--json"});
         EXPECT_EQ(run.status, 2) << at;
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find(": damaged map file: chunk 0: pass 1 of 2: the code bits are damaged"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.err.find(": damaged map file: chunk 0: pass 1 of 2: the code bits are damaged"),
+            std::string::npos)
             << run.err;
     }
 }
