@@ -75,6 +75,12 @@ for link in "${links[@]}"; do
     [ "$(loaded_by "$program" "$library")" = "$(realpath "$prefix/$LIBDIR/lib$library.so.1")" ] ||
         fail "$program does not load lib$library from the prefix"
 done
+# The command-line programs name the package's version.
+for program in trovik trovik-shot; do
+    [ "$program" = trovik ] || [ "$GUI" = 1 ] || continue
+    version=$("$prefix/$BINDIR/$program" --version) || fail "$program --version fails"
+    [ "$version" = "$program 1.0.0.1" ] || fail "$program --version says \"$version\""
+done
 "$prefix/$BINDIR/trovik" route stock:Metro "Station 1" "Station 30" >/dev/null ||
     fail "the installed trovik does not answer"
 if [ "$GUI" = 1 ]; then

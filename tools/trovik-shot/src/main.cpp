@@ -22,5 +22,9 @@ int main(int argc, char** argv) {
         std::cout << trovik::shot::kUsage << "\n";
         return trovik::shot::kExitWritten;
     }
+    if (options.version) {
+        std::cout << "trovik-shot " << TROVIK_VERSION << "\n";
+        return trovik::shot::kExitWritten;
+    }
     return trovik::shot::RunShot(options, std::cerr);
 }

@@ -374,6 +374,9 @@ int Stock(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     switch (line.command) {
+        case Command::Version:
+            out << VersionText();
+            return kExitAnswered;
         case Command::Help:
             out << HelpText();
             return kExitAnswered;

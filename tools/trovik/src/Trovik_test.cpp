@@ -541,6 +541,16 @@ TEST(Help, ShowsAnExampleOfEveryCommand) {
     }
 }
 
+TEST(Version, IsTheProjectVersion) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--version"}, {"route", "stock:Metro", "--version"}}) {
+        const Finished run = RunTrovik(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, std::string("trovik ") + TROVIK_VERSION + "\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 struct StockFacts {
     const char* shortName;
     const char* mapName;
