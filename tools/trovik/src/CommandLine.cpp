@@ -3,9 +3,12 @@
 #include <charconv>
 #include <string_view>
 
-#include "GraphSource.h"
+#include "trovik/graphio/GraphSource.h"
 
 namespace trovik::cli {
+
+using namespace graphio;
+
 namespace {
 
 enum Option : unsigned {
@@ -191,6 +194,10 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
         if (a == "--help" || a == "-h") {
             return line;
         }
+        if (a == "--version") {
+            line.command = Command::Version;
+            return line;
+        }
     }
     if (arguments[0] == "help") {
         return line;
@@ -240,6 +247,7 @@ Usage:
   trovik nearest [FILE] X Y                   the node nearest the point (X, Y), in the map's
                                               pixels or the file's coordinates
   trovik --help
+  trovik --version
 
 FILE is a map file (.qmx), a DIMACS shortest-path graph (.gr), a TSPLIB symmetric instance
 (.tsp), an edge list (.edges or .txt), a GraphML file (.graphml), or stock:NAME for a stock
@@ -270,6 +278,7 @@ Options:
   --from, --to    matrix: the nodes, comma-separated, or all
   --csv           matrix: comma-separated values, a header row of targets and one row per
                   source; an empty cell where there is no route
+  --version       the version of trovik
 
 Tours, routes through 8 or more via nodes, alternatives and matrices run in the background:
 Ctrl-C stops the search and prints the best route (or the alternatives) found so far, marked as
@@ -294,6 +303,10 @@ Examples:
   trovik matrix roads.gr --from 1,2,3 --to all --csv
   trovik nearest stock:Metro 400 300
 )";
+}
+
+std::string VersionText() {
+    return std::string("trovik ") + TROVIK_VERSION + "\n";
 }
 
 }  // namespace trovik::cli

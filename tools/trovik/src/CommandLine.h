@@ -15,6 +15,7 @@ inline constexpr int kExitBadInput = 2;
 
 enum class Command {
     Help,
+    Version,
     Info,
     Route,
     Loop,
@@ -58,5 +59,8 @@ struct CommandLine {
 CommandLine ParseCommandLine(std::span<const std::string> arguments);
 
 const char* HelpText();
+
+// "trovik" and the project's version, for --version.
+std::string VersionText();
 
 }  // namespace trovik::cli

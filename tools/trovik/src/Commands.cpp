@@ -13,14 +13,18 @@
 #include <set>
 
 #include "BackgroundRun.h"
-#include "GraphSource.h"
-#include "GraphWriters.h"
 #include "Json.h"
-#include "SameFile.h"
-#include "Unicode.h"
 #include "mapdata/MapFile.h"
+#include "trovik/graphio/ExactNumber.h"
+#include "trovik/graphio/GraphSource.h"
+#include "trovik/graphio/GraphWriters.h"
+#include "trovik/graphio/SameFile.h"
+#include "trovik/graphio/Unicode.h"
 
 namespace trovik::cli {
+
+using namespace graphio;
+
 namespace {
 
 // Searches through this many via nodes or more run in the background and can be broken off.
@@ -656,6 +660,9 @@ int Stock(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     switch (line.command) {
+        case Command::Version:
+            out << VersionText();
+            return kExitAnswered;
         case Command::Help:
             out << HelpText();
             return kExitAnswered;

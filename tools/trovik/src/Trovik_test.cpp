@@ -18,15 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "GraphFiles.h"
 #include "mapdata/CMapDocument.h"
 #include "mapdata/MapArray.h"
 #include "mapdata/StockMaps.h"
 #include "mapdata/testing/FileSizeLimit.h"
+#include "trovik/graphio/GraphFiles.h"
 
 extern char** environ;
 
 namespace trovik::cli {
+
+using namespace graphio;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -629,6 +632,16 @@ TEST(Help, ShowsAnExampleOfEveryCommand) {
         EXPECT_NE(run.out.find(std::string("\n  trovik ") + command + " ", examples),
                   std::string::npos)
             << command;
+    }
+}
+
+TEST(Version, IsTheProjectVersion) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--version"}, {"route", "stock:Metro", "--version"}}) {
+        const Finished run = RunTrovik(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, std::string("trovik ") + TROVIK_VERSION + "\n");
+        EXPECT_EQ(run.err, "");
     }
 }
 
