@@ -169,6 +169,10 @@ bool CPathGraph::MatrixOfWeights(std::span<const int32_t> sources, std::span<con
     if (failure) {
         std::rethrow_exception(failure);
     }
+    // Rows finished after the last look, or on this thread when no thread could be started.
+    if (done != reported) {
+        run_->ReportPosition(static_cast<int64_t>(done), static_cast<int64_t>(rows));
+    }
     PostProgress(100);
     return done == rows;
 }
