@@ -17,6 +17,11 @@ enum Option : unsigned {
     kJson = 4,
     kProgress = 8,
     kImprove = 16,
+    kCount = 32,
+    kDistinct = 64,
+    kWithin = 128,
+    kFromTo = 256,
+    kCsv = 512,
 };
 
 struct Syntax {
@@ -42,6 +47,13 @@ constexpr Syntax kSyntax[] = {
     {"connected", Command::Connected, "connected [FILE [NODES]]", 0, 1, true, kJson},
     {"convert", Command::Convert, "convert IN OUT", 2, 2, false, kJson},
     {"stock", Command::Stock, "stock NAME OUT", 2, 2, false, kJson},
+    {"alternatives", Command::Alternatives,
+     "alternatives [FILE] FROM TO [--count K] [--distinct F]", 2, 2, true,
+     kCount | kDistinct | kJson | kProgress},
+    {"reach", Command::Reach, "reach [FILE] FROM --within W", 1, 1, true, kWithin | kJson},
+    {"matrix", Command::Matrix, "matrix [FILE] --from A,B,...|all --to C,D,...|all", 0, 0, true,
+     kFromTo | kJson | kCsv | kProgress},
+    {"nearest", Command::Nearest, "nearest [FILE] X Y", 2, 2, true, kJson},
 };
 
 const Syntax& FindSyntax(std::string_view name) {
@@ -53,14 +65,15 @@ const Syntax& FindSyntax(std::string_view name) {
     throw UsageError("unknown command \"" + std::string(name) + "\"");
 }
 
-int32_t ParseLevel(const std::string& text) {
-    int32_t level = 0;
+template <typename Number>
+Number ParseNumber(const std::string& option, const std::string& text, const char* what) {
+    Number value{};
     const char* end = text.data() + text.size();
-    auto [last, ec] = std::from_chars(text.data(), end, level);
+    auto [last, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || last != end) {
-        throw UsageError("--level \"" + text + "\" is not a whole number");
+        throw UsageError(option + " \"" + text + "\" is not " + what);
     }
-    return level;
+    return value;
 }
 
 // Reads one option at arguments[i], advancing i past its value.
@@ -97,10 +110,29 @@ void ReadOption(std::span<const std::string> arguments, size_t& i, const Syntax&
         line.via = value();
     } else if (name == "--level") {
         allow(kLevel);
-        line.level = ParseLevel(value());
+        line.level = ParseNumber<int32_t>(name, value(), "a whole number");
     } else if (name == "--improve") {
         allow(kImprove);
         flag(line.improve);
+    } else if (name == "--count") {
+        allow(kCount);
+        line.count = ParseNumber<int32_t>(name, value(), "a whole number");
+    } else if (name == "--distinct") {
+        allow(kDistinct);
+        line.distinct = ParseNumber<double>(name, value(), "a number");
+    } else if (name == "--within") {
+        allow(kWithin);
+        line.within = ParseNumber<double>(name, value(), "a number");
+    } else if (name == "--from" || name == "--to") {
+        allow(kFromTo);
+        std::optional<std::string>& list = name == "--from" ? line.from : line.to;
+        if (list) {
+            throw UsageError(name + " is given twice");
+        }
+        list = value();
+    } else if (name == "--csv") {
+        allow(kCsv);
+        flag(line.csv);
     } else if (name == "--json") {
         allow(kJson);
         flag(line.json);
@@ -110,6 +142,14 @@ void ReadOption(std::span<const std::string> arguments, size_t& i, const Syntax&
     } else {
         throw UsageError("unknown option " + argument);
     }
+}
+
+// "-3.5": an operand (a coordinate), not an option.
+bool IsNegativeNumber(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    auto [last, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && last == end;
 }
 
 void PlaceOperands(const Syntax& syntax, CommandLine& line) {
@@ -128,6 +168,15 @@ void PlaceOperands(const Syntax& syntax, CommandLine& line) {
     }
     if (syntax.command == Command::Loop && !line.via) {
         throw UsageError("loop needs --via A,B,...");
+    }
+    if (syntax.command == Command::Reach && !line.within) {
+        throw UsageError("reach needs --within W");
+    }
+    if (syntax.command == Command::Matrix && (!line.from || !line.to)) {
+        throw UsageError("matrix needs --from A,B,... and --to C,D,... (or all)");
+    }
+    if (line.json && line.csv) {
+        throw UsageError("--json and --csv exclude each other");
     }
 }
 
@@ -160,7 +209,7 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
         const std::string& a = arguments[i];
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+        } else if (!optionsEnded && a.size() > 1 && a[0] == '-' && !IsNegativeNumber(a)) {
             ReadOption(arguments, i, syntax, line);
         } else {
             line.operands.push_back(a);
@@ -186,6 +235,17 @@ Usage:
                                               (.gr), an edge list (.edges, .txt) or GraphML
                                               (.graphml), by OUT's extension
   trovik stock NAME OUT                       a stock map, written as convert writes it
+  trovik alternatives [FILE] FROM TO [--count K] [--distinct F]
+                                              the K lightest routes without a node twice,
+                                              lightest first (K 1 ... 1000, 3 by default)
+  trovik reach [FILE] FROM --within W         every node whose lightest route from FROM weighs
+                                              at most W, and the edges leading out part way
+  trovik matrix [FILE] --from A,B,... --to C,D,...
+                                              lightest route weights from each --from node to
+                                              each --to node ("all" for every node; at most
+                                              16,777,216 weights)
+  trovik nearest [FILE] X Y                   the node nearest the point (X, Y), in the map's
+                                              pixels or the file's coordinates
   trovik --help
   trovik --version
 
@@ -210,10 +270,19 @@ Options:
                   "improved" with --improve, and "names" where the map has names
   --progress      progress as plain "progress N%" lines on stderr (otherwise a bar, shown
                   only when stderr is a terminal)
+  --count K       alternatives: how many routes (1 ... 1000)
+  --distinct F    alternatives: keep a route only if the steps it shares with each route kept
+                  before weigh at most F of its weight (0 < F <= 1; the routes are looked at
+                  in order of weight, at most 100 x K of them)
+  --within W      reach: the budget of route weight (0 or more, or inf)
+  --from, --to    matrix: the nodes, comma-separated, or all
+  --csv           matrix: comma-separated values, a header row of targets and one row per
+                  source; an empty cell where there is no route
   --version       the version of trovik
 
-Tours and routes through 8 or more via nodes run in the background: Ctrl-C stops the search
-and prints the best route found so far, marked as interrupted; a second Ctrl-C quits at once.
+Tours, routes through 8 or more via nodes, alternatives and matrices run in the background:
+Ctrl-C stops the search and prints the best route (or the alternatives) found so far, marked as
+interrupted; a matrix is then not printed. A second Ctrl-C quits at once.
 
 Exit status: 0 answered, 1 no route (no skeleton, not connected), 2 bad input or usage.
 
@@ -229,6 +298,10 @@ Examples:
   trovik convert berlin52.tsp berlin52.qmx
   trovik convert metro.qmx metro.graphml
   trovik stock Metro metro.qmx
+  trovik alternatives stock:Metro "Station 1" "Station 30" --count 3 --distinct 0.5
+  trovik reach roads.gr 1 --within 5000 --json
+  trovik matrix roads.gr --from 1,2,3 --to all --csv
+  trovik nearest stock:Metro 400 300
 )";
 }
 

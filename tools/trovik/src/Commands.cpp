@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -96,13 +98,16 @@ void PrintTime(std::ostream& out, double seconds) {
     out << "Time: " << text.data() << " ms\n";
 }
 
+ProgressStyle StyleOf(const CommandLine& line) {
+    return line.progressLines             ? ProgressStyle::Lines
+           : ::isatty(STDERR_FILENO) != 0 ? ProgressStyle::Bar
+                                          : ProgressStyle::None;
+}
+
 // A route question: `question` reads e.g. "route from A to B" for the printed answer.
 int AnswerRoute(Session& s, const std::string& question, const std::function<void(bool)>& ask,
                 bool background) {
-    const ProgressStyle style = s.line.progressLines           ? ProgressStyle::Lines
-                                : ::isatty(STDERR_FILENO) != 0 ? ProgressStyle::Bar
-                                                               : ProgressStyle::None;
-    const RouteRun run = RunRoute(*s.engine, ask, background, style, s.err);
+    const RouteRun run = RunRoute(*s.engine, ask, background, StyleOf(s.line), s.err);
     const std::vector<int32_t>& path = run.solution.Path;
     if (s.line.json) {
         JsonObject json;
@@ -305,6 +310,287 @@ int Info(Session& s) {
     return kExitAnswered;
 }
 
+// --- Route analysis --------------------------------------------------------------------------
+
+// Routes asked for when --count is not given.
+constexpr int32_t kDefaultAlternatives = 3;
+
+std::string RouteText(const GraphSource& source, const std::vector<int32_t>& path) {
+    std::string text;
+    for (size_t i = 0; i < path.size(); ++i) {
+        text += (i == 0 ? "" : " -> ") + Label(source, path[i]);
+    }
+    return text;
+}
+
+int Alternatives(Session& s) {
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
+    const int32_t b = ResolveNode(s.source, s.line.operands.at(2));
+    const int32_t count = s.line.count.value_or(kDefaultAlternatives);
+    const double distinct = s.line.distinct.value_or(1.0);
+    const RunTiming run = RunOnWorker(
+        *s.engine, [&](bool async) { s.engine->GetAlternatives(a, b, count, distinct, async); },
+        StyleOf(s.line), s.err);
+    std::vector<Solution> routes;
+    for (int32_t i = 0; i < s.engine->alternativeCount(); ++i) {
+        routes.push_back(s.engine->GetAlternative(i));
+    }
+    if (s.line.json) {
+        std::vector<std::string> objects;
+        for (const Solution& route : routes) {
+            JsonObject json;
+            json.Raw("nodes", NodeList(s.source, route.Path)).Number("weight", route.Weight);
+            if (!s.source.nodeNames.empty()) {
+                json.Raw("names", NameList(s.source, route.Path));
+            }
+            objects.push_back(json.str());
+        }
+        s.out << JsonObject()
+                     .Raw("routes", JsonArray(objects))
+                     .Number("seconds", run.seconds)
+                     .Bool("interrupted", run.interrupted)
+                     .str()
+              << "\n";
+    } else {
+        const std::string between = " from " + Label(s.source, a) + " to " + Label(s.source, b);
+        if (routes.empty()) {
+            s.out << "No route" << between << (run.interrupted ? " was found before Ctrl-C" : "")
+                  << ".\n";
+        } else {
+            s.out << routes.size() << (routes.size() == 1 ? " route" : " routes") << between
+                  << ", lightest first:\n";
+            for (size_t i = 0; i < routes.size(); ++i) {
+                s.out << "  " << i + 1 << ". " << RouteText(s.source, routes[i].Path)
+                      << "  (weight " << ExactNumber(routes[i].Weight) << ")\n";
+            }
+            if (run.interrupted) {
+                s.out << "Interrupted: the routes found before Ctrl-C; lighter ones than the "
+                         "last may follow it.\n";
+            }
+        }
+        PrintTime(s.out, run.seconds);
+    }
+    return routes.empty() ? kExitNoRoute : kExitAnswered;
+}
+
+int Reach(Session& s) {
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
+    const Stopwatch clock;
+    const ReachArea area = s.engine->GetReach(a, *s.line.within);
+    const double seconds = clock.seconds();
+    const auto farEnd = [&](const PartialEdge& p) {
+        const GraphEdge& e = s.source.graph.edges.at(static_cast<size_t>(p.Edge));
+        return e.index1 == p.From ? e.index2 : e.index1;
+    };
+    if (s.line.json) {
+        std::vector<std::string> weights, partial;
+        for (double w : area.Weights) {
+            weights.push_back(ExactNumber(w));
+        }
+        for (const PartialEdge& p : area.PartialEdges) {
+            partial.push_back(JsonObject()
+                                  .Integer("from", NodeNumber(s.source, p.From))
+                                  .Integer("to", NodeNumber(s.source, farEnd(p)))
+                                  .Number("fraction", p.Fraction)
+                                  .str());
+        }
+        JsonObject json;
+        json.Raw("nodes", NodeList(s.source, area.Nodes))
+            .Raw("weights", JsonArray(weights))
+            .Raw("partialEdges", JsonArray(partial))
+            .Number("seconds", seconds);
+        if (!s.source.nodeNames.empty()) {
+            json.Raw("names", NameList(s.source, area.Nodes));
+        }
+        s.out << json.str() << "\n";
+        return kExitAnswered;
+    }
+    s.out << area.Nodes.size() << (area.Nodes.size() == 1 ? " node" : " nodes") << " within "
+          << ExactNumber(*s.line.within) << " of " << Label(s.source, a) << ":\n";
+    for (size_t i = 0; i < area.Nodes.size(); ++i) {
+        s.out << "  " << Label(s.source, area.Nodes[i]) << "  " << ExactNumber(area.Weights[i])
+              << "\n";
+    }
+    if (!area.PartialEdges.empty()) {
+        s.out << "Edges leading out part of the way:\n";
+        for (const PartialEdge& p : area.PartialEdges) {
+            s.out << "  " << Label(s.source, p.From) << " -> " << Label(s.source, farEnd(p)) << "  "
+                  << ExactNumber(p.Fraction) << " of it\n";
+        }
+    }
+    PrintTime(s.out, seconds);
+    return kExitAnswered;
+}
+
+// The nodes of --from or --to: a list, or "all"; a node named twice is refused.
+std::vector<int32_t> MatrixNodes(const GraphSource& source, const std::string& option,
+                                 const std::string& list) {
+    std::vector<int32_t> nodes;
+    if (list == "all") {
+        for (int32_t v = 0; v < source.graph.nodeCount; ++v) {
+            nodes.push_back(v);
+        }
+        return nodes;
+    }
+    nodes = ResolveNodes(source, list);
+    std::set<int32_t> seen;
+    for (int32_t v : nodes) {
+        if (!seen.insert(v).second) {
+            throw UsageError(option + " names " + Label(source, v) + " twice");
+        }
+    }
+    return nodes;
+}
+
+void PrintMatrix(Session& s, const WeightMatrix& m, const std::vector<int32_t>& sources,
+                 const std::vector<int32_t>& targets, double seconds) {
+    const auto weight = [&](size_t r, size_t c) {
+        return m.Weights[r * static_cast<size_t>(m.Columns) + c];
+    };
+    if (s.line.json) {
+        std::vector<std::string> rows;
+        for (size_t r = 0; r < sources.size(); ++r) {
+            std::vector<std::string> row;
+            for (size_t c = 0; c < targets.size(); ++c) {
+                row.push_back(std::isfinite(weight(r, c)) ? ExactNumber(weight(r, c)) : "null");
+            }
+            rows.push_back(JsonArray(row));
+        }
+        s.out << JsonObject()
+                     .Raw("sources", NodeList(s.source, sources))
+                     .Raw("targets", NodeList(s.source, targets))
+                     .Raw("weights", JsonArray(rows))
+                     .Number("seconds", seconds)
+                     .Bool("interrupted", false)
+                     .str()
+              << "\n";
+        return;
+    }
+    // CSV: node numbers; text: node labels, "-" for no route.
+    const char separator = s.line.csv ? ',' : '\t';
+    const auto name = [&](int32_t v) {
+        return s.line.csv ? std::to_string(NodeNumber(s.source, v)) : Label(s.source, v);
+    };
+    if (!s.line.csv) {
+        s.out << "Weights from " << sources.size() << " to " << targets.size()
+              << " nodes (rows from, columns to):\n";
+    }
+    for (int32_t t : targets) {
+        s.out << separator << name(t);
+    }
+    s.out << "\n";
+    for (size_t r = 0; r < sources.size(); ++r) {
+        s.out << name(sources[r]);
+        for (size_t c = 0; c < targets.size(); ++c) {
+            s.out << separator
+                  << (std::isfinite(weight(r, c)) ? ExactNumber(weight(r, c))
+                                                  : (s.line.csv ? "" : "-"));
+        }
+        s.out << "\n";
+    }
+    if (!s.line.csv) {
+        PrintTime(s.out, seconds);
+    }
+}
+
+int Matrix(Session& s) {
+    const std::vector<int32_t> sources = MatrixNodes(s.source, "--from", *s.line.from);
+    const std::vector<int32_t> targets = MatrixNodes(s.source, "--to", *s.line.to);
+    const RunTiming run = RunOnWorker(
+        *s.engine, [&](bool async) { s.engine->GetMatrix(sources, targets, async); },
+        StyleOf(s.line), s.err);
+    const WeightMatrix m = s.engine->GetWeightMatrix();
+    if (!m.Interrupted) {
+        PrintMatrix(s, m, sources, targets, run.seconds);
+        return kExitAnswered;
+    }
+    if (s.line.json) {
+        s.out << JsonObject()
+                     .Raw("weights", "null")
+                     .Number("seconds", run.seconds)
+                     .Bool("interrupted", true)
+                     .str()
+              << "\n";
+    } else {
+        (s.line.csv ? s.err : s.out) << "Interrupted: the matrix was not finished.\n";
+    }
+    return kExitNoRoute;
+}
+
+double Coordinate(const std::string& text, const char* axis) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    auto [last, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || last != end) {
+        throw UsageError(std::string(axis) + " \"" + text + "\" is not a number");
+    }
+    return value;
+}
+
+// The places of the nodes where the source gives them: map pixels for maps and for GraphML with
+// a map size, else the file's own coordinates. The engine holds a map's places already.
+std::vector<std::pair<double, double>> PlaceNodes(Session& s) {
+    std::vector<std::pair<double, double>> places;
+    if (s.source.layout) {
+        for (const MapPoint& p : s.source.layout->points) {
+            places.emplace_back(p.x, p.y);
+        }
+    } else if (s.source.kind == SourceKind::GraphMl) {
+        // Kept north up, y upwards; the file's y grows downwards.
+        for (const NodePosition& p : s.source.graph.positions) {
+            places.emplace_back(p.x, -p.y);
+        }
+    } else {
+        for (const NodePosition& p : s.source.graph.positions) {
+            places.emplace_back(p.x, p.y);
+        }
+    }
+    if (places.empty() && s.source.graph.nodeCount > 0) {
+        throw UsageError(s.source.label +
+                         " gives no node positions: nearest needs a map file, GraphML with x "
+                         "and y, or a TSPLIB instance");
+    }
+    if (!IsMap(s.source)) {
+        std::vector<double> x, y;
+        for (const auto& [px, py] : places) {
+            x.push_back(px);
+            y.push_back(py);
+        }
+        s.engine->SetNodePositions(x, y);
+        s.engine->Compile();
+    }
+    return places;
+}
+
+int Nearest(Session& s) {
+    const double x = Coordinate(s.line.operands.at(1), "X");
+    const double y = Coordinate(s.line.operands.at(2), "Y");
+    const std::vector<std::pair<double, double>> places = PlaceNodes(s);
+    const Stopwatch clock;
+    const int32_t node = s.engine->Nearest(x, y);
+    const double seconds = clock.seconds();
+    const auto [px, py] = places.at(static_cast<size_t>(node));
+    const double distance = std::hypot(px - x, py - y);
+    if (s.line.json) {
+        JsonObject json;
+        json.Integer("node", NodeNumber(s.source, node))
+            .Number("x", px)
+            .Number("y", py)
+            .Number("distance", distance)
+            .Number("seconds", seconds);
+        if (!s.source.nodeNames.empty()) {
+            json.String("name", s.source.nodeNames[static_cast<size_t>(node)]);
+        }
+        s.out << json.str() << "\n";
+    } else {
+        s.out << "Nearest node to (" << ExactNumber(x) << ", " << ExactNumber(y)
+              << "): " << Label(s.source, node) << " at (" << ExactNumber(px) << ", "
+              << ExactNumber(py) << "), " << ExactNumber(distance) << " away\n";
+        PrintTime(s.out, seconds);
+    }
+    return kExitAnswered;
+}
+
 // Writes the bytes over the output file and says what was written.
 int WriteOutput(const CommandLine& line, const WrittenGraph& written, OutputFormat format,
                 const std::string& name, std::ostream& out, std::ostream& err) {
@@ -401,6 +687,14 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return Skeleton(session);
         case Command::Connected:
             return Connected(session);
+        case Command::Alternatives:
+            return Alternatives(session);
+        case Command::Reach:
+            return Reach(session);
+        case Command::Matrix:
+            return Matrix(session);
+        case Command::Nearest:
+            return Nearest(session);
         default:
             return kExitBadInput;
     }

@@ -305,6 +305,54 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              R"({"format":"stock","name":"Sample 1","nodeCount":9,"edgeCount":14,)"
              R"("oneWayEdges":0,"firstNode":0,"named":true,"connected":true})"
+             "\n"},
+        Case{{"alternatives", "SMALL", "0", "3", "--count", "3"},
+             0,
+             "2 routes from 0 to 3, lightest first:\n"
+             "  1. 0 -> 1 -> 3  (weight 3.5)\n"
+             "  2. 0 -> 2 -> 3  (weight 5)\n"
+             "Time: T ms\n"},
+        Case{{"alternatives", "SMALL", "0", "3", "--distinct", "0.5", "--json"},
+             0,
+             R"({"routes":[{"nodes":[0,1,3],"weight":3.5},{"nodes":[0,2,3],"weight":5}],)"
+             R"("seconds":S,"interrupted":false})"
+             "\n"},
+        Case{{"alternatives", "stock:Metro", "Station 1", "Station 30", "--count=2", "--json"},
+             0,
+             R"({"routes":[{"nodes":[0,2,28,29],"weight":208.21563844632976,"names":[)"
+             R"("Station 1","Station 3","Station 29","Station 30"]},{"nodes":[0,2,6,14,30,29],)"
+             R"("weight":491.3933344660354,"names":["Station 1","Station 3","Station 7",)"
+             R"("Station 15","Station 31","Station 30"]}],"seconds":S,"interrupted":false})"
+             "\n"},
+        Case{{"alternatives", "SMALL", "4", "0"}, 1, "No route from 4 to 0.\nTime: T ms\n"},
+        Case{{"reach", "SMALL", "0", "--within", "3", "--json"},
+             0,
+             R"({"nodes":[0,2,1],"weights":[0,1,1.5],"partialEdges":[{"from":2,"to":3,)"
+             R"("fraction":0.5},{"from":1,"to":3,"fraction":0.75}],"seconds":S})"
+             "\n"},
+        Case{{"reach", "SMALL", "3", "--within=inf"},
+             0,
+             "5 nodes within inf of 3:\n  3  0\n  4  0.1\n  1  2\n  0  3.5\n  2  4\n"
+             "Time: T ms\n"},
+        Case{{"matrix", "SMALL", "--from", "4,0", "--to", "all", "--csv"},
+             0,
+             ",0,1,2,3,4\n4,,,,,0\n0,0,1.5,1,3.5,3.6\n"},
+        Case{{"matrix", "SMALL", "--from", "4,0", "--to", "3,4", "--json"},
+             0,
+             R"({"sources":[4,0],"targets":[3,4],"weights":[[null,0],[3.5,3.6]],"seconds":S,)"
+             R"("interrupted":false})"
+             "\n"},
+        Case{{"matrix", "SMALL", "--from", "4,0", "--to", "3,4"},
+             0,
+             "Weights from 2 to 2 nodes (rows from, columns to):\n\t3\t4\n4\t-\t0\n0\t3.5\t3.6\n"
+             "Time: T ms\n"},
+        Case{{"nearest", "stock:Metro", "400", "300"},
+             0,
+             "Nearest node to (400, 300): Station 4 at (399, 324), 24.020824298928627 away\n"
+             "Time: T ms\n"},
+        Case{{"nearest", TROVIK_TESTDATA "/berlin52.tsp", "-20", "0", "--json"},
+             0,
+             R"({"node":2,"x":25,"y":185,"distance":190.3943276465977,"seconds":S})"
              "\n"}));
 
 // Files with faults, in a fresh folder; "DIR" in arguments and messages stands for it.
@@ -443,7 +491,53 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              std::string("trovik: usage: trovik route [FILE] FROM TO [--via A,B,...] "
                          "(stock:Metro is the FILE)\n") +
-                 kSeeHelp}));
+                 kSeeHelp},
+        Case{{"alternatives", "DIR/small.edges", "0", "3", "--count", "0"},
+             2,
+             "trovik: GetAlternatives: count = 0 is not a number of routes (1 ... 1000)\n"},
+        Case{{"alternatives", "DIR/small.edges", "0", "3", "--count", "5000"},
+             2,
+             "trovik: GetAlternatives: count = 5000 is not a number of routes (1 ... 1000)\n"},
+        Case{{"alternatives", "DIR/small.edges", "0", "3", "--distinct", "0"},
+             2,
+             "trovik: GetAlternatives: distinct = 0 is not a share above 0 and at most 1\n"},
+        Case{{"alternatives", "DIR/small.edges", "0", "3", "--distinct", "half"},
+             2,
+             std::string("trovik: --distinct \"half\" is not a number\n") + kSeeHelp},
+        Case{{"alternatives", "DIR/small.edges", "0", "7"},
+             2,
+             std::string("trovik: node 7 is out of range: DIR/small.edges has nodes 0 ... 4\n") +
+                 kSeeHelp},
+        Case{{"reach", "DIR/small.edges", "0", "--within", "-1"},
+             2,
+             "trovik: GetReach: within = -1 is not a weight of 0 or more\n"},
+        Case{{"reach", "DIR/small.edges", "0", "--within", "nan"},
+             2,
+             "trovik: GetReach: within = nan is not a weight of 0 or more\n"},
+        Case{{"reach", "DIR/small.edges", "0"},
+             2,
+             std::string("trovik: reach needs --within W\n") + kSeeHelp},
+        Case{{"matrix", "DIR/small.edges", "--from", "0,3,0", "--to", "1"},
+             2,
+             std::string("trovik: --from names 0 twice\n") + kSeeHelp},
+        Case{{"matrix", "DIR/small.edges", "--from", "0", "--to", "1", "--json", "--csv"},
+             2,
+             std::string("trovik: --json and --csv exclude each other\n") + kSeeHelp},
+        Case{{"matrix", "DIR/big.gr", "--from", "all", "--to", "all"},
+             2,
+             "trovik: GetMatrix: 70000 sources x 70000 targets are 4900000000 weights, more "
+             "than the 16777216 a matrix may hold\n"},
+        Case{{"nearest", "DIR/small.edges", "1", "2"},
+             2,
+             std::string("trovik: DIR/small.edges gives no node positions: nearest needs a map "
+                         "file, GraphML with x and y, or a TSPLIB instance\n") +
+                 kSeeHelp},
+        Case{{"nearest", "stock:Metro", "1e300", "0"},
+             2,
+             "trovik: Nearest: X = 1e+300 is not a finite coordinate within -1e15 ... 1e15\n"},
+        Case{{"nearest", "stock:Metro", "3", "north"},
+             2,
+             std::string("trovik: Y \"north\" is not a number\n") + kSeeHelp}));
 
 TEST(Info, SaysThatSomeNodesCannotBeReached) {
     TempFolder folder;
@@ -533,8 +627,8 @@ TEST(Help, ShowsAnExampleOfEveryCommand) {
     EXPECT_EQ(run.status, 0);
     const size_t examples = run.out.find("\nExamples:\n");
     ASSERT_NE(examples, std::string::npos);
-    for (const char* command :
-         {"info", "route", "loop", "tour", "skeleton", "connected", "convert", "stock"}) {
+    for (const char* command : {"info", "route", "loop", "tour", "skeleton", "connected", "convert",
+                                "stock", "alternatives", "reach", "matrix", "nearest"}) {
         EXPECT_NE(run.out.find(std::string("\n  trovik ") + command + " ", examples),
                   std::string::npos)
             << command;
@@ -831,6 +925,19 @@ TEST(LongRuns, CtrlCDuringATourPrintsTheTourFoundSoFar) {
     }
     const std::string key = "\"weight\":";
     EXPECT_EQ(std::stod(run.out.substr(run.out.find(key) + key.size())), weight) << run.out;
+}
+
+// Alternatives that must differ by 99 % are rare on a complete graph: the search looks long.
+TEST(LongRuns, CtrlCDuringAlternativesPrintsTheRoutesFoundSoFar) {
+    Tool tool({"alternatives", std::string(TROVIK_TESTDATA) + "/berlin52.tsp", "1", "2", "--count",
+               "1000", "--distinct", "0.01", "--json", "--progress"});
+    ASSERT_TRUE(tool.WaitForError("progress "));
+    tool.Signal(SIGINT);
+    const Finished run = tool.Finish();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("interrupted: stopping the search"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.rfind(R"({"routes":[{"nodes":[1,2],"weight":666},)", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\"interrupted\":true}"), std::string::npos) << run.out;
 }
 
 // The published optimum of berlin52 is 7542; the heuristic alone gives a longer tour.
