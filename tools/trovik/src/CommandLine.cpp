@@ -1,6 +1,9 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "GraphSource.h"
@@ -14,6 +17,9 @@ enum Option : unsigned {
     kJson = 4,
     kProgress = 8,
     kImprove = 16,
+    kRead = 32,  // --profile, --weight, --keep-all, --bbox, --co
+    kSize = 64,
+    kGeoJson = 128,
 };
 
 struct Syntax {
@@ -29,15 +35,16 @@ struct Syntax {
 };
 
 constexpr Syntax kSyntax[] = {
-    {"info", Command::Info, "info [FILE]", 0, 0, true, kJson},
+    {"info", Command::Info, "info [FILE]", 0, 0, true, kJson | kRead},
     {"route", Command::Route, "route [FILE] FROM TO [--via A,B,...]", 2, 2, true,
-     kVia | kLevel | kImprove | kJson | kProgress},
+     kVia | kLevel | kImprove | kJson | kProgress | kRead | kGeoJson},
     {"loop", Command::Loop, "loop [FILE] FROM --via A,B,...", 1, 1, true,
-     kVia | kLevel | kImprove | kJson | kProgress},
-    {"tour", Command::Tour, "tour [FILE] FROM", 1, 1, true, kLevel | kImprove | kJson | kProgress},
-    {"skeleton", Command::Skeleton, "skeleton [FILE]", 0, 0, true, kJson},
-    {"connected", Command::Connected, "connected [FILE [NODES]]", 0, 1, true, kJson},
-    {"convert", Command::Convert, "convert IN OUT", 2, 2, false, kJson},
+     kVia | kLevel | kImprove | kJson | kProgress | kRead | kGeoJson},
+    {"tour", Command::Tour, "tour [FILE] FROM", 1, 1, true,
+     kLevel | kImprove | kJson | kProgress | kRead | kGeoJson},
+    {"skeleton", Command::Skeleton, "skeleton [FILE]", 0, 0, true, kJson | kRead},
+    {"connected", Command::Connected, "connected [FILE [NODES]]", 0, 1, true, kJson | kRead},
+    {"convert", Command::Convert, "convert IN OUT", 2, 2, false, kJson | kRead | kSize},
     {"stock", Command::Stock, "stock NAME OUT", 2, 2, false, kJson},
 };
 
@@ -58,6 +65,42 @@ int32_t ParseLevel(const std::string& text) {
         throw UsageError("--level \"" + text + "\" is not a whole number");
     }
     return level;
+}
+
+graphio::GeoBox ParseBox(const std::string& text) {
+    double values[4] = {};
+    size_t start = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',', start) : text.size();
+        const char* first = text.data() + start;
+        const char* last = text.data() + std::min(comma, text.size());
+        const auto [end, ec] = std::from_chars(first, last, values[i]);
+        if (comma == std::string::npos || ec != std::errc() || end != last ||
+            !std::isfinite(values[i])) {
+            throw UsageError("--bbox \"" + text + "\" is not W,S,E,N in degrees");
+        }
+        start = comma + 1;
+    }
+    const graphio::GeoBox box{values[0], values[1], values[2], values[3]};
+    if (box.west < -180 || box.east > 180 || box.south < -90 || box.north > 90 ||
+        box.west >= box.east || box.south >= box.north) {
+        throw UsageError("--bbox \"" + text +
+                         "\" needs -180 <= W < E <= 180 and -90 <= S < N <= 90");
+    }
+    return box;
+}
+
+int32_t ParseSize(const std::string& text) {
+    int32_t size = 0;
+    const char* end = text.data() + text.size();
+    auto [last, ec] = std::from_chars(text.data(), end, size);
+    if (ec != std::errc() || last != end || size < graphio::MapProjection::kSmallestSide ||
+        size > graphio::MapProjection::kLargestSide) {
+        throw UsageError("--size \"" + text + "\" is not a whole number of pixels in " +
+                         std::to_string(graphio::MapProjection::kSmallestSide) + " ... " +
+                         std::to_string(graphio::MapProjection::kLargestSide));
+    }
+    return size;
 }
 
 // Reads one option at arguments[i], advancing i past its value.
@@ -104,6 +147,36 @@ void ReadOption(std::span<const std::string> arguments, size_t& i, const Syntax&
     } else if (name == "--progress") {
         allow(kProgress);
         flag(line.progressLines);
+    } else if (name == "--geojson") {
+        allow(kGeoJson);
+        flag(line.geojson);
+    } else if (name == "--profile") {
+        allow(kRead);
+        const std::string profile = value();
+        if (profile != "car" && profile != "walk") {
+            throw UsageError("--profile is car or walk, not \"" + profile + "\"");
+        }
+        line.open.osm.profile = profile == "walk" ? graphio::Profile::Walk : graphio::Profile::Car;
+    } else if (name == "--weight") {
+        allow(kRead);
+        const std::string weight = value();
+        if (weight != "length" && weight != "time") {
+            throw UsageError("--weight is length or time, not \"" + weight + "\"");
+        }
+        line.open.osm.weight =
+            weight == "time" ? graphio::WeightKind::Time : graphio::WeightKind::Length;
+    } else if (name == "--keep-all") {
+        allow(kRead);
+        flag(line.open.osm.keepAll);
+    } else if (name == "--bbox") {
+        allow(kRead);
+        line.open.osm.bbox = ParseBox(value());
+    } else if (name == "--co") {
+        allow(kRead);
+        line.open.coordinates = value();
+    } else if (name == "--size") {
+        allow(kSize);
+        line.open.mapSide = ParseSize(value());
     } else {
         throw UsageError("unknown option " + argument);
     }
@@ -125,6 +198,9 @@ void PlaceOperands(const Syntax& syntax, CommandLine& line) {
     }
     if (syntax.command == Command::Loop && !line.via) {
         throw UsageError("loop needs --via A,B,...");
+    }
+    if (line.json && line.geojson) {
+        throw UsageError("--json and --geojson cannot be given together");
     }
 }
 
@@ -153,7 +229,9 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
         const std::string& a = arguments[i];
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+        } else if (!optionsEnded && a.size() > 1 && a[0] == '-' &&
+                   // A negative latitude such as -33.86,151.21 is an operand.
+                   std::isdigit(static_cast<unsigned char>(a[1])) == 0) {
             ReadOption(arguments, i, syntax, line);
         } else {
             line.operands.push_back(a);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "GraphSource.h"
+
 namespace trovik::cli {
 
 // Exit statuses.
@@ -29,6 +31,11 @@ struct CommandLine {
     bool json = false;
     // Plain "progress N%" lines on stderr instead of a bar, for scripts and tests.
     bool progressLines = false;
+    // The route as a GeoJSON Feature along the streets.
+    bool geojson = false;
+    // How FILE is read: OpenStreetMap profile, weights, component and box, coordinate file,
+    // map size.
+    OpenOptions open;
 };
 
 // Parses the arguments after the program name. Throws UsageError.

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "GeoJson.h"
 #include "GraphMl.h"
 #include "Json.h"
+#include "Unicode.h"
 #include "mapdata/MapArray.h"
+#include "trovik/graphio/StreetDrawing.h"
 
 namespace trovik::cli {
 namespace {
@@ -29,7 +32,7 @@ std::vector<std::string> LeftOut(const GraphSource& source, OutputFormat format)
         if (!source.nodeNames.empty()) {
             leftOut.emplace_back("node names");
         }
-        if (HasPositions(source)) {
+        if (HasPositions(source) && format != OutputFormat::GeoJson) {
             leftOut.emplace_back("node positions");
         }
         if (!source.nodeTypes.empty()) {
@@ -67,14 +70,41 @@ std::vector<uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
-std::vector<uint8_t> MapBytes(const GraphSource& source, int32_t& edgeCount) {
+mapdata::CMapDocument OsmMap(const GraphSource& source) {
+    std::vector<std::u16string> names;
+    names.reserve(source.nodeNames.size());
+    for (const std::string& name : source.nodeNames) {
+        names.push_back(ToUtf16(name));
+    }
+    return graphio::RoadNetworkToMap(source.geo->network, names, ToUtf16(source.mapName),
+                                     source.label, source.mapSide);
+}
+
+// A graph placed on the earth gets its edges drawn straight under its nodes.
+void DrawEdges(const GraphSource& source, mapdata::CMapDocument& document) {
+    const graphio::MapProjection projection =
+        graphio::ProjectionFor(source.geo->network.nodes, source.mapSide);
+    const graphio::StreetCanvas canvas = graphio::DrawRoadNetwork(source.geo->network, projection, {});
+    document.LoadImageFromArray(canvas.width(), canvas.height(), canvas.rows());
+}
+
+std::vector<uint8_t> MapBytes(const GraphSource& source, WrittenGraph& written) {
     if (IsMap(source)) {
         return source.mapArray;
     }
-    const mapdata::CMapDocument document = TextGraphToMap(
-        source.graph, source.label, source.mapName,
-        {source.nodeNames, source.nodeTypes, source.layout ? &*source.layout : nullptr});
-    edgeCount = document.edgeCount();
+    mapdata::CMapDocument document;
+    if (source.kind == SourceKind::Osm) {
+        document = OsmMap(source);
+    } else {
+        document = TextGraphToMap(
+            source.graph, source.label, source.mapName,
+            {source.nodeNames, source.nodeTypes, source.layout ? &*source.layout : nullptr},
+            &written.mergedEdges);
+        if (source.geo) {
+            DrawEdges(source, document);
+        }
+    }
+    written.edgeCount = document.edgeCount();
     try {
         return document.GetMapArray();
     } catch (const mapdata::MapDataError& e) {
@@ -101,6 +131,12 @@ OutputFormat OutputFormatOf(const std::string& file) {
     if (IsMapFileName(file)) {
         return OutputFormat::Map;
     }
+    std::string extension = std::filesystem::path(file).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".geojson") {
+        return OutputFormat::GeoJson;
+    }
     switch (FormatOfName(file).value_or(TextFormat::Tsplib)) {
         case TextFormat::Dimacs:
             return OutputFormat::Dimacs;
@@ -113,7 +149,7 @@ OutputFormat OutputFormatOf(const std::string& file) {
     }
     throw UsageError(
         "convert writes map files (.qmx), DIMACS graphs (.gr), edge lists (.edges, "
-        ".txt) and GraphML (.graphml); \"" +
+        ".txt), GraphML (.graphml) and GeoJSON (.geojson); \"" +
         file + "\" has none of these extensions");
 }
 
@@ -125,6 +161,8 @@ const char* FormatText(OutputFormat format) {
             return "DIMACS graph";
         case OutputFormat::EdgeList:
             return "edge list";
+        case OutputFormat::GeoJson:
+            return "GeoJSON network";
         case OutputFormat::GraphMl:
             break;
     }
@@ -141,7 +179,15 @@ WrittenGraph WriteGraph(const GraphSource& source, OutputFormat format) {
     }
     switch (format) {
         case OutputFormat::Map:
-            written.bytes = MapBytes(source, written.edgeCount);
+            written.bytes = MapBytes(source, written);
+            break;
+        case OutputFormat::GeoJson:
+            if (!source.geo) {
+                throw GraphFileError(source.label + " gives no places on the earth: GeoJSON is "
+                                     "written from OpenStreetMap extracts and DIMACS graphs with "
+                                     "coordinates");
+            }
+            written.bytes = Bytes(NetworkFeatureCollection(source));
             break;
         case OutputFormat::Dimacs:
             written.bytes = Bytes(DimacsText(source.graph));

@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"info", "DIR/junk.dat"},
              2,
              "trovik: DIR/junk.dat: unknown format (expected a map file, a DIMACS graph, a "
-             "TSPLIB instance, an edge list or a GraphML file)\n"},
+             "TSPLIB instance, an edge list, a GraphML file or an OpenStreetMap extract)\n"},
         Case{{"route", "DIR/bad.gr", "1", "2"},
              2,
              "trovik: DIR/bad.gr:3: node 9 is out of range 1 ... 2\n"},
@@ -390,8 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"convert", "stock:Metro", "DIR/metro.tsp"},
              2,
              std::string("trovik: convert writes map files (.qmx), DIMACS graphs (.gr), edge "
-                         "lists (.edges, .txt) and GraphML (.graphml); \"DIR/metro.tsp\" has "
-                         "none of these extensions\n") +
+                         "lists (.edges, .txt), GraphML (.graphml) and GeoJSON (.geojson); "
+                         "\"DIR/metro.tsp\" has none of these extensions\n") +
                  kSeeHelp},
         Case{{}, 2, std::string("trovik: no command given\n") + kSeeHelp},
         Case{{"find"}, 2, std::string("trovik: unknown command \"find\"\n") + kSeeHelp},
@@ -623,10 +623,13 @@ TEST(Convert, MapFileReadsBackEqualAndAnswersAlike) {
         EXPECT_EQ(document.GetEdgeWeight1(i), e.weight);
         EXPECT_EQ(document.GetEdgeType1(i), e.type);
     }
-    EXPECT_EQ(RouteJson(map, "0", "5"), RouteJson(text, "0", "5"));
-    EXPECT_EQ(RouteJson(map, "0", "5"),
+    // The map names its nodes by their numbers, so that no label is blank.
+    EXPECT_EQ(RouteJson(text, "0", "5"),
               "{\"nodes\":[0,1,2,5],\"weight\":0.30100000000000005,\"seconds\":S,"
               "\"interrupted\":false}\n");
+    EXPECT_EQ(RouteJson(map, "0", "5"),
+              "{\"nodes\":[0,1,2,5],\"weight\":0.30100000000000005,\"seconds\":S,"
+              "\"interrupted\":false,\"names\":[\"0\",\"1\",\"2\",\"5\"]}\n");
     // A map file is recognised by its content whatever its name, a text format's name too.
     for (const char* name : {"g.bin", "g", "g.txt", "g.gr", "G.TSP", "map.edges"}) {
         std::filesystem::copy_file(map, folder / name);
