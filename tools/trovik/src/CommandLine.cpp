@@ -254,21 +254,25 @@ Usage:
   trovik connected [FILE [NODES]]             whether every node can be reached from the first
                                               node, or every listed node from the first listed
   trovik convert IN OUT                       any FILE as a map file (.qmx), a DIMACS graph
-                                              (.gr), an edge list (.edges, .txt) or GraphML
-                                              (.graphml), by OUT's extension
+                                              (.gr), an edge list (.edges, .txt), GraphML
+                                              (.graphml) or GeoJSON (.geojson), by OUT's
+                                              extension
   trovik stock NAME OUT                       a stock map, written as convert writes it
   trovik --help
 
 FILE is a map file (.qmx), a DIMACS shortest-path graph (.gr), a TSPLIB symmetric instance
-(.tsp), an edge list (.edges or .txt), a GraphML file (.graphml), or stock:NAME for a stock
-map (Sample1, Sample2, Sample3, Metro). Other names are recognised by their content. A DIMACS
-graph whose every arc has an opposite arc of the same weight is read as two-way roads.
-convert warns on stderr about what OUT cannot hold (a DIMACS graph has no names or positions). Without FILE a command reads
-stock:Sample1 (for connected: when no NODES are given either).
+(.tsp), an edge list (.edges or .txt), a GraphML file (.graphml), an OpenStreetMap extract
+(.osm, .osm.bz2, .osm.gz, .osm.pbf, .pbf), or stock:NAME for a stock map (Sample1, Sample2,
+Sample3, Metro). Other names are recognised by their content. A DIMACS graph whose every arc
+has an opposite arc of the same weight is read as two-way roads; a .co file beside it places
+its nodes on the earth. convert warns on stderr about what OUT cannot hold (a DIMACS graph has
+no names or positions) and says how many parallel edges it merged. Without FILE a command
+reads stock:Sample1 (for connected: when no NODES are given either).
 
 Nodes are given by the file's own numbers: 1 for the first node of DIMACS and TSPLIB files,
-0 for map files and edge lists. A node of a map may also be given by its name. NODES and
---via take a comma-separated list ("3,7,12" or "Station 4,Station 9").
+0 for map files, edge lists and extracts. A node of a map may also be given by its name, and a
+node of a graph on the earth by a place LAT,LON (the nearest node). NODES and --via take a
+comma-separated list ("3,7,12", "Station 4,Station 9" or "43.7311,7.4197,12").
 
 Options:
   --via A,B,...   nodes the route must pass, in any order (route, loop)
@@ -280,6 +284,14 @@ Options:
                   "improved" with --improve, and "names" where the map has names
   --progress      progress as plain "progress N%" lines on stderr (otherwise a bar, shown
                   only when stderr is a terminal)
+  --geojson       the route as a GeoJSON Feature along the streets (route, loop, tour)
+  --profile car|walk      which ways of an OpenStreetMap extract are roads (default car)
+  --weight length|time    metres along the streets (default) or seconds of travel
+  --keep-all      every node, not only the largest strongly connected component
+  --bbox W,S,E,N  only the part of an extract inside the box, in degrees
+  --co FILE       the coordinate file of a DIMACS graph (default: the .co file beside it)
+  --size N        longer side of the map of a graph on the earth, in pixels (default 4096;
+                  convert)
 
 Tours and routes through 8 or more via nodes run in the background: Ctrl-C stops the search
 and prints the best route found so far, marked as interrupted; a second Ctrl-C quits at once.
@@ -297,6 +309,8 @@ Examples:
   trovik connected roads.gr 1,250,4000
   trovik convert berlin52.tsp berlin52.qmx
   trovik convert metro.qmx metro.graphml
+  trovik convert monaco.osm.pbf monaco.qmx
+  trovik route monaco.osm.pbf 43.7384,7.4246 43.7311,7.4197 --geojson
   trovik stock Metro metro.qmx
 )";
 }
