@@ -31,6 +31,8 @@ void TranslateRefusals(std::exception_ptr thrown) {
         std::rethrow_exception(thrown);
     } catch (const cli::GraphFileError& e) {
         PyErr_SetString(Types().FormatError.ptr(), e.what());
+    } catch (const graphio::GeoFileError& e) {
+        PyErr_SetString(Types().FormatError.ptr(), e.what());
     } catch (const platform::FormatError& e) {
         PyErr_SetString(Types().FormatError.ptr(), e.what());
     } catch (const TrovikError& e) {
