@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace trovik::graphio {
 namespace {
@@ -283,6 +284,23 @@ TEST(OsmReader, RefusesWhatIsNoUsableExtract) {
     }
     EXPECT_THAT([&] { ReadOsmRoads((folder / "missing.osm.pbf").string(), {}); },
                 testing::ThrowsMessage<GeoFileError>(testing::HasSubstr("no such file")));
+}
+
+// Inputs the fuzz targets once found faults with: each is refused or read, nothing else.
+TEST(OsmReader, PastFuzzFindingsAreRefusedCleanly) {
+    for (const auto& [format, folder] : {std::pair{OsmFormat::Pbf, "osm_pbf"}, std::pair{OsmFormat::Xml, "osm_xml"}}) {
+        const fs::path regressions = fs::path(TROVIK_FUZZ_REGRESSIONS) / folder;
+        if (!fs::exists(regressions)) {
+            continue;
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(regressions)) {
+            const std::string bytes = Bytes(entry.path().string());
+            try {
+                ReadOsmRoads(bytes, format, entry.path().filename().string(), {});
+            } catch (const GeoFileError&) {
+            }
+        }
+    }
 }
 
 TEST(OsmReader, KnowsExtractsByNameAndByTheirFirstBytes) {
