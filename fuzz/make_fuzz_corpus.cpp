@@ -1,7 +1,7 @@
 // Writes the seed corpus of the fuzz targets with the project's own writers:
-//   make_fuzz_corpus TESTDATA OUT GRAPHIO_TESTDATA
-// TESTDATA is tools/trovik/testdata (the TSPLIB instances), OUT the corpus folder (fuzz/corpus),
-// GRAPHIO_TESTDATA graphio/testdata (the small OpenStreetMap files).
+//   make_fuzz_corpus TESTDATA OUT
+// TESTDATA is graphio/testdata (the TSPLIB instances and the small OpenStreetMap files), OUT
+// the corpus folder (fuzz/corpus).
 // The text graphs are the TSPLIB instances read and written again as DIMACS graphs and edge
 // lists; the maps are the stock maps and the tests' sample map, packed and stored; the
 // OpenStreetMap seeds are the small XML files as they are and written again as PBF.
@@ -19,12 +19,12 @@
 #include <osmium/io/any_input.hpp>
 #include <osmium/io/any_output.hpp>
 
-#include "GraphFiles.h"
-#include "GraphWriters.h"
 #include "mapdata/CMapDocument.h"
 #include "mapdata/StockMaps.h"
 #include "mapdata/testing/SampleMap.h"
 #include "platform/ByteReader.h"
+#include "trovik/graphio/GraphFiles.h"
+#include "trovik/graphio/GraphWriters.h"
 
 namespace {
 
@@ -90,14 +90,14 @@ void WriteTextGraphs(const fs::path& testdata, const fs::path& out) {
     }
     // The smaller instance only: a complete graph's text grows with the square of its nodes.
     std::ifstream in(testdata / "burma14.tsp");
-    const trovik::cli::TextGraph burma = trovik::cli::ReadTsplib(in, "burma14");
-    WriteText(out / "dimacs" / "burma14", trovik::cli::DimacsText(burma));
-    WriteText(out / "edge_list" / "burma14", trovik::cli::EdgeListText(burma));
-    trovik::cli::TextGraph mixed;
+    const trovik::graphio::TextGraph burma = trovik::graphio::ReadTsplib(in, "burma14");
+    WriteText(out / "dimacs" / "burma14", trovik::graphio::DimacsText(burma));
+    WriteText(out / "edge_list" / "burma14", trovik::graphio::EdgeListText(burma));
+    trovik::graphio::TextGraph mixed;
     mixed.nodeCount = 4;
     mixed.edges = {{0, 1, 2.5, 1}, {1, 2, 0.0, 0}, {2, 3, 1e-300, 7}, {3, 0, 1e300, 1}};
-    WriteText(out / "dimacs" / "mixed", trovik::cli::DimacsText(mixed));
-    WriteText(out / "edge_list" / "mixed", trovik::cli::EdgeListText(mixed));
+    WriteText(out / "dimacs" / "mixed", trovik::graphio::DimacsText(mixed));
+    WriteText(out / "edge_list" / "mixed", trovik::graphio::EdgeListText(mixed));
 }
 
 // Calls as the Invoke fuzzer reads them: dispatch identifier, kind, argument count, arguments.
@@ -143,11 +143,11 @@ void WriteOsm(const fs::path& testdata, const fs::path& out) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: make_fuzz_corpus TESTDATA OUT GRAPHIO_TESTDATA\n";
+    if (argc != 3) {
+        std::cerr << "usage: make_fuzz_corpus TESTDATA OUT\n";
         return 2;
     }
-    WriteOsm(argv[3], argv[2]);
+    WriteOsm(argv[1], argv[2]);
     const fs::path out = argv[2];
     WriteMaps(out);
     WritePictureRows(out, 1, 1, 0);

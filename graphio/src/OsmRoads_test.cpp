@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Testdata(const std::string& name) { return std::string(TROVIK_GRAPHIO_TESTDATA) + "/" + name; }
+std::string Testdata(const std::string& name) { return std::string(TROVIK_TESTDATA) + "/" + name; }
 
 const RoadEdge* EdgeOfWay(const RoadNetwork& network, int64_t wayId) {
     for (const RoadEdge& e : network.edges) {

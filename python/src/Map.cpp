@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "Binding.h"
-#include "GraphSource.h"
-#include "GraphWriters.h"
 #include "mapdata/MapFile.h"
 #include "mapdata/StockMaps.h"
+#include "trovik/graphio/GraphSource.h"
+#include "trovik/graphio/GraphWriters.h"
 
 namespace trovik::python {
 namespace {
@@ -134,7 +134,7 @@ Map LoadMap(const std::filesystem::path& path) {
             // An OpenStreetMap extract is converted as `trovik convert` converts it.
             map = Map::FromArray(
                 graphio::IsOsmFileName(path.string())
-                    ? cli::WriteGraph(cli::OpenGraph(path.string()), cli::OutputFormat::Map).bytes
+                    ? graphio::WriteGraph(graphio::OpenGraph(path.string()), graphio::OutputFormat::Map).bytes
                     : mapdata::ReadMapFile(path));
         } catch (const mapdata::MapDataError& e) {
             unreadable = e.what();
@@ -142,7 +142,7 @@ Map LoadMap(const std::filesystem::path& path) {
             damaged = path.string() + ": damaged map file: " + e.what();
         } catch (const graphio::GeoFileError& e) {
             damaged = e.what();
-        } catch (const cli::GraphFileError& e) {
+        } catch (const graphio::GraphFileError& e) {
             (std::filesystem::exists(path) ? damaged : unreadable) = e.what();
         }
     }
@@ -250,7 +250,7 @@ not a node, a key edge beyond the edges) is refused when it is saved.)")
         .def_static(
             "stock",
             [](const std::string& name) {
-                return Map::FromArray(cli::OpenStockMap(name).mapArray);
+                return Map::FromArray(graphio::OpenStockMap(name).mapArray);
             },
             "name"_a,
             "One of the stock maps by name, e.g. \"Metro\" or \"Sample 1\" (letter case and "

@@ -6,7 +6,7 @@ import pytest
 
 import trovik
 
-MONACO = pathlib.Path(os.environ["TROVIK_GRAPHIO_TESTDATA"]) / "monaco-latest.osm.pbf"
+MONACO = pathlib.Path(os.environ["TROVIK_TESTDATA"]) / "monaco-latest.osm.pbf"
 
 
 def test_read_graph_gives_the_road_network_of_an_extract():

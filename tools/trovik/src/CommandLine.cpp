@@ -6,9 +6,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "GraphSource.h"
+#include "trovik/graphio/GraphSource.h"
 
 namespace trovik::cli {
+
+using namespace graphio;
+
 namespace {
 
 enum Option : unsigned {
@@ -218,6 +221,10 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
         if (a == "--help" || a == "-h") {
             return line;
         }
+        if (a == "--version") {
+            line.command = Command::Version;
+            return line;
+        }
     }
     if (arguments[0] == "help") {
         return line;
@@ -259,6 +266,7 @@ Usage:
                                               extension
   trovik stock NAME OUT                       a stock map, written as convert writes it
   trovik --help
+  trovik --version
 
 FILE is a map file (.qmx), a DIMACS shortest-path graph (.gr), a TSPLIB symmetric instance
 (.tsp), an edge list (.edges or .txt), a GraphML file (.graphml), an OpenStreetMap extract
@@ -292,6 +300,7 @@ Options:
   --co FILE       the coordinate file of a DIMACS graph (default: the .co file beside it)
   --size N        longer side of the map of a graph on the earth, in pixels (default 4096;
                   convert)
+  --version       the version of trovik
 
 Tours and routes through 8 or more via nodes run in the background: Ctrl-C stops the search
 and prints the best route found so far, marked as interrupted; a second Ctrl-C quits at once.
@@ -313,6 +322,10 @@ Examples:
   trovik route monaco.osm.pbf 43.7384,7.4246 43.7311,7.4197 --geojson
   trovik stock Metro metro.qmx
 )";
+}
+
+std::string VersionText() {
+    return std::string("trovik ") + TROVIK_VERSION + "\n";
 }
 
 }  // namespace trovik::cli

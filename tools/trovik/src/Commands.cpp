@@ -12,14 +12,18 @@
 
 #include "BackgroundRun.h"
 #include "GeoJson.h"
-#include "GraphSource.h"
-#include "GraphWriters.h"
 #include "Json.h"
-#include "SameFile.h"
-#include "Unicode.h"
 #include "mapdata/MapFile.h"
+#include "trovik/graphio/ExactNumber.h"
+#include "trovik/graphio/GraphSource.h"
+#include "trovik/graphio/GraphWriters.h"
+#include "trovik/graphio/SameFile.h"
+#include "trovik/graphio/Unicode.h"
 
 namespace trovik::cli {
+
+using namespace graphio;
+
 namespace {
 
 // Searches through this many via nodes or more run in the background and can be broken off.
@@ -343,8 +347,7 @@ int Info(Session& s) {
     }
     s.out << "\n";
     if (g.nodeCount > 0) {
-        s.out << "Connected: "
-              << (connected ? "yes, every node can" : "no, some nodes cannot")
+        s.out << "Connected: " << (connected ? "yes, every node can" : "no, some nodes cannot")
               << " be reached from " << Label(s.source, 0) << "\n";
     }
     if (s.source.kind == SourceKind::Osm) {
@@ -360,11 +363,11 @@ int Info(Session& s) {
 }
 
 // Writes the bytes over the output file and says what was written.
-int WriteOutput(const CommandLine& line, const WrittenGraph& written, OutputFormat format,
-                const std::string& name, const std::vector<std::string>& notes, std::ostream& out,
-                std::ostream& err) {
+int WriteOutput(const CommandLine& line, const WrittenGraph& written, const char* kind,
+                bool mapFile, const std::string& name, const std::vector<std::string>& notes,
+                std::ostream& out, std::ostream& err) {
     const std::string& file = line.operands.at(1);
-    if (format == OutputFormat::Map) {
+    if (mapFile) {
         mapdata::WriteMapFile(file, written.bytes);
     } else {
         mapdata::WriteWholeFile(file, written.bytes, "graph file");
@@ -387,7 +390,7 @@ int WriteOutput(const CommandLine& line, const WrittenGraph& written, OutputForm
         }
         out << json.str() << "\n";
     } else {
-        out << "Wrote " << file << ": " << FormatText(format) << " \"" << Printable(name) << "\", "
+        out << "Wrote " << file << ": " << kind << " \"" << Printable(name) << "\", "
             << written.nodeCount << " nodes, " << written.edgeCount << " edges.\n";
         for (const std::string& note : notes) {
             out << "Note: " << note << "\n";
@@ -420,25 +423,35 @@ void CheckLoadable(const GraphSource& source, const std::vector<uint8_t>& bytes)
 
 int Convert(const CommandLine& line, std::ostream& out, std::ostream& err) {
     CheckNotTheInput(line.operands.at(0), line.operands.at(1));
+    if (IsGeoJsonFileName(line.operands.at(1))) {
+        const GraphSource source = OpenGraph(line.operands.at(0), line.open);
+        return WriteOutput(line, NetworkFeatureCollection(source), "GeoJSON network", false,
+                           source.mapName, source.readNotes, out, err);
+    }
     const OutputFormat format = OutputFormatOf(line.operands.at(1));
     const GraphSource source = OpenGraph(line.operands.at(0), line.open);
     const WrittenGraph written = WriteGraph(source, format);
     if (format == OutputFormat::Map) {
         CheckLoadable(source, written.bytes);
     }
-    return WriteOutput(line, written, format, source.mapName, source.readNotes, out, err);
+    return WriteOutput(line, written, FormatText(format), format == OutputFormat::Map,
+                       source.mapName, source.readNotes, out, err);
 }
 
 int Stock(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const OutputFormat format = OutputFormatOf(line.operands.at(1));
     const GraphSource source = OpenStockMap(line.operands.at(0));
-    return WriteOutput(line, WriteGraph(source, format), format, source.mapName, {}, out, err);
+    return WriteOutput(line, WriteGraph(source, format), FormatText(format),
+                       format == OutputFormat::Map, source.mapName, {}, out, err);
 }
 
 }  // namespace
 
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     switch (line.command) {
+        case Command::Version:
+            out << VersionText();
+            return kExitAnswered;
         case Command::Help:
             out << HelpText();
             return kExitAnswered;

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 
 #include "Json.h"
+#include "trovik/graphio/Unicode.h"
 
 namespace trovik::cli {
+
+using namespace graphio;
+
 namespace {
 
 using graphio::GeoPoint;
@@ -134,7 +140,18 @@ std::string RouteFeature(const GraphSource& source, const std::vector<int32_t>& 
     return Feature(geometry, properties.str());
 }
 
-std::string NetworkFeatureCollection(const GraphSource& source) {
+bool IsGeoJsonFileName(const std::string& file) {
+    std::string extension = std::filesystem::path(file).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".geojson";
+}
+
+graphio::WrittenGraph NetworkFeatureCollection(const GraphSource& source) {
+    if (!source.geo) {
+        throw GraphFileError(source.label + " gives no places on the earth: GeoJSON is written "
+                             "from OpenStreetMap extracts and DIMACS graphs with coordinates");
+    }
     const graphio::RoadNetwork& network = source.geo->network;
     std::string text = R"({"type":"FeatureCollection","features":[)";
     for (size_t i = 0; i < network.edges.size(); ++i) {
@@ -154,7 +171,16 @@ std::string NetworkFeatureCollection(const GraphSource& source) {
         }
         text += Feature(LineString(LineFrom(network, e, e.from)), properties.str());
     }
-    return text + "]}\n";
+    text += "]}\n";
+    graphio::WrittenGraph written;
+    written.bytes.assign(text.begin(), text.end());
+    written.nodeCount = source.graph.nodeCount;
+    written.edgeCount = static_cast<int32_t>(network.edges.size());
+    if (!source.nodeNames.empty()) {
+        written.leftOut.emplace_back("node names");
+    }
+    written.leftOut.insert(written.leftOut.end(), source.mapExtras.begin(), source.mapExtras.end());
+    return written;
 }
 
 }  // namespace trovik::cli

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "GraphSource.h"
+#include "trovik/graphio/GraphSource.h"
+#include "trovik/graphio/GraphWriters.h"
 
 // GeoJSON (RFC 7946) of graphs placed on the earth: positions are [longitude, latitude].
 namespace trovik::cli {
+
+using graphio::GraphSource;
 
 // A route as a Feature: a LineString along the lines of the edges it takes (the lightest edge
 // between two nodes that leads the route's way), with the properties "weight", "nodes" (the
@@ -15,9 +18,12 @@ namespace trovik::cli {
 std::string RouteFeature(const GraphSource& source, const std::vector<int32_t>& path,
                          double weight, bool interrupted);
 
+// Whether a file name ends in .geojson (letter case ignored).
+bool IsGeoJsonFileName(const std::string& file);
+
 // Every edge as a LineString Feature with "from", "to", "weight", "oneway" and, for
 // OpenStreetMap extracts, "name", "highway" (the road class) and "way" (the way's id), in a
-// FeatureCollection.
-std::string NetworkFeatureCollection(const GraphSource& source);
+// FeatureCollection. Throws GraphFileError for a source without places.
+graphio::WrittenGraph NetworkFeatureCollection(const GraphSource& source);
 
 }  // namespace trovik::cli

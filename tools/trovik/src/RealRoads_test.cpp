@@ -15,7 +15,7 @@ namespace {
 
 using testing::HasSubstr;
 
-const std::string kMonaco = std::string(TROVIK_GRAPHIO_TESTDATA) + "/monaco-latest.osm.pbf";
+const std::string kMonaco = std::string(TROVIK_TESTDATA) + "/monaco-latest.osm.pbf";
 
 // The number after "key": in a JSON text.
 double JsonNumber(const std::string& json, const std::string& key) {

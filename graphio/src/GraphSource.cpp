@@ -1,4 +1,4 @@
-#include "GraphSource.h"
+#include "trovik/graphio/GraphSource.h"
 
 #include <algorithm>
 #include <array>
@@ -13,14 +13,14 @@
 #include <sstream>
 #include <string_view>
 
-#include "GraphMl.h"
-#include "Unicode.h"
 #include "mapdata/CMapDocument.h"
 #include "mapdata/MapFile.h"
 #include "mapdata/StockMaps.h"
 #include "trovik/graphio/DimacsCoordinates.h"
+#include "trovik/graphio/GraphMl.h"
+#include "trovik/graphio/Unicode.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,20 +124,20 @@ SourceKind KindOf(TextFormat format) {
     return SourceKind::EdgeList;
 }
 
-std::shared_ptr<const GeoDetails> MakeGeo(graphio::RoadNetwork network, std::string weightKind) {
+std::shared_ptr<const GeoDetails> MakeGeo(RoadNetwork network, std::string weightKind) {
     auto geo = std::make_shared<GeoDetails>();
     geo->network = std::move(network);
-    geo->nearest = std::make_unique<graphio::NearestNode>(geo->network.nodes);
+    geo->nearest = std::make_unique<NearestNode>(geo->network.nodes);
     geo->weightKind = std::move(weightKind);
     return geo;
 }
 
 // Nodes at their projected places on a map of the source's size.
 void PlaceOnMap(GraphSource& source) {
-    const std::vector<graphio::GeoPoint>& nodes = source.geo->network.nodes;
-    const graphio::MapProjection projection = graphio::ProjectionFor(nodes, source.mapSide);
+    const std::vector<GeoPoint>& nodes = source.geo->network.nodes;
+    const MapProjection projection = ProjectionFor(nodes, source.mapSide);
     MapLayout layout{projection.width(), projection.height(), {}};
-    for (const auto& [x, y] : graphio::MapPixels(nodes, projection)) {
+    for (const auto& [x, y] : MapPixels(nodes, projection)) {
         layout.points.push_back({x, y});
     }
     source.layout = std::move(layout);
@@ -146,7 +146,7 @@ void PlaceOnMap(GraphSource& source) {
 // A DIMACS graph's coordinate file, given or beside it, places its nodes; its edges are drawn
 // straight.
 void ReadCoordinates(GraphSource& source, const OpenOptions& options) {
-    std::string file = options.coordinates.value_or(graphio::CoordinateFileBeside(source.label));
+    std::string file = options.coordinates.value_or(CoordinateFileBeside(source.label));
     std::error_code error;
     if (!options.coordinates && !fs::is_regular_file(file, error)) {
         return;
@@ -155,15 +155,15 @@ void ReadCoordinates(GraphSource& source, const OpenOptions& options) {
     if (!fs::is_regular_file(file, error) || !in) {
         throw GraphFileError(file + ": no such coordinate file");
     }
-    graphio::RoadNetwork network;
-    network.nodes = graphio::ReadDimacsCoordinates(in, file, source.graph.nodeCount);
+    RoadNetwork network;
+    network.nodes = ReadDimacsCoordinates(in, file, source.graph.nodeCount);
     for (const GraphEdge& e : source.graph.edges) {
-        graphio::RoadEdge edge;
+        RoadEdge edge;
         edge.from = e.index1;
         edge.to = e.index2;
         edge.weight = e.weight;
         edge.twoWay = e.type == kTwoWayEdge;
-        edge.roadClass = graphio::RoadClass::Plain;
+        edge.roadClass = RoadClass::Plain;
         network.edges.push_back(std::move(edge));
     }
     source.geo = MakeGeo(std::move(network), "given");
@@ -182,8 +182,8 @@ GraphSource OpenOsm(const std::string& file, const OpenOptions& options) {
     std::string name = fs::path(file).filename().string();
     name = name.substr(0, std::min(name.find('.'), name.size()));
     source.mapName = name;
-    graphio::RoadNetwork network = graphio::ReadOsmRoads(file, options.osm);
-    const graphio::ImportCounts& counts = network.counts;
+    RoadNetwork network = ReadOsmRoads(file, options.osm);
+    const ImportCounts& counts = network.counts;
     if (counts.mergedEdges > 0) {
         source.readNotes.push_back(Plural(counts.mergedEdges, "parallel edge", "parallel edges") +
                                    " merged into the lighter one");
@@ -195,13 +195,13 @@ GraphSource OpenOsm(const std::string& file, const OpenOptions& options) {
     }
     source.graph.nodeCount = static_cast<int32_t>(network.nodes.size());
     source.graph.edges.reserve(network.edges.size());
-    for (const graphio::RoadEdge& e : network.edges) {
+    for (const RoadEdge& e : network.edges) {
         source.graph.edges.push_back(
             {e.from, e.to, e.weight, e.twoWay ? kTwoWayEdge : kOneWayEdge});
     }
     source.nodeNames = network.nodeNames;
     source.mapSide = options.mapSide;
-    source.geo = MakeGeo(std::move(network), graphio::WeightKindName(options.osm.weight));
+    source.geo = MakeGeo(std::move(network), WeightKindName(options.osm.weight));
     PlaceOnMap(source);
     return source;
 }
@@ -253,7 +253,7 @@ bool IsDecimal(std::string_view text) {
 }
 
 // "LAT,LON" in degrees, spaces after the comma allowed.
-std::optional<graphio::GeoPoint> ParsePlace(std::string_view text) {
+std::optional<GeoPoint> ParsePlace(std::string_view text) {
     const size_t comma = text.find(',');
     if (comma == std::string_view::npos) {
         return std::nullopt;
@@ -263,7 +263,7 @@ std::optional<graphio::GeoPoint> ParsePlace(std::string_view text) {
     if (!lat || !lon) {
         return std::nullopt;
     }
-    return graphio::GeoPoint{*lat, *lon};
+    return GeoPoint{*lat, *lon};
 }
 
 std::string Degrees(double value) {
@@ -272,7 +272,7 @@ std::string Degrees(double value) {
     return text.data();
 }
 
-int32_t SnapPlace(const GraphSource& source, const std::string& argument, graphio::GeoPoint place,
+int32_t SnapPlace(const GraphSource& source, const std::string& argument, GeoPoint place,
                   std::vector<SnappedPlace>* snapped) {
     if (!source.geo) {
         throw UsageError("the place " + Quoted(argument) + " needs a graph placed on the earth (an "
@@ -283,9 +283,9 @@ int32_t SnapPlace(const GraphSource& source, const std::string& argument, graphi
         throw UsageError("the place " + Quoted(argument) +
                          " is not LAT,LON in degrees (latitude -90 ... 90, longitude -180 ... 180)");
     }
-    const std::optional<graphio::NearestNode::Hit> hit = source.geo->nearest->Find(place);
+    const std::optional<NearestNode::Hit> hit = source.geo->nearest->Find(place);
     if (!hit) {
-        const graphio::GeoBox box = graphio::BoundsOf(source.geo->network.nodes);
+        const GeoBox box = BoundsOf(source.geo->network.nodes);
         throw UsageError("the place " + Quoted(argument) + " lies outside " + source.label +
                          " (latitude " + Degrees(box.south) + " ... " + Degrees(box.north) +
                          ", longitude " + Degrees(box.west) + " ... " + Degrees(box.east) + ")");
@@ -345,7 +345,7 @@ GraphSource OpenAnyGraph(const std::string& argument, const OpenOptions& options
     if (IsMapFileName(argument)) {
         return OpenMapFile(argument);
     }
-    if (graphio::IsOsmFileName(argument)) {
+    if (IsOsmFileName(argument)) {
         return OpenOsm(argument, options);
     }
     std::ifstream in(argument, std::ios::binary);
@@ -360,7 +360,7 @@ GraphSource OpenAnyGraph(const std::string& argument, const OpenOptions& options
     if (StartsWithMapMagic(head)) {
         return OpenMapFile(argument);
     }
-    if (!FormatOfName(argument) && graphio::SniffOsm(head)) {
+    if (!FormatOfName(argument) && SniffOsm(head)) {
         return OpenOsm(argument, options);
     }
     std::optional<TextFormat> format = FormatOfName(argument);
@@ -412,7 +412,7 @@ void LoadIntoEngine(const GraphSource& source, ITrovik& engine) {
 
 int32_t ResolveNode(const GraphSource& source, const std::string& argument,
                     std::vector<SnappedPlace>* snapped) {
-    if (const std::optional<graphio::GeoPoint> place = ParsePlace(argument)) {
+    if (const std::optional<GeoPoint> place = ParsePlace(argument)) {
         return SnapPlace(source, argument, *place, snapped);
     }
     int64_t number = 0;
@@ -486,4 +486,4 @@ std::string NodeLabel(const GraphSource& source, int32_t index) {
     return std::to_string(NodeNumber(source, index));
 }
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "GraphFiles.h"
-#include "MapLayout.h"
 #include "mapdata/CMapDocument.h"
+#include "trovik/graphio/GraphFiles.h"
+#include "trovik/graphio/MapLayout.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 // Node layout of a converted graph, in map pixels.
 inline constexpr int32_t kMapMargin = 30;
@@ -44,4 +44,4 @@ mapdata::CMapDocument TextGraphToMap(const TextGraph& graph, const std::string& 
                                      const std::string& mapName, const NodeDetails& details = {},
                                      int64_t* merged = nullptr);
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

@@ -1,17 +1,16 @@
-#include "GraphWriters.h"
+#include "trovik/graphio/GraphWriters.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include "GeoJson.h"
-#include "GraphMl.h"
-#include "Json.h"
-#include "Unicode.h"
 #include "mapdata/MapArray.h"
+#include "trovik/graphio/ExactNumber.h"
+#include "trovik/graphio/GraphMl.h"
 #include "trovik/graphio/StreetDrawing.h"
+#include "trovik/graphio/Unicode.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 bool HoldsNodeDetails(OutputFormat format) {
@@ -32,7 +31,7 @@ std::vector<std::string> LeftOut(const GraphSource& source, OutputFormat format)
         if (!source.nodeNames.empty()) {
             leftOut.emplace_back("node names");
         }
-        if (HasPositions(source) && format != OutputFormat::GeoJson) {
+        if (HasPositions(source)) {
             leftOut.emplace_back("node positions");
         }
         if (!source.nodeTypes.empty()) {
@@ -131,12 +130,6 @@ OutputFormat OutputFormatOf(const std::string& file) {
     if (IsMapFileName(file)) {
         return OutputFormat::Map;
     }
-    std::string extension = std::filesystem::path(file).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".geojson") {
-        return OutputFormat::GeoJson;
-    }
     switch (FormatOfName(file).value_or(TextFormat::Tsplib)) {
         case TextFormat::Dimacs:
             return OutputFormat::Dimacs;
@@ -161,8 +154,6 @@ const char* FormatText(OutputFormat format) {
             return "DIMACS graph";
         case OutputFormat::EdgeList:
             return "edge list";
-        case OutputFormat::GeoJson:
-            return "GeoJSON network";
         case OutputFormat::GraphMl:
             break;
     }
@@ -180,14 +171,6 @@ WrittenGraph WriteGraph(const GraphSource& source, OutputFormat format) {
     switch (format) {
         case OutputFormat::Map:
             written.bytes = MapBytes(source, written);
-            break;
-        case OutputFormat::GeoJson:
-            if (!source.geo) {
-                throw GraphFileError(source.label + " gives no places on the earth: GeoJSON is "
-                                     "written from OpenStreetMap extracts and DIMACS graphs with "
-                                     "coordinates");
-            }
-            written.bytes = Bytes(NetworkFeatureCollection(source));
             break;
         case OutputFormat::Dimacs:
             written.bytes = Bytes(DimacsText(source.graph));
@@ -231,4 +214,4 @@ std::string EdgeListText(const TextGraph& graph) {
     return text;
 }
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

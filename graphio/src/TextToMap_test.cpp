@@ -1,13 +1,13 @@
-#include "TextToMap.h"
+#include "trovik/graphio/TextToMap.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "Unicode.h"
+#include "trovik/graphio/Unicode.h"
 #include "mapdata/MapArray.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 TextGraph Read(TextGraph (*reader)(std::istream&, const std::string&), const std::string& text) {
@@ -158,4 +158,4 @@ TEST(TextToMap, PositionsScaleIntoTheMapWithNorthUp) {
 }
 
 }  // namespace
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

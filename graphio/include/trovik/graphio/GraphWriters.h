@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "GraphFiles.h"
-#include "GraphSource.h"
+#include "trovik/graphio/GraphFiles.h"
+#include "trovik/graphio/GraphSource.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
-enum class OutputFormat { Map, Dimacs, EdgeList, GraphMl, GeoJson };
+enum class OutputFormat { Map, Dimacs, EdgeList, GraphMl };
 
 // The format an output file's extension asks for: .qmx map files, .gr DIMACS, .edges and .txt
-// edge lists, .graphml GraphML, .geojson GeoJSON (letter case ignored). Throws UsageError for
-// any other name.
+// edge lists, .graphml GraphML (letter case ignored). Throws UsageError for any other name (the
+// message also names .geojson, which the command-line tool writes itself).
 OutputFormat OutputFormatOf(const std::string& file);
 
-// "map", "DIMACS graph", "edge list", "GraphML graph" or "GeoJSON network".
+// "map", "DIMACS graph", "edge list" or "GraphML graph".
 const char* FormatText(OutputFormat format);
 
 struct WrittenGraph {
@@ -33,8 +33,8 @@ struct WrittenGraph {
 // earth becomes a map of its nodes' projected places over a drawing of its edges (the streets
 // of an OpenStreetMap extract). Throws GraphFileError naming the source for what the output
 // cannot hold at all: for a map what TextGraphToMap refuses, for the text formats a negative or
-// non-finite weight (their readers refuse it), for GeoJSON a graph without places;
-// graphio::GeoFileError for an extract of more junctions than a map holds.
+// non-finite weight (their readers refuse it); GeoFileError for an extract of more junctions
+// than a map holds.
 WrittenGraph WriteGraph(const GraphSource& source, OutputFormat format);
 
 // "p sp N M" and one "a U V W" line per arc, 1-based: a two-way edge is two opposite arcs, any
@@ -44,4 +44,4 @@ std::string DimacsText(const TextGraph& graph);
 // "n N" and one "e I J WEIGHT TYPE" line per edge, 0-based, weights exact.
 std::string EdgeListText(const TextGraph& graph);
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio
