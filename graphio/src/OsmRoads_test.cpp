@@ -286,6 +286,17 @@ TEST(OsmReader, RefusesWhatIsNoUsableExtract) {
                 testing::ThrowsMessage<GeoFileError>(testing::HasSubstr("no such file")));
 }
 
+TEST(OsmNetwork, TwoNodesAtOnePlaceStillGiveAnEdgeAPositiveWeight) {
+    const std::string osm =
+        "<osm version=\"0.6\"><node id=\"1\" lat=\"43\" lon=\"7\"/><node id=\"2\" lat=\"43\" "
+        "lon=\"7\"/><way id=\"5\"><nd ref=\"1\"/><nd ref=\"2\"/><tag k=\"highway\" "
+        "v=\"residential\"/></way></osm>";
+    const RoadNetwork network = ReadOsmRoads(osm, OsmFormat::Xml, "same-place.osm", {});
+    ASSERT_EQ(network.edges.size(), 1u);
+    EXPECT_EQ(network.edges[0].metres, 0);
+    EXPECT_EQ(network.edges[0].weight, kLightestEdge);
+}
+
 // Inputs the fuzz targets once found faults with: each is refused or read, nothing else.
 TEST(OsmReader, PastFuzzFindingsAreRefusedCleanly) {
     for (const auto& [format, folder] : {std::pair{OsmFormat::Pbf, "osm_pbf"}, std::pair{OsmFormat::Xml, "osm_xml"}}) {
