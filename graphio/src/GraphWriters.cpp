@@ -75,15 +75,15 @@ mapdata::CMapDocument OsmMap(const GraphSource& source) {
     for (const std::string& name : source.nodeNames) {
         names.push_back(ToUtf16(name));
     }
-    return graphio::RoadNetworkToMap(source.geo->network, names, ToUtf16(source.mapName),
+    return RoadNetworkToMap(source.geo->network, names, ToUtf16(source.mapName),
                                      source.label, source.mapSide);
 }
 
 // A graph placed on the earth gets its edges drawn straight under its nodes.
 void DrawEdges(const GraphSource& source, mapdata::CMapDocument& document) {
-    const graphio::MapProjection projection =
-        graphio::ProjectionFor(source.geo->network.nodes, source.mapSide);
-    const graphio::StreetCanvas canvas = graphio::DrawRoadNetwork(source.geo->network, projection, {});
+    const MapProjection projection =
+        ProjectionFor(source.geo->network.nodes, source.mapSide);
+    const StreetCanvas canvas = DrawRoadNetwork(source.geo->network, projection, {});
     document.LoadImageFromArray(canvas.width(), canvas.height(), canvas.rows());
 }
 

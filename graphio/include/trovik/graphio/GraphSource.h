@@ -28,19 +28,19 @@ enum class SourceKind { MapFile, Stock, Dimacs, Tsplib, EdgeList, GraphMl, Osm }
 // How a graph file is read beyond its own content.
 struct OpenOptions {
     // OpenStreetMap extracts: profile, weights, component and box.
-    graphio::OsmOptions osm;
+    OsmOptions osm;
     // The coordinate file of a DIMACS graph; none: the .co file beside it, where there is one.
     std::optional<std::string> coordinates;
     // Longer side of the map of a graph placed on the earth, in pixels.
-    int32_t mapSide = graphio::kDefaultMapSide;
+    int32_t mapSide = kDefaultMapSide;
 };
 
 // Where a graph lies on the earth.
 struct GeoDetails {
     // Nodes' places and edges' lines, in the graph's node and edge order. DIMACS graphs with
     // coordinates give their edges no lines: they are drawn straight.
-    graphio::RoadNetwork network;
-    std::unique_ptr<graphio::NearestNode> nearest;  // over network.nodes
+    RoadNetwork network;
+    std::unique_ptr<NearestNode> nearest;  // over network.nodes
     // "length" or "time" for extracts, "given" for weights a file gives.
     std::string weightKind;
 };
@@ -73,7 +73,7 @@ struct GraphSource {
     // OpenStreetMap extracts and DIMACS graphs with coordinates; shared by copies.
     std::shared_ptr<const GeoDetails> geo;
     // Longer side of the map written from a graph placed on the earth.
-    int32_t mapSide = graphio::kDefaultMapSide;
+    int32_t mapSide = kDefaultMapSide;
     // What reading changed in the graph ("12 parallel edges merged ..."), for info and convert.
     std::vector<std::string> readNotes;
 };
@@ -92,7 +92,7 @@ bool IsMapFileName(const std::string& file);
 // Reads the graph an argument names. The format comes from the extension (.qmx map files,
 // .gr, .tsp, .edges, .txt, .graphml, and .osm, .osm.bz2, .osm.gz, .osm.pbf, .pbf extracts), else
 // from the content. Throws GraphFileError for a missing or unreadable file, an unknown format or
-// a damaged file, graphio::GeoFileError for an extract or a coordinate file that cannot be used,
+// a damaged file, GeoFileError for an extract or a coordinate file that cannot be used,
 // UsageError for an unknown stock map or a coordinate file given for another kind of graph.
 GraphSource OpenGraph(const std::string& argument, const OpenOptions& options = {});
 
