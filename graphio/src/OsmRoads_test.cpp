@@ -297,6 +297,18 @@ TEST(OsmNetwork, TwoNodesAtOnePlaceStillGiveAnEdgeAPositiveWeight) {
     EXPECT_EQ(network.edges[0].weight, kLightestEdge);
 }
 
+// libosmium takes "-" for standard input and names that begin with a URL scheme for downloads;
+// a file name is always a local file here.
+TEST(OsmReader, ANameThatLooksLikeAnAddressIsALocalFile) {
+    const fs::path folder = fs::path(testing::TempDir()) / "osm-local";
+    fs::create_directories(folder / "http:");
+    fs::copy_file(Testdata("network.osm"), folder / "http:" / "x.osm", fs::copy_options::overwrite_existing);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    EXPECT_EQ(ReadOsmRoads("http://x.osm", {}).nodes.size(), 11u);
+    fs::current_path(before);
+}
+
 // Inputs the fuzz targets once found faults with: each is refused or read, nothing else.
 TEST(OsmReader, PastFuzzFindingsAreRefusedCleanly) {
     for (const auto& [format, folder] : {std::pair{OsmFormat::Pbf, "osm_pbf"}, std::pair{OsmFormat::Xml, "osm_xml"}}) {
