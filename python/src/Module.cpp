@@ -32,6 +32,8 @@ void TranslateRefusals(std::exception_ptr thrown) {
         std::rethrow_exception(thrown);
     } catch (const graphio::GraphFileError& e) {
         PyErr_SetString(Types().FormatError.ptr(), e.what());
+    } catch (const graphio::GeoFileError& e) {
+        PyErr_SetString(Types().FormatError.ptr(), e.what());
     } catch (const platform::FormatError& e) {
         PyErr_SetString(Types().FormatError.ptr(), e.what());
     } catch (const TrovikError& e) {

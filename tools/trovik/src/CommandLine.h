@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "trovik/graphio/GraphSource.h"
+
 namespace trovik::cli {
 
 // Exit statuses.
@@ -53,6 +55,11 @@ struct CommandLine {
     std::optional<std::string> to;
     // Plain "progress N%" lines on stderr instead of a bar, for scripts and tests.
     bool progressLines = false;
+    // The route as a GeoJSON Feature along the streets.
+    bool geojson = false;
+    // How FILE is read: OpenStreetMap profile, weights, component and box, coordinate file,
+    // map size.
+    graphio::OpenOptions open;
 };
 
 // Parses the arguments after the program name. Throws UsageError.

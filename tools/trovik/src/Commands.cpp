@@ -13,6 +13,7 @@
 #include <set>
 
 #include "BackgroundRun.h"
+#include "GeoJson.h"
 #include "Json.h"
 #include "mapdata/MapFile.h"
 #include "trovik/graphio/ExactNumber.h"
@@ -51,6 +52,8 @@ KindNames NamesOf(SourceKind kind) {
             return {"tsplib", "TSPLIB instance"};
         case SourceKind::GraphMl:
             return {"graphml", "GraphML graph"};
+        case SourceKind::Osm:
+            return {"osm", "OpenStreetMap extract"};
         case SourceKind::EdgeList:
             break;
     }
@@ -64,10 +67,17 @@ struct Session {
     std::unique_ptr<ITrovik> engine;
     std::ostream& out;
     std::ostream& err;
+    // Places given as LAT,LON and the nodes they were taken as, in the order given.
+    std::vector<SnappedPlace> snapped;
 };
 
 Session Open(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    Session session{line, OpenGraph(line.operands.at(0)), CreateTrovik(), out, err};
+    Session session{line, OpenGraph(line.operands.at(0), line.open), CreateTrovik(), out, err, {}};
+    if (line.geojson && !session.source.geo) {
+        throw UsageError("--geojson needs a graph placed on the earth (an OpenStreetMap extract, "
+                         "or a DIMACS graph with coordinates); " + session.source.label +
+                         " gives no places");
+    }
     LoadIntoEngine(session.source, *session.engine);
     if (line.level) {
         session.engine->setHeuristicLevel(*line.level);
@@ -92,6 +102,28 @@ std::string NameList(const GraphSource& source, const std::vector<int32_t>& node
     return JsonArray(names);
 }
 
+std::string SnappedList(const GraphSource& source, const std::vector<SnappedPlace>& snapped) {
+    std::vector<std::string> items;
+    for (const SnappedPlace& p : snapped) {
+        items.push_back(JsonObject()
+                            .String("place", p.argument)
+                            .Integer("node", NodeNumber(source, p.node))
+                            .Number("metres", p.metres)
+                            .str());
+    }
+    return JsonArray(items);
+}
+
+void PrintSnapped(std::ostream& out, const GraphSource& source,
+                  const std::vector<SnappedPlace>& snapped) {
+    for (const SnappedPlace& p : snapped) {
+        std::array<char, 32> metres{};
+        std::snprintf(metres.data(), metres.size(), "%.1f", p.metres);
+        out << "Place " << Printable(p.argument) << ": node " << NodeNumber(source, p.node) << " ("
+            << Label(source, p.node) << "), " << metres.data() << " m away\n";
+    }
+}
+
 void PrintTime(std::ostream& out, double seconds) {
     std::array<char, 32> text{};
     std::snprintf(text.data(), text.size(), "%.3f", seconds * 1000.0);
@@ -109,7 +141,9 @@ int AnswerRoute(Session& s, const std::string& question, const std::function<voi
                 bool background) {
     const RouteRun run = RunRoute(*s.engine, ask, background, StyleOf(s.line), s.err);
     const std::vector<int32_t>& path = run.solution.Path;
-    if (s.line.json) {
+    if (s.line.geojson) {
+        s.out << RouteFeature(s.source, path, run.solution.Weight, run.interrupted) << "\n";
+    } else if (s.line.json) {
         JsonObject json;
         json.Raw("nodes", NodeList(s.source, path))
             .Number("weight", run.solution.Weight)
@@ -121,13 +155,18 @@ int AnswerRoute(Session& s, const std::string& question, const std::function<voi
         if (!s.source.nodeNames.empty()) {
             json.Raw("names", NameList(s.source, path));
         }
+        if (!s.snapped.empty()) {
+            json.Raw("snapped", SnappedList(s.source, s.snapped));
+        }
         s.out << json.str() << "\n";
     } else if (path.empty()) {
+        PrintSnapped(s.out, s.source, s.snapped);
         s.out << "No " << question << (run.interrupted ? " was found before Ctrl-C" : "") << ".\n";
         PrintTime(s.out, run.seconds);
     } else {
         std::string heading = question;
         heading[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(heading[0])));
+        PrintSnapped(s.out, s.source, s.snapped);
         s.out << heading << ":\n ";
         for (size_t i = 0; i < path.size(); ++i) {
             s.out << (i == 0 ? " " : " -> ") << Label(s.source, path[i]);
@@ -156,14 +195,14 @@ std::string Through(size_t count) {
 }
 
 int Route(Session& s) {
-    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
-    const int32_t b = ResolveNode(s.source, s.line.operands.at(2));
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1), &s.snapped);
+    const int32_t b = ResolveNode(s.source, s.line.operands.at(2), &s.snapped);
     const std::string question = "route from " + Label(s.source, a) + " to " + Label(s.source, b);
     if (!s.line.via) {
         return AnswerRoute(
             s, question, [&](bool async) { s.engine->GetPath1(a, b, async); }, false);
     }
-    const std::vector<int32_t> via = ResolveNodes(s.source, *s.line.via);
+    const std::vector<int32_t> via = ResolveNodes(s.source, *s.line.via, &s.snapped);
     const size_t count = DistinctViaCount(via, a, b);
     return AnswerRoute(
         s, question + Through(count), [&](bool async) { s.engine->GetPath2(a, b, via, async); },
@@ -171,8 +210,8 @@ int Route(Session& s) {
 }
 
 int Loop(Session& s) {
-    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
-    const std::vector<int32_t> via = ResolveNodes(s.source, *s.line.via);
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1), &s.snapped);
+    const std::vector<int32_t> via = ResolveNodes(s.source, *s.line.via, &s.snapped);
     const size_t count = DistinctViaCount(via, a, a);
     return AnswerRoute(
         s, "loop from " + Label(s.source, a) + Through(count),
@@ -180,7 +219,7 @@ int Loop(Session& s) {
 }
 
 int Tour(Session& s) {
-    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1), &s.snapped);
     const int32_t others = std::max(0, s.source.graph.nodeCount - 1);
     return AnswerRoute(
         s, "tour from " + Label(s.source, a) + Through(static_cast<size_t>(others)),
@@ -244,7 +283,7 @@ int Skeleton(Session& s) {
 int Connected(Session& s) {
     std::vector<int32_t> nodes;
     if (s.line.operands.size() > 1) {
-        nodes = ResolveNodes(s.source, s.line.operands[1]);
+        nodes = ResolveNodes(s.source, s.line.operands[1], &s.snapped);
     }
     const Stopwatch clock;
     const bool connected =
@@ -284,6 +323,15 @@ int Info(Session& s) {
         if (s.source.kind == SourceKind::Dimacs) {
             json.Bool("arcPairs", g.arcPairs);
         }
+        if (s.source.kind == SourceKind::Osm) {
+            const graphio::ImportCounts& counts = s.source.geo->network.counts;
+            json.String("weightKind", s.source.geo->weightKind)
+                .Integer("osmNodes", counts.osmNodes)
+                .Integer("osmWays", counts.osmWays)
+                .Integer("routableWays", counts.routableWays)
+                .Integer("mergedEdges", counts.mergedEdges)
+                .Integer("droppedNodes", counts.droppedNodes);
+        }
         s.out << json.str() << "\n";
         return kExitAnswered;
     }
@@ -306,6 +354,15 @@ int Info(Session& s) {
     if (g.nodeCount > 0) {
         s.out << "Connected: " << (connected ? "yes, every node can" : "no, some nodes cannot")
               << " be reached from " << Label(s.source, 0) << "\n";
+    }
+    if (s.source.kind == SourceKind::Osm) {
+        const graphio::ImportCounts& counts = s.source.geo->network.counts;
+        s.out << "Read: " << counts.osmNodes << " OpenStreetMap nodes, " << counts.osmWays
+              << " ways, " << counts.routableWays << " of them routable; weights are "
+              << (s.source.geo->weightKind == "time" ? "seconds" : "metres") << "\n";
+    }
+    for (const std::string& note : s.source.readNotes) {
+        s.out << "Note: " << note << "\n";
     }
     return kExitAnswered;
 }
@@ -592,10 +649,11 @@ int Nearest(Session& s) {
 }
 
 // Writes the bytes over the output file and says what was written.
-int WriteOutput(const CommandLine& line, const WrittenGraph& written, OutputFormat format,
-                const std::string& name, std::ostream& out, std::ostream& err) {
+int WriteOutput(const CommandLine& line, const WrittenGraph& written, const char* kind,
+                bool mapFile, const std::string& name, const std::vector<std::string>& notes,
+                std::ostream& out, std::ostream& err) {
     const std::string& file = line.operands.at(1);
-    if (format == OutputFormat::Map) {
+    if (mapFile) {
         mapdata::WriteMapFile(file, written.bytes);
     } else {
         mapdata::WriteWholeFile(file, written.bytes, "graph file");
@@ -608,16 +666,26 @@ int WriteOutput(const CommandLine& line, const WrittenGraph& written, OutputForm
         err << "\n";
     }
     if (line.json) {
-        out << JsonObject()
-                   .String("file", file)
+        JsonObject json;
+        json.String("file", file)
                    .String("name", name)
                    .Integer("nodeCount", written.nodeCount)
-                   .Integer("edgeCount", written.edgeCount)
-                   .str()
-            << "\n";
+                   .Integer("edgeCount", written.edgeCount);
+        if (written.mergedEdges > 0) {
+            json.Integer("mergedEdges", written.mergedEdges);
+        }
+        out << json.str() << "\n";
     } else {
-        out << "Wrote " << file << ": " << FormatText(format) << " \"" << Printable(name) << "\", "
+        out << "Wrote " << file << ": " << kind << " \"" << Printable(name) << "\", "
             << written.nodeCount << " nodes, " << written.edgeCount << " edges.\n";
+        for (const std::string& note : notes) {
+            out << "Note: " << note << "\n";
+        }
+        if (written.mergedEdges > 0) {
+            out << "Note: " << written.mergedEdges
+                << (written.mergedEdges == 1 ? " parallel edge" : " parallel edges")
+                << " merged into the lightest of its pair of nodes\n";
+        }
     }
     return kExitAnswered;
 }
@@ -641,19 +709,26 @@ void CheckLoadable(const GraphSource& source, const std::vector<uint8_t>& bytes)
 
 int Convert(const CommandLine& line, std::ostream& out, std::ostream& err) {
     CheckNotTheInput(line.operands.at(0), line.operands.at(1));
+    if (IsGeoJsonFileName(line.operands.at(1))) {
+        const GraphSource source = OpenGraph(line.operands.at(0), line.open);
+        return WriteOutput(line, NetworkFeatureCollection(source), "GeoJSON network", false,
+                           source.mapName, source.readNotes, out, err);
+    }
     const OutputFormat format = OutputFormatOf(line.operands.at(1));
-    const GraphSource source = OpenGraph(line.operands.at(0));
+    const GraphSource source = OpenGraph(line.operands.at(0), line.open);
     const WrittenGraph written = WriteGraph(source, format);
     if (format == OutputFormat::Map) {
         CheckLoadable(source, written.bytes);
     }
-    return WriteOutput(line, written, format, source.mapName, out, err);
+    return WriteOutput(line, written, FormatText(format), format == OutputFormat::Map,
+                       source.mapName, source.readNotes, out, err);
 }
 
 int Stock(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const OutputFormat format = OutputFormatOf(line.operands.at(1));
     const GraphSource source = OpenStockMap(line.operands.at(0));
-    return WriteOutput(line, WriteGraph(source, format), format, source.mapName, out, err);
+    return WriteOutput(line, WriteGraph(source, format), FormatText(format),
+                       format == OutputFormat::Map, source.mapName, {}, out, err);
 }
 
 }  // namespace
