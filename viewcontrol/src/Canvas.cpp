@@ -4,12 +4,9 @@
 #include <QLinearGradient>
 #include <QPen>
 #include <QPolygon>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace trovik::plotara {
 
@@ -48,6 +45,17 @@ QBrush Brush::ToQt() const {
     return QBrush(linear);
 }
 
+QImage DeviceImage(QSize logical, double devicePixelRatio) {
+    QImage image(static_cast<int>(std::ceil(logical.width() * devicePixelRatio)),
+                 static_cast<int>(std::ceil(logical.height() * devicePixelRatio)), kFrameFormat);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+QSize LogicalSize(const QImage& picture) {
+    return picture.deviceIndependentSize().toSize();
+}
+
 const QStaticText& TextCache::Get(const QString& text, const QFont& font) {
     constexpr size_t kMaxFonts = 8;
     constexpr qsizetype kMaxTextsPerFont = 8192;
@@ -80,8 +88,8 @@ Canvas::Canvas(QImage& target, TextCache* texts)
     : target_(target),
       painter_(&target),
       texts_(texts),
-      width_(target.width()),
-      height_(target.height()) {
+      width_(LogicalSize(target).width()),
+      height_(LogicalSize(target).height()) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -118,7 +126,7 @@ void Canvas::Outline(std::span<const QPoint> polygon, const Pen& pen) {
 
 void Canvas::Line(QPoint from, QPoint to, const Pen& pen) {
     if (antialiasing_ && pen.brush.isSolid() && !pen.dashed && pen.width >= 1 &&
-        target_.format() == QImage::Format_RGB32) {
+        target_.format() == QImage::Format_RGB32 && target_.devicePixelRatio() == 1.0) {
         SmoothLine(from, to, pen.width, pen.brush.colour());
         return;
     }
@@ -254,28 +262,6 @@ void Canvas::UsePen(const Pen& pen) {
 void Canvas::UseFont(const QFont& font) {
     if (painter_.font() != font) {
         painter_.setFont(font);
-    }
-}
-
-void PaintInOneThread(const std::function<void()>& paint) {
-    QSemaphore done;
-    std::exception_ptr failure;
-    auto task = [&] {
-        try {
-            paint();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done.release();
-    };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool == nullptr || !pool->tryStart(task)) {
-        paint();
-        return;
-    }
-    done.acquire();
-    if (failure) {
-        std::rethrow_exception(failure);
     }
 }
 

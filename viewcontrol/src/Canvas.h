@@ -11,7 +11,6 @@
 #include <QThread>
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -19,6 +18,15 @@ namespace trovik::plotara {
 
 // A colour as 0xAARRGGBB.
 using Argb = uint32_t;
+
+// Pixel format of every frame, thumbnail and exported picture: 24-bit colour without alpha.
+inline constexpr QImage::Format kFrameFormat = QImage::Format_RGB32;
+
+// A frame-format picture of `logical` pixels at device resolution: ratio 2 gives four device
+// pixels to each logical one, and painting on it stays in logical pixels.
+QImage DeviceImage(QSize logical, double devicePixelRatio);
+// The picture's size in logical pixels.
+QSize LogicalSize(const QImage& picture);
 
 enum class GradientDirection { Horizontal, Vertical, Diagonal };
 
@@ -70,7 +78,9 @@ private:
     const QThread* thread_ = nullptr;  // the thread the texts were laid out on
 };
 
-// The drawing operations of a frame, over one QPainter on one picture. Rectangles are
+// The drawing operations of a frame, over one QPainter on one picture, on the calling thread.
+// Coordinates are logical pixels: a picture with device pixel ratio 2 is painted at twice the
+// resolution. Rectangles are
 // (x, y, w, h): a fill covers w x h pixels and an outline runs through x ... x + w and
 // y ... y + h, so an outline is one pixel larger than the fill of the same rectangle.
 // Anti-aliasing starts off; polygons are filled with the even-odd rule.
@@ -132,15 +142,6 @@ private:
     Canvas& canvas_;
     bool previous_;
 };
-
-// Runs `paint` to completion, on a thread of Qt's global thread pool when one is free.
-// Qt's raster engine splits every fill of more than about a hundred spans over that pool and
-// waits for the pieces; a frame makes hundreds of such fills (long anti-aliased lines,
-// translucent shadows), and on a busy machine the hand-offs cost far more than the fills.
-// From inside the pool the engine fills on its own thread, so a frame costs one hand-off.
-// `paint` must touch nothing but its own pictures and data the caller does not change
-// meanwhile; exceptions reach the caller.
-void PaintInOneThread(const std::function<void()>& paint);
 
 // lighten(C, 90) and whiten(C, f): brighter shades of a colour, alpha unchanged.
 Argb Lighten(Argb colour, int amount);

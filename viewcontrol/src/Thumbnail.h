@@ -10,9 +10,6 @@
 
 namespace trovik::plotara {
 
-// Pixel format of every frame, thumbnail and exported picture: 24-bit colour without alpha.
-inline constexpr QImage::Format kFrameFormat = QImage::Format_RGB32;
-
 // A read-only image over the picture's rows; valid while the picture lives.
 QImage PictureImage(const mapdata::CMapPicture& picture);
 
