@@ -36,7 +36,7 @@ void FrameLayers::CopyGraphLayer(QImage& frame, const std::function<void(Canvas&
             layer_ = QImage(frame.size(), frame.format());
         }
         layer_.setDevicePixelRatio(frame.devicePixelRatio());
-        Canvas canvas(layer_, &texts_);
+        Canvas canvas(layer_, &cache_);
         paint(canvas);
         layerValid_ = true;
     }

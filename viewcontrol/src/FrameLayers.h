@@ -15,22 +15,24 @@ void DrawEdgeFades(Canvas& canvas, const mapdata::CMapScene& scene, bool hasPict
                    Argb backColour, bool statusBarShown);
 
 // What painting keeps from one frame to the next: the graph layer (the background, the map
-// picture, the frame line and the graph as the current view shows them) and the laid-out
-// texts. A frame that changes only what lies over the graph (the panels, the fades) copies the
-// layer instead of painting the graph again.
+// picture, the frame line and the graph as the current view shows them), the laid-out texts
+// and the label pictures. A frame that changes only what lies over the graph (the panels, the
+// fades) copies the layer instead of painting the graph again.
 class FrameLayers {
 public:
     // What the layer shows changed: the next frame paints it again.
     void Invalidate() { layerValid_ = false; }
+    // The label fonts or colours changed: the kept labels will not be drawn again.
+    void ForgetLabels() { cache_.labels.Clear(); }
     // Copies the graph layer into the frame, first painting it with `paint` when it is stale
     // or of another size than the frame.
     void CopyGraphLayer(QImage& frame, const std::function<void(Canvas&)>& paint);
-    TextCache& texts() { return texts_; }
+    PaintCache& cache() { return cache_; }
 
 private:
     QImage layer_;
     bool layerValid_ = false;
-    TextCache texts_;
+    PaintCache cache_;
 };
 
 }  // namespace trovik::plotara

@@ -156,7 +156,7 @@ void PlotaraView::PaintFrame() {
         canvas.Outline(mapRect, Pen{frameColor_, 1, true});
         DrawGraph(canvas, s, fonts_);
     });
-    Canvas canvas(backBuffer_, &layers_.texts());
+    Canvas canvas(backBuffer_, &layers_.cache());
     if (mapShown) {
         DrawEdgeFades(canvas, s, document_.mapPicture() != nullptr, mapBackColor_,
                       statusBar_.status == kPanelShown);
@@ -251,6 +251,7 @@ void PlotaraView::ResetViewToMap() {
 
 void PlotaraView::RebuildFonts() {
     layers_.Invalidate();
+    layers_.ForgetLabels();
     fonts_.node = fontCatalog_.Build(document_.scene().nodeFont);
     fonts_.edge = fontCatalog_.Build(document_.scene().edgeFont);
 }
@@ -573,6 +574,7 @@ OleColor PlotaraView::mapBackColor() const {
 
 void PlotaraView::setMapBackColor(OleColor color) {
     Change change(*this);
+    layers_.ForgetLabels();
     mapBackColor_ = EditScene().sceneBackColor = ArgbFromOleColor(color);
     MarkMiniMap();
     MarkFrame();
@@ -595,6 +597,7 @@ OleColor PlotaraView::fontNodeColor() const {
 
 void PlotaraView::setFontNodeColor(OleColor color) {
     Change change(*this);
+    layers_.ForgetLabels();
     EditScene().fontNodeColor = ArgbFromOleColor(color);
     MarkFrame();
 }
@@ -605,6 +608,7 @@ OleColor PlotaraView::fontEdgeColor() const {
 
 void PlotaraView::setFontEdgeColor(OleColor color) {
     Change change(*this);
+    layers_.ForgetLabels();
     EditScene().fontEdgeColor = ArgbFromOleColor(color);
     MarkFrame();
 }
