@@ -15,8 +15,8 @@
 #include "MouseInput.h"
 #include "Panels.h"
 #include "mapdata/CMapDocument.h"
-#include "platform/ConnectionPoint.h"
 #include "plotara/IPlotara.h"
+#include "trovik/automation/ConnectionPoint.h"
 
 namespace trovik::plotara {
 
@@ -326,7 +326,7 @@ private:
     FontCatalog fontCatalog_;
     SceneFonts fonts_;
     FrameLayers layers_;  // the graph layer and what painting keeps between frames
-    platform::ConnectionPoint<_IPlotaraEvents> sinks_;  // the host's, connected by Advise
+    automation::ConnectionPoint<_IPlotaraEvents> sinks_;  // the host's, connected by Advise
 
     QImage backBuffer_;  // client-sized at device resolution; null until the first resize
     double devicePixelRatio_ = 1.0;
