@@ -147,10 +147,6 @@ void OffscreenView::ReleaseLeft(int32_t /*x*/, int32_t /*y*/) {
     impl_->view.Release();
 }
 
-uint64_t OffscreenView::framesPainted() const {
-    return impl_->view.framesPainted();
-}
-
 void OffscreenView::SaveWholeMap(const std::string& fileName) {
     const QString name = QString::fromStdString(fileName);
     const QString suffix = QFileInfo(name).suffix().toLower();

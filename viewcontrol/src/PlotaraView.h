@@ -236,15 +236,12 @@ public:
     const QImage& backBuffer() const { return backBuffer_; }
     const QImage& thumbnail() const { return thumbnail_; }
     const CMiniWindow& miniMap() const { return miniMap_; }
-    const CMyStatusBar& statusBar() const { return statusBar_; }
     bool MiniMapNeeded() const;
     QString statusBarText() const { return statusBar_.text; }
     size_t undoCount() const { return document_.undoCount(); }
     bool waitTimerRunning() const { return waitTimer_.isActive(); }
     // Frames painted since the view was made.
     uint64_t framesPainted() const { return framesPainted_; }
-    // The wait panel's clock, for tests that need time to pass.
-    void SetClock(uint32_t (*clock)()) { waitPanel_.clock = clock; }
     QPoint WindowPoint(int32_t mapX, int32_t mapY) const;
 
 private:

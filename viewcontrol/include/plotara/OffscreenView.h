@@ -65,8 +65,6 @@ public:
     void PressLeft(int32_t x, int32_t y);
     void MovePointer(int32_t x, int32_t y, bool leftHeld);
     void ReleaseLeft(int32_t x, int32_t y);
-    // Frames painted so far.
-    uint64_t framesPainted() const;
 
 private:
     struct Impl;
