@@ -77,7 +77,7 @@ Entry* FindFont(std::vector<Entry>& entries, size_t& last, const QFont& font) {
 }
 
 // Laid-out texts kept at most per font, and measured sizes.
-constexpr qsizetype kMaxTextsPerFont = 8192;
+constexpr qsizetype kMaxTextsPerFont = 1 << 16;
 constexpr qsizetype kMaxSizesPerFont = 1 << 20;
 
 }  // namespace

@@ -64,8 +64,8 @@ struct Pen {
 };
 
 // Texts laid out once and kept from frame to frame, so that a label that is measured and
-// drawn in every frame is shaped once. Bounded: a font's laid-out texts are forgotten after a
-// few thousand, and all of them after a few fonts; their sizes are kept far longer, as a frame
+// drawn in every frame is shaped once. Bounded: a font's laid-out texts are forgotten after
+// 65,536, and all of them after a few fonts; their sizes are kept far longer, as a frame
 // measures every label but draws only those it has no picture of. Laid-out texts hold the font
 // engines of the thread that laid them out, so a cache used from another thread starts over.
 class TextCache {
