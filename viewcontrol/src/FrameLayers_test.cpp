@@ -13,6 +13,7 @@
 #include "GraphPainter.h"
 #include "PlotaraView.h"
 #include "TestApplication.h"
+#include "Thumbnail.h"
 #include "ViewTransform.h"
 
 namespace trovik::plotara {
@@ -74,12 +75,16 @@ void BuildMap(PlotaraView& view) {
     view.setSelectedNode(40);
 }
 
+SceneFonts FontsOf(const PlotaraView& view) {
+    const FontCatalog catalog;
+    return {catalog.Build(view.scene().nodeFont), catalog.Build(view.scene().edgeFont)};
+}
+
 // The frame as the straightforward painter paints it, without the panels (the cases hide
 // them): background, picture, frame line, graph and fades.
 QImage ReferenceFrame(const PlotaraView& view, const QImage* picture) {
     const mapdata::CMapScene& s = view.scene();
-    const FontCatalog catalog;
-    const SceneFonts fonts{catalog.Build(s.nodeFont), catalog.Build(s.edgeFont)};
+    const SceneFonts fonts = FontsOf(view);
     TextCache texts;
     QImage frame(view.backBuffer().size(), kFrameFormat);
     Canvas canvas(frame, &texts);
@@ -197,6 +202,19 @@ TEST_F(PaintIdentityTest, FramesEqualTheStraightforwardPaintersOnMapsAndZooms) {
             // The kept graph layer copied.
             view.Redraw();
             EXPECT_EQ(FirstDifference(view.backBuffer(), reference), "") << "layer kept";
+            if (!map.withPicture) {
+                // The minimap's picture, its squares filled straight into the pixels.
+                view.RefreshMiniMap();
+                const QRect inner = view.miniMap().innerRect();
+                double k = static_cast<double>(inner.width()) / kMapWidth;
+                if (k * kMapHeight > inner.height()) {
+                    k = static_cast<double>(inner.height()) / kMapHeight;
+                }
+                const QImage thumbnail = PaintThumbnail(
+                    view.scene(), nullptr, mapdata::ArgbFromOleColor(view.mapBackColor()),
+                    FontsOf(view), view.thumbnail().size(), k);
+                EXPECT_EQ(FirstDifference(view.thumbnail(), thumbnail), "") << "thumbnail";
+            }
         }
     }
 }

@@ -183,7 +183,8 @@ void PlotaraView::RebuildThumbnail() {
         miniMap_.SetThumbnail(nullptr);
         return;
     }
-    thumbnail_ = PaintThumbnail(s, document_.mapPicture(), mapBackColor_, fonts_, size, k);
+    thumbnail_ =
+        PaintThumbnail(s, document_.mapPicture(), mapBackColor_, fonts_, size, k, &layers_.cache());
     miniMap_.SetThumbnail(&thumbnail_);
 }
 

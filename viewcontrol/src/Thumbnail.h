@@ -15,8 +15,10 @@ QImage PictureImage(const mapdata::CMapPicture& picture);
 
 // The minimap's picture of the whole map at `size` pixels, k thumbnail pixels per map pixel:
 // the map picture and the graph reduced to small squares and thin lines, without names,
-// weights, shadows and marks.
+// weights, shadows and marks. Painted with the frame's cache, its squares are filled straight
+// into the pixels.
 QImage PaintThumbnail(const mapdata::CMapScene& scene, const mapdata::CMapPicture* picture,
-                      Argb backColour, const SceneFonts& fonts, QSize size, double k);
+                      Argb backColour, const SceneFonts& fonts, QSize size, double k,
+                      PaintCache* cache = nullptr);
 
 }  // namespace trovik::plotara
