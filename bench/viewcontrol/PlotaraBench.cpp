@@ -112,13 +112,12 @@ void BM_RedrawLargeMap(benchmark::State& state) {
     state.counters["nodes"] = view.nodeCount();
     state.counters["edges"] = view.edgeCount();
 }
-BENCHMARK(BM_RedrawLargeMap)
-    ->ArgName("fit")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+// At actual size (fit:0) and zoomed to fit (fit:1), in milliseconds of wall and CPU time.
+void AtBothZooms(benchmark::internal::Benchmark* b) {
+    b->ArgName("fit")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->MeasureProcessCPUTime();
+}
+BENCHMARK(BM_RedrawLargeMap)->Apply(AtBothZooms);
 
 // The whole frame painted again: the frame colour alternates, so nothing painted before is
 // reused but the laid-out texts and label pictures.
@@ -140,13 +139,7 @@ void Repaint(benchmark::State& state, const std::vector<uint8_t>& map) {
 void BM_RepaintLargeMap(benchmark::State& state) {
     Repaint(state, LargeMap());
 }
-BENCHMARK(BM_RepaintLargeMap)
-    ->ArgName("fit")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_RepaintLargeMap)->Apply(AtBothZooms);
 
 void BM_RepaintHugeMap(benchmark::State& state) {
     Repaint(state, HugeMap());
