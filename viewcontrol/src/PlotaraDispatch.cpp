@@ -534,8 +534,8 @@ const Member kMembers[] = {
 
 std::vector<Variant> InvokeMember(IPlotara& target, int32_t dispid, InvokeKind kind,
                                   std::span<const Variant> args) {
-    return automation::InvokeFromTable<IPlotara, PlotaraDispId>(kMembers, "IPlotara", target, dispid,
-                                                              kind, args);
+    return automation::InvokeFromTable<IPlotara, PlotaraDispId>(kMembers, "IPlotara", target,
+                                                                dispid, kind, args);
 }
 
 std::span<const PlotaraMember> DispatchTable() {

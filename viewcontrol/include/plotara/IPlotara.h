@@ -25,6 +25,13 @@ namespace trovik::plotara {
 /// Colours at this interface are 0x00BBGGRR; the top byte is ignored.
 using OleColor = uint32_t;
 
+/// The file formats of the whole-map picture.
+enum class PictureFormat {
+    Jpeg,  ///< JPEG, quality 90
+    Bmp,   ///< BMP, the encoder's defaults
+    Png,   ///< PNG, the encoder's defaults
+};
+
 /// Dispatch identifiers of the IPlotara members; a property's get and put share one.
 enum class PlotaraDispId : int32_t {
     ActualSize = 1,
