@@ -4,12 +4,9 @@
 #include <QLinearGradient>
 #include <QPen>
 #include <QPolygon>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace trovik::plotara {
 
@@ -254,28 +251,6 @@ void Canvas::UsePen(const Pen& pen) {
 void Canvas::UseFont(const QFont& font) {
     if (painter_.font() != font) {
         painter_.setFont(font);
-    }
-}
-
-void PaintInOneThread(const std::function<void()>& paint) {
-    QSemaphore done;
-    std::exception_ptr failure;
-    auto task = [&] {
-        try {
-            paint();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done.release();
-    };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool == nullptr || !pool->tryStart(task)) {
-        paint();
-        return;
-    }
-    done.acquire();
-    if (failure) {
-        std::rethrow_exception(failure);
     }
 }
 

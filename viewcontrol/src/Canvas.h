@@ -11,7 +11,6 @@
 #include <QThread>
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -132,15 +131,6 @@ private:
     Canvas& canvas_;
     bool previous_;
 };
-
-// Runs `paint` to completion, on a thread of Qt's global thread pool when one is free.
-// Qt's raster engine splits every fill of more than about a hundred spans over that pool and
-// waits for the pieces; a frame makes hundreds of such fills (long anti-aliased lines,
-// translucent shadows), and on a busy machine the hand-offs cost far more than the fills.
-// From inside the pool the engine fills on its own thread, so a frame costs one hand-off.
-// `paint` must touch nothing but its own pictures and data the caller does not change
-// meanwhile; exceptions reach the caller.
-void PaintInOneThread(const std::function<void()>& paint);
 
 // lighten(C, 90) and whiten(C, f): brighter shades of a colour, alpha unchanged.
 Argb Lighten(Argb colour, int amount);

@@ -55,17 +55,16 @@ QImage PaintExportPicture(const mapdata::CMapScene& scene, const mapdata::CMapPi
     if (image.isNull()) {
         return {};
     }
-    PaintInOneThread([&] {
+    {
         Canvas canvas(image);
         canvas.Clear(backColour);
-        if (actual.nodes.empty()) {
-            return;
+        if (!actual.nodes.empty()) {
+            if (picture != nullptr) {
+                canvas.Picture(PictureImage(*picture), MapRect(actual, false));
+            }
+            DrawGraph(canvas, actual, fonts);
         }
-        if (picture != nullptr) {
-            canvas.Picture(PictureImage(*picture), MapRect(actual, false));
-        }
-        DrawGraph(canvas, actual, fonts);
-    });
+    }
     return image;
 }
 

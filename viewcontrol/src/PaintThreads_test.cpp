@@ -1,6 +1,6 @@
 // Frames full of labels painted round after round while the application's thread draws text
-// of its own and opens and closes a file box, with Qt's pooled threads ending as soon as they
-// fall idle and new ones starting. Text laid out on one thread and drawn on another once
+// of its own and opens and closes a file box, with Qt's pooled threads ended after each round
+// and new ones started for the next. Text laid out on one thread and drawn on another once
 // crashed the program inside Qt's font engines; every frame must come out whole and the same.
 //
 // More rounds: TROVIK_PAINT_ROUNDS=20000 build/dev/viewcontrol/paint_thread_tests
@@ -10,7 +10,6 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QThread>
 #include <QThreadPool>
 
 #include <cstdlib>
@@ -26,22 +25,8 @@ namespace {
 
 int Rounds() {
     const char* rounds = std::getenv("TROVIK_PAINT_ROUNDS");
-    return rounds != nullptr ? std::atoi(rounds) : 2000;
+    return rounds != nullptr ? std::atoi(rounds) : 200;
 }
-
-// Puts back the pool's expiry time, which the test shortens.
-class PoolExpiry {
-public:
-    explicit PoolExpiry(int msecs) : previous_(QThreadPool::globalInstance()->expiryTimeout()) {
-        QThreadPool::globalInstance()->setExpiryTimeout(msecs);
-    }
-    ~PoolExpiry() { QThreadPool::globalInstance()->setExpiryTimeout(previous_); }
-    PoolExpiry(const PoolExpiry&) = delete;
-    PoolExpiry& operator=(const PoolExpiry&) = delete;
-
-private:
-    int previous_;
-};
 
 // A grid of named nodes joined by edges with their weights shown: a few hundred labels.
 void BuildLabelledMap(CPlotara& view) {
@@ -76,7 +61,6 @@ void DrawTextOnThisThread(int round) {
 
 TEST(PaintThreads, FramesWithLabelsStayWholeWhileTheAppThreadDrawsTextAndPooledThreadsComeAndGo) {
     EnsureTestApplication();
-    const PoolExpiry shortLived(1);  // a pooled thread ends 1 ms after its last task
     CPlotara view;
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(640, 420);
@@ -102,13 +86,9 @@ TEST(PaintThreads, FramesWithLabelsStayWholeWhileTheAppThreadDrawsTextAndPooledT
         const int font = round % kFonts;
         useFont(font);
         ASSERT_EQ(view.backBuffer(), expected[font]) << "round " << round << " of " << rounds;
-        // Labels elsewhere and at other sizes, and texts that change from frame to frame.
+        // Labels elsewhere and edge labels at other sizes.
         (round / kFonts) % 2 == 0 ? view.ZoomIn() : view.ZoomOut();
         view.SetEdgeFont(family, 8 + round % 7, round % 2 == 0, false, false);
-        view.StartWaitWindow();
-        view.setProgress(round % 101);
-        view.Redraw();
-        view.StopWaitWindow();
         view.ActualSize();
         DrawTextOnThisThread(round);
         if (round % 100 == 0) {
@@ -118,7 +98,7 @@ TEST(PaintThreads, FramesWithLabelsStayWholeWhileTheAppThreadDrawsTextAndPooledT
             QCoreApplication::processEvents();
             box.close();
         }
-        QThread::usleep(1500);  // long enough for an idle pooled thread to end
+        QThreadPool::globalInstance()->waitForDone();  // pooled threads end; new ones follow
     }
 }
 

@@ -34,7 +34,7 @@ void PlotaraState::Redraw() {
     if (document.updateLock() || backBuffer.isNull()) {
         return;
     }
-    PaintInOneThread([this] { PaintFrame(); });
+    PaintFrame();
     widget.update();
 }
 
@@ -97,9 +97,7 @@ void PlotaraState::RebuildThumbnail() {
         miniMap.SetThumbnail(nullptr);
         return;
     }
-    PaintInOneThread([&] {
-        thumbnail = PaintThumbnail(scene(), document.mapPicture(), mapBackColor, fonts, size, k);
-    });
+    thumbnail = PaintThumbnail(scene(), document.mapPicture(), mapBackColor, fonts, size, k);
     miniMap.SetThumbnail(&thumbnail);
 }
 

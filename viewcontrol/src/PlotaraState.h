@@ -17,9 +17,8 @@
 namespace trovik::plotara {
 
 // Everything a CPlotara owns, and the operations its members share. Lives and runs on the
-// widget's thread, except while a frame or thumbnail is painted: then a thread of Qt's pool
-// writes the back buffer or thumbnail, the panels' texts and buttons and the text cache, and
-// the widget's thread waits for it.
+// widget's thread, frames, thumbnails and exported pictures included: Qt's font engines belong
+// to the thread that made them, and text drawn on another thread with them crashed.
 class PlotaraState {
 public:
     explicit PlotaraState(QWidget& widget);
