@@ -783,15 +783,27 @@ void CPlotara::LoadFromMapArray(std::span<const uint8_t> bytes) {
 }
 
 bool CPlotara::SaveMap(const std::u16string& fileName) {
-    return d_->document.SaveMap(LocalPath(fileName));
+    std::string whyNot;
+    const bool saved = d_->document.SaveMap(LocalPath(fileName), &whyNot);
+    return FileOutcome(saved, QString::fromLocal8Bit(whyNot));
 }
 
 bool CPlotara::LoadMap(const std::u16string& fileName) {
-    if (!d_->document.LoadMap(LocalPath(fileName))) {
-        return false;
+    std::string whyNot;
+    if (!d_->document.LoadMap(LocalPath(fileName), &whyNot)) {
+        return FileOutcome(false, QString::fromLocal8Bit(whyNot));
     }
     d_->ResetViewToMap();
-    return true;
+    return FileOutcome(true, {});
+}
+
+std::u16string CPlotara::fileError() const {
+    return fileError_.toStdU16String();
+}
+
+bool CPlotara::FileOutcome(bool done, const QString& whyNot) {
+    fileError_ = done ? QString() : whyNot;
+    return done;
 }
 
 // ---- Pictures of the whole map ----
@@ -813,8 +825,13 @@ bool CPlotara::SavePicture(const std::u16string& fileName, PictureFormat format,
                            : format == PictureFormat::Bmp ? "image/bmp"
                                                           : "image/png";
     const int quality = format == PictureFormat::Jpeg ? kJpegQuality : kEncoderDefault;
-    return WritePictureFile(d_->ExportPicture(), QString::fromStdU16String(fileName), mimeType,
-                            quality, whyNot);
+    QString reason;
+    const bool written = WritePictureFile(d_->ExportPicture(), QString::fromStdU16String(fileName),
+                                          mimeType, quality, &reason);
+    if (whyNot != nullptr) {
+        *whyNot = reason;
+    }
+    return FileOutcome(written, reason);
 }
 
 void CPlotara::Copy() {

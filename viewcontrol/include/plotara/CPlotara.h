@@ -210,6 +210,8 @@ public:
     void LoadFromMapArray(std::span<const uint8_t> bytes) override;
     bool SaveMap(const std::u16string& fileName) override;
     bool LoadMap(const std::u16string& fileName) override;
+    // Why the last file member that answered false did so; empty after one that answered true.
+    std::u16string fileError() const override;
 
     // The whole map at actual size as a picture file or on the clipboard.
     bool SaveAsJPG(const std::u16string& fileName) override;
@@ -255,7 +257,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Answers a file member's outcome and keeps its reason for fileError.
+    bool FileOutcome(bool done, const QString& whyNot);
+
     std::unique_ptr<PlotaraState> d_;
+    QString fileError_;  // set by every file member
 };
 
 }  // namespace trovik::plotara

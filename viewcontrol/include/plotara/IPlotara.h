@@ -130,6 +130,7 @@ enum class PlotaraDispId : int32_t {
     markFigureSize = 105,
     edgeWidth = 106,
     graphColor = 107,
+    fileError = 108,
 };
 
 // Dispatch identifiers of the _IPlotaraEvents events.
@@ -392,6 +393,9 @@ public:
     virtual void setEdgeWidth(int32_t v) = 0;
     virtual OleColor graphColor() const = 0;
     virtual void setGraphColor(OleColor v) = 0;
+    // Why the last LoadMap, SaveMap, SaveAsJPG, SaveAsBMP or SaveAsPNG that answered false did
+    // so, naming the file; empty after one that answered true, and before any.
+    virtual std::u16string fileError() const = 0;
 
     // Connects a sink for the events; returns its cookie (1, 2, ..., the first free place).
     // The caller keeps the sink and disconnects it before destroying it. Every event goes to
