@@ -2,6 +2,7 @@
 // at run time. Exit status 1 when either cannot be created, 2 for a refused command line.
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "ComponentLoader.h"
 #include "DemoCommandLine.h"
 #include "DemoScreenshot.h"
+#include "RecoveryCopy.h"
 
 namespace {
 
@@ -44,6 +46,9 @@ int Run(const DemoCommand& command) {
     if (!command.mapFile.isEmpty()) {
         window->RunHandler([&] { window->OpenMapFile(command.mapFile); });
     }
+    // Once the window shows, a copy an earlier run left is offered.
+    QTimer::singleShot(0, window.get(),
+                       [&window] { window->KeepRecoveryCopies(RecoveryFolder()); });
     window->exec();
     return 0;
 }
