@@ -43,12 +43,14 @@ int Run(const DemoCommand& command) {
     if (!command.screenshotPath.isEmpty()) {
         return WriteScreenshot(*window, command);
     }
-    if (!command.mapFile.isEmpty()) {
-        window->RunHandler([&] { window->OpenMapFile(command.mapFile); });
-    }
-    // Once the window shows, a copy an earlier run left is offered.
-    QTimer::singleShot(0, window.get(),
-                       [&window] { window->KeepRecoveryCopies(RecoveryFolder()); });
+    // Once the window shows, over it: the map file's refusal, if any, then the offer of a copy
+    // an earlier run left.
+    QTimer::singleShot(0, window.get(), [&] {
+        if (!command.mapFile.isEmpty()) {
+            window->RunHandler([&] { window->OpenMapFile(command.mapFile); });
+        }
+        window->KeepRecoveryCopies(RecoveryFolder());
+    });
     window->exec();
     return 0;
 }
