@@ -6,7 +6,7 @@
 #   bench/engine/improve-quality.sh [TROVIK [TSPLIB_FOLDER]]
 #
 # TROVIK defaults to build/dev/tools/trovik/trovik. The instances are the .tsp files of
-# TSPLIB_FOLDER, by default tools/trovik/testdata (published optima below), and instances made here
+# TSPLIB_FOLDER, by default graphio/testdata (published optima below), and instances made here
 # whose optimum is known by construction: points on a circle (the polygon is the shortest
 # tour), even grids (every leg is at least the spacing), both numbered in a shuffled order;
 # and uniform random points, whose optimum is not known.
@@ -14,7 +14,7 @@ set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 trovik=${1:-$root/build/dev/tools/trovik/trovik}
-tsplib=${2:-$root/tools/trovik/testdata}
+tsplib=${2:-$root/graphio/testdata}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
