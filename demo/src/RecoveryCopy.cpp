@@ -136,9 +136,14 @@ bool RecoveryCopy::Lock() {
     if (lock_.isLocked()) {
         return true;
     }
-    if (!QDir().mkpath(folder_)) {
-        Report(QStringLiteral("cannot make the folder ") + folder_);
-        return false;
+    if (!QDir(folder_).exists()) {
+        // The copies are the person's work: a new folder is theirs alone.
+        if (!QDir().mkpath(folder_) ||
+            !QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner)) {
+            Report(QStringLiteral("cannot make the folder ") + folder_);
+            return false;
+        }
     }
     if (!lock_.tryLock(0)) {
         Report(QStringLiteral("cannot create the lock file ") + lock_.fileName());
