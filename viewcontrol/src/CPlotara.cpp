@@ -627,6 +627,10 @@ bool CPlotara::LoadMap(const std::u16string& fileName) {
     return view_->LoadMap(fileName);
 }
 
+std::u16string CPlotara::fileError() const {
+    return view_->fileError();
+}
+
 bool CPlotara::SaveAsJPG(const std::u16string& fileName) {
     return view_->SaveAsJPG(fileName);
 }

@@ -528,6 +528,9 @@ const Member kMembers[] = {
     {D::graphColor, K::PropertyPut, "graphColor", {{"v", T::Int32}}, Act([](IPlotara& t, Args a) {
          t.setGraphColor(Color(a[0]));
      })},
+    {D::fileError, K::PropertyGet, "fileError", {}, Answer([](IPlotara& t, Args) {
+         return Utf8(t.fileError());
+     })},
 };
 
 }  // namespace

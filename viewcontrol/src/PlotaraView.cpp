@@ -973,16 +973,24 @@ void PlotaraView::LoadFromMapArray(std::span<const uint8_t> bytes) {
 }
 
 bool PlotaraView::SaveMap(const std::u16string& fileName) {
-    return document_.SaveMap(LocalPath(fileName));
+    std::string whyNot;
+    const bool saved = document_.SaveMap(LocalPath(fileName), &whyNot);
+    return FileOutcome(saved, QString::fromLocal8Bit(whyNot));
 }
 
 bool PlotaraView::LoadMap(const std::u16string& fileName) {
     Change change(*this);
-    if (!EditDocument().LoadMap(LocalPath(fileName))) {
-        return false;
+    std::string whyNot;
+    if (!EditDocument().LoadMap(LocalPath(fileName), &whyNot)) {
+        return FileOutcome(false, QString::fromLocal8Bit(whyNot));
     }
     ResetViewToMap();
-    return true;
+    return FileOutcome(true, {});
+}
+
+bool PlotaraView::FileOutcome(bool done, const QString& whyNot) {
+    fileError_ = done ? QString() : whyNot;
+    return done;
 }
 
 // ---- Pictures of the whole map ----
@@ -1005,8 +1013,14 @@ bool PlotaraView::SavePicture(const std::u16string& fileName, PictureFormat form
                            : format == PictureFormat::Bmp ? "image/bmp"
                                                           : "image/png";
     const int quality = format == PictureFormat::Jpeg ? kJpegQuality : kEncoderDefault;
-    return WritePictureFile(ExportPicture(), QString::fromStdU16String(fileName), mimeType, quality,
-                            whyNot);
+    QString reason;
+    const bool written =
+        WritePictureFile(ExportPicture(), QString::fromStdU16String(fileName), mimeType, quality,
+                         &reason);
+    if (whyNot != nullptr) {
+        *whyNot = reason;
+    }
+    return FileOutcome(written, reason);
 }
 
 void PlotaraView::Copy() {

@@ -196,6 +196,7 @@ public:
     void LoadFromMapArray(std::span<const uint8_t> bytes) override;
     bool SaveMap(const std::u16string& fileName) override;
     bool LoadMap(const std::u16string& fileName) override;
+    std::u16string fileError() const override { return fileError_.toStdU16String(); }
 
     bool SaveAsJPG(const std::u16string& fileName) override;
     bool SaveAsBMP(const std::u16string& fileName) override;
@@ -288,6 +289,8 @@ private:
     bool HoverOverPanel(QPoint p);
     void ReleasePanel();
     void TimerTick();
+    // Answers a file member's outcome and keeps its reason for fileError.
+    bool FileOutcome(bool done, const QString& whyNot);
 
     template <class... Params, class... Args>
     void FireEvent(void (_IPlotaraEvents::*event)(Params...), Args... args) {
@@ -343,6 +346,7 @@ private:
     QTimer waitTimer_;  // ticks while the wait panel is shown
 
     uint32_t stale_ = 0;   // Stale bits not yet committed
+    QString fileError_;    // why the last file member answered false; set by every one
     int changeDepth_ = 0;  // Change brackets open
     uint64_t framesPainted_ = 0;
 };

@@ -211,6 +211,8 @@ public:
     void LoadFromMapArray(std::span<const uint8_t> bytes) override;
     bool SaveMap(const std::u16string& fileName) override;
     bool LoadMap(const std::u16string& fileName) override;
+    // Why the last file member that answered false did so; empty after one that answered true.
+    std::u16string fileError() const override;
 
     // The whole map at actual size as a picture file or on the clipboard.
     bool SaveAsJPG(const std::u16string& fileName) override;
