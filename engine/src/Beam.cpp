@@ -3,6 +3,7 @@
 // entries whose node it has passed. A level keeps the `width` lightest candidates, ties going
 // to the one made first, which is what a stable sort of all candidates by weight would keep.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -15,8 +16,11 @@ namespace trovik {
 namespace {
 
 // A route tries its open via entries in list order when they are fewer than the legs from its
-// last stop divided by this; otherwise nearest first.
+// last stop that could still make a candidate, divided by this; otherwise nearest first.
 constexpr size_t kScanShare = 4;
+// The beam looks for a Break before the extension steps of every this many routes: the lock
+// costs more than a route's steps, and a Break is seen within microseconds all the same.
+constexpr size_t kRoutesPerBreakCheck = 16;
 
 // The beam's routes, level by level.
 class BeamLevels {
@@ -35,6 +39,7 @@ private:
     struct Route {
         double weight;
         int32_t lastSlot;
+        int32_t open;  // via entries not passed yet
     };
     struct Candidate {
         double weight;
@@ -66,8 +71,13 @@ private:
         return {entries_.data() + entriesStart_[static_cast<size_t>(slot)],
                 entries_.data() + entriesStart_[static_cast<size_t>(slot) + 1]};
     }
-    // Marks every via entry whose node lies on the leg as passed.
-    void Pass(int32_t from, int32_t to, uint64_t* passed) const;
+    // Marks every via entry whose node lies on the leg as passed; returns how many were open.
+    int32_t Pass(int32_t from, int32_t to, uint64_t* passed) const;
+    // How many legs from `from`, nearest first, give a candidate no heavier than `limit` when
+    // added to `weight`.
+    size_t LegsWithin(size_t from, double weight, double limit) const;
+    // Sorts candidates lightest first, ties in the order they were made.
+    void SortLightestFirst(std::vector<Candidate>& candidates);
     // Makes the kept candidates the beam: lightest first when more were made than kept,
     // otherwise in the order they were made.
     void Keep(std::vector<Candidate>& kept, bool overflowed);
@@ -82,6 +92,7 @@ private:
     // the lower slot.
     std::vector<size_t> nearestStart_;
     std::vector<int32_t> nearest_;
+    std::vector<double> nearestLeg_;  // the weight of each of those legs
     double lightest_ = kInfinity;  // the lightest of all those legs
     // The leg weights between stops, row by row; NaN where there is no leg, which no real leg
     // weighs, since neither a search nor the direct-edge shortcut takes a NaN weight.
@@ -91,6 +102,7 @@ private:
     std::vector<uint64_t> passed_;  // words_ per route: the via entries it has passed
     bool lightestFirst_ = true;     // whether routes_ come in ascending weight
     std::vector<std::vector<Step>> history_;
+    std::vector<Candidate> sortBuffer_;
 };
 
 BeamLevels::BeamLevels(const LegTable& legs, int32_t nodeCount, int32_t a,
@@ -135,22 +147,29 @@ BeamLevels::BeamLevels(const LegTable& legs, int32_t nodeCount, int32_t a,
         std::stable_sort(
             nearest_.begin() + static_cast<ptrdiff_t>(first), nearest_.end(),
             [&](int32_t x, int32_t y) { return legs.Weight(from, x) < legs.Weight(from, y); });
+        for (size_t i = first; i < nearest_.size(); ++i) {
+            nearestLeg_.push_back(legs.Weight(from, nearest_[i]));
+        }
         nearestStart_.push_back(nearest_.size());
     }
 
     // The first route is [a] alone; a via entry at a counts as passed.
-    routes_.push_back(Route{0.0, legs.Slot(a)});
+    routes_.push_back(Route{0.0, legs.Slot(a), static_cast<int32_t>(via.size())});
     passed_.assign(words_, 0);
-    Pass(routes_[0].lastSlot, routes_[0].lastSlot, passed_.data());
+    routes_[0].open -= Pass(routes_[0].lastSlot, routes_[0].lastSlot, passed_.data());
 }
 
-void BeamLevels::Pass(int32_t from, int32_t to, uint64_t* passed) const {
+int32_t BeamLevels::Pass(int32_t from, int32_t to, uint64_t* passed) const {
     const std::span<const int32_t> leg = legs_.Nodes(from, to);
+    int32_t newlyPassed = 0;
     const auto mark = [&](int32_t node) {
         const int32_t slot = slotOfNode_[static_cast<size_t>(node)];
         if (slot >= 0) {
             for (int32_t entry : EntriesAt(slot)) {
-                passed[static_cast<size_t>(entry) / 64] |= uint64_t{1} << (entry % 64);
+                uint64_t& word = passed[static_cast<size_t>(entry) / 64];
+                const uint64_t bit = uint64_t{1} << (entry % 64);
+                newlyPassed += (word & bit) == 0 ? 1 : 0;
+                word |= bit;
             }
         }
     };
@@ -159,6 +178,16 @@ void BeamLevels::Pass(int32_t from, int32_t to, uint64_t* passed) const {
     for (int32_t node : leg) {
         mark(node);
     }
+    return newlyPassed;
+}
+
+size_t BeamLevels::LegsWithin(size_t from, double weight, double limit) const {
+    // A candidate's weight only grows with its leg's, rounding included.
+    const auto first = nearestLeg_.begin() + static_cast<ptrdiff_t>(nearestStart_[from]);
+    const auto last = nearestLeg_.begin() + static_cast<ptrdiff_t>(nearestStart_[from + 1]);
+    return static_cast<size_t>(
+        std::partition_point(first, last, [&](double leg) { return weight + leg <= limit; }) -
+        first);
 }
 
 template <class Broken>
@@ -180,7 +209,7 @@ bool BeamLevels::Extend(int32_t width, Broken broken) {
         trimmed = overflowed = true;
     };
     for (size_t r = 0; r < routes_.size(); ++r) {
-        if (broken()) {
+        if (r % kRoutesPerBreakCheck == 0 && broken()) {
             return false;
         }
         const Route& route = routes_[r];
@@ -208,11 +237,9 @@ bool BeamLevels::Extend(int32_t width, Broken broken) {
             }
             return true;
         };
-        size_t open = 0;
-        for (size_t w = 0; w < words_; ++w) {
-            open += static_cast<size_t>(std::popcount(~passed[w] & OpenMask(w)));
-        }
-        if (open * kScanShare < nearestStart_[from + 1] - nearestStart_[from]) {
+        const size_t within = trimmed ? LegsWithin(from, route.weight, bar.weight)
+                                      : nearestStart_[from + 1] - nearestStart_[from];
+        if (static_cast<size_t>(route.open) * kScanShare < within) {
             // Few via entries are left: try them in list order.
             const double* row = &weights_[from * legs_.stopCount()];
             for (size_t w = 0; w < words_; ++w) {
@@ -230,10 +257,8 @@ bool BeamLevels::Extend(int32_t width, Broken broken) {
         // Many are left: try the nearest first, and stop where the rest are too heavy.
         bool going = true;
         for (size_t i = nearestStart_[from]; i < nearestStart_[from + 1] && going; ++i) {
-            const int32_t to = nearest_[i];
-            // A candidate's weight only grows with its leg's, rounding included.
-            const double weight = route.weight + legs_.Weight(route.lastSlot, to);
-            for (int32_t entry : EntriesAt(to)) {
+            const double weight = route.weight + nearestLeg_[i];
+            for (int32_t entry : EntriesAt(nearest_[i])) {
                 if (Open(passed, entry) && !offer(weight, entry)) {
                     going = false;
                     break;
@@ -248,9 +273,44 @@ bool BeamLevels::Extend(int32_t width, Broken broken) {
     return true;
 }
 
+void BeamLevels::SortLightestFirst(std::vector<Candidate>& candidates) {
+    // A radix sort, least significant byte first: the order of making, then the weight as an
+    // unsigned key that sorts as the weights do. Bytes that all candidates share are skipped.
+    constexpr size_t kBytes = 16;
+    const auto weightKey = [](double weight) {
+        const uint64_t bits = std::bit_cast<uint64_t>(weight + 0.0);  // -0 sorts as 0
+        return bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63);
+    };
+    const auto byteOf = [&](const Candidate& c, size_t b) {
+        const uint64_t key = b < 8 ? c.order : weightKey(c.weight);
+        return static_cast<size_t>(key >> (8 * (b % 8)) & 0xFF);
+    };
+    std::array<std::array<uint32_t, 256>, kBytes> counts{};
+    for (const Candidate& c : candidates) {
+        for (size_t b = 0; b < kBytes; ++b) {
+            ++counts[b][byteOf(c, b)];
+        }
+    }
+    const size_t n = candidates.size();
+    sortBuffer_.resize(n);
+    for (size_t b = 0; b < kBytes && n > 0; ++b) {
+        if (counts[b][byteOf(candidates[0], b)] == n) {
+            continue;
+        }
+        std::array<size_t, 256> next{};
+        for (size_t v = 1; v < 256; ++v) {
+            next[v] = next[v - 1] + counts[b][v - 1];
+        }
+        for (const Candidate& c : candidates) {
+            sortBuffer_[next[byteOf(c, b)]++] = c;
+        }
+        candidates.swap(sortBuffer_);
+    }
+}
+
 void BeamLevels::Keep(std::vector<Candidate>& kept, bool overflowed) {
     if (overflowed) {
-        std::sort(kept.begin(), kept.end(), Lighter{});
+        SortLightestFirst(kept);
     } else {
         std::sort(kept.begin(), kept.end(),
                   [](const Candidate& x, const Candidate& y) { return x.order < y.order; });
@@ -265,9 +325,9 @@ void BeamLevels::Keep(std::vector<Candidate>& kept, bool overflowed) {
         const auto entry = static_cast<int32_t>(kept[i].order & 0xFFFFFFFFu);
         const int32_t from = routes_[static_cast<size_t>(parent)].lastSlot;
         const int32_t to = entrySlot_[static_cast<size_t>(entry)];
-        routes.push_back(Route{kept[i].weight, to});
         std::copy_n(&passed_[static_cast<size_t>(parent) * words_], words_, &passed[i * words_]);
-        Pass(from, to, &passed[i * words_]);
+        const int32_t open = routes_[static_cast<size_t>(parent)].open;
+        routes.push_back(Route{kept[i].weight, to, open - Pass(from, to, &passed[i * words_])});
         steps.push_back(Step{parent, entry});
     }
     routes_ = std::move(routes);

@@ -107,6 +107,8 @@ private:
     // Rebuilds the adjacency lists when nodes or edges changed since they were built.
     void RefreshAdjacency();
     void FillRouteTable();
+    // The weight of the last edge from x to each target, 0 where there is none.
+    std::vector<double> DirectWeights(int32_t x, std::span<const int32_t> targets);
     const CRoute& TableEntry(int32_t a, int32_t b) const {
         return routeTable_[static_cast<size_t>(nodeCount_) * static_cast<size_t>(b) +
                            static_cast<size_t>(a)];
@@ -147,6 +149,9 @@ private:
     bool adjacencyCurrent_ = false;
     RouteSearch search_{adjacency_};
     std::unique_ptr<CPathGraph> turned_;
+    // 0 for every node between calls of DirectWeights; sized on its first use with many
+    // targets.
+    std::vector<double> directTo_;
     std::shared_ptr<RunControl> run_;
 };
 
