@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "RunLegs.h"
+#include "platform/LargeBlocks.h"
 
 namespace trovik {
 
@@ -18,14 +20,65 @@ namespace {
 // A route tries its open via entries in list order when they are fewer than the legs from its
 // last stop that could still make a candidate, divided by this; otherwise nearest first.
 constexpr size_t kScanShare = 4;
+// Before a level is grown, each route offers its first few candidates, nearest first, looking
+// at this many legs at most; when they outnumber the width, the lightest of them left out sets
+// the first bar.
+constexpr size_t kProbesPerRoute = 2;
+constexpr size_t kProbeLegs = 64;
 // The beam looks for a Break before the extension steps of every this many routes: the lock
 // costs more than a route's steps, and a Break is seen within microseconds all the same.
 constexpr size_t kRoutesPerBreakCheck = 16;
 
+// How each route of each level grew: the route it grew from, in the level before, and the via
+// entry it was grown to. Kept level after level in blocks of many MiB advised onto huge pages:
+// every step is written once, and where page faults are dear they cost more than the writes.
+class StepLog {
+public:
+    struct Step {
+        int32_t parent;
+        int32_t entry;
+    };
+
+    // Forgets every step and keeps the blocks for the next beam.
+    void Clear() {
+        for (std::vector<Step>& block : blocks_) {
+            block.clear();
+        }
+        levelStart_.clear();
+        size_ = 0;
+    }
+    void StartLevel() { levelStart_.push_back(size_); }
+    void Add(Step step) {
+        const size_t block = size_ / kBlockSteps;
+        if (block == blocks_.size()) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(kBlockSteps);
+            platform::AdviseHugePages(blocks_.back().data(), kBlockSteps * sizeof(Step));
+        }
+        blocks_[block].push_back(step);
+        ++size_;
+    }
+    size_t levels() const { return levelStart_.size(); }
+    const Step& At(size_t level, size_t index) const {
+        const size_t at = levelStart_[level] + index;
+        return blocks_[at / kBlockSteps][at % kBlockSteps];
+    }
+
+private:
+    static constexpr size_t kBlockSteps = size_t{1} << 19;  // 4 MiB
+
+    std::vector<std::vector<Step>> blocks_;
+    std::vector<size_t> levelStart_;
+    size_t size_ = 0;
+};
+
 // The beam's routes, level by level.
 class BeamLevels {
 public:
-    BeamLevels(const LegTable& legs, int32_t nodeCount, int32_t a, std::span<const int32_t> via);
+    BeamLevels(const LegTable& legs, int32_t nodeCount, std::span<const int32_t> via);
+
+    // Makes the beam the one route [a]; the tables of the legs stay, and so does the memory.
+    void Start(int32_t a);
 
     // Grows every route of the beam by each via entry it has not passed and keeps the `width`
     // lightest candidates. False when `broken` answers true before a route is grown.
@@ -51,14 +104,11 @@ private:
             return x.weight < y.weight || (x.weight == y.weight && x.order < y.order);
         }
     };
-    struct Step {
-        int32_t parent;  // the route grown, in the level before
-        int32_t entry;   // the via entry it was grown to
-    };
-
     static uint64_t Order(size_t route, int32_t entry) {
         return (static_cast<uint64_t>(route) << 32) | static_cast<uint32_t>(entry);
     }
+    static size_t RouteOf(uint64_t order) { return static_cast<size_t>(order >> 32); }
+    static int32_t Entry(uint64_t order) { return static_cast<int32_t>(order & 0xFFFFFFFFu); }
     // The bits of word w that stand for via entries.
     uint64_t OpenMask(size_t w) const {
         const size_t k = entrySlot_.size();
@@ -78,6 +128,11 @@ private:
     size_t LegsWithin(size_t from, double weight, double limit) const;
     // Sorts candidates lightest first, ties in the order they were made.
     void SortLightestFirst(std::vector<Candidate>& candidates);
+    // Finds each route's first few candidates, nearest first.
+    void Probe();
+    // A bar that at least `cap` candidates of the level are lighter than, from the probes;
+    // false when they are too few.
+    bool FirstBar(size_t cap, Candidate& bar);
     // Makes the kept candidates the beam: lightest first when more were made than kept,
     // otherwise in the order they were made.
     void Keep(std::vector<Candidate>& kept, bool overflowed);
@@ -88,8 +143,8 @@ private:
     std::vector<int32_t> slotOfNode_;   // -1 for nodes that are no stop
     std::vector<size_t> entriesStart_;  // via entries at each slot, in list order
     std::vector<int32_t> entries_;
-    // From each stop, the stops of via entries it has a leg to, lightest leg first, ties to
-    // the lower slot.
+    // From each stop, the via entries at other stops it has a leg to, lightest leg first, ties
+    // to the lower slot, then in list order.
     std::vector<size_t> nearestStart_;
     std::vector<int32_t> nearest_;
     std::vector<double> nearestLeg_;  // the weight of each of those legs
@@ -101,12 +156,18 @@ private:
     std::vector<Route> routes_;
     std::vector<uint64_t> passed_;  // words_ per route: the via entries it has passed
     bool lightestFirst_ = true;     // whether routes_ come in ascending weight
-    std::vector<std::vector<Step>> history_;
-    std::vector<Candidate> sortBuffer_;
+    StepLog history_;
+    // Working space of a level, kept from level to level so that its memory is reused.
+    std::vector<Candidate> kept_, sortBuffer_;
+    // Each route's probes at probeStart_[r] ... probeStart_[r + 1] - 1 of probes_, and where in
+    // its nearest list the probe stopped.
+    std::vector<Candidate> probes_;
+    std::vector<size_t> probeStart_, probeEnd_;
+    std::vector<Route> nextRoutes_;
+    std::vector<uint64_t> nextPassed_;
 };
 
-BeamLevels::BeamLevels(const LegTable& legs, int32_t nodeCount, int32_t a,
-                       std::span<const int32_t> via)
+BeamLevels::BeamLevels(const LegTable& legs, int32_t nodeCount, std::span<const int32_t> via)
     : legs_(legs),
       words_((via.size() + 63) / 64),
       slotOfNode_(static_cast<size_t>(nodeCount), -1),
@@ -139,24 +200,32 @@ BeamLevels::BeamLevels(const LegTable& legs, int32_t nodeCount, int32_t a,
         }
         const size_t first = nearest_.size();
         for (int32_t to = 0; to < stops; ++to) {
-            if (to != from && !EntriesAt(to).empty() && legs.Exists(from, to)) {
-                nearest_.push_back(to);
-                lightest_ = std::min(lightest_, legs.Weight(from, to));
+            if (to != from && legs.Exists(from, to)) {
+                for (int32_t entry : EntriesAt(to)) {
+                    nearest_.push_back(entry);
+                    lightest_ = std::min(lightest_, legs.Weight(from, to));
+                }
             }
         }
-        std::stable_sort(
-            nearest_.begin() + static_cast<ptrdiff_t>(first), nearest_.end(),
-            [&](int32_t x, int32_t y) { return legs.Weight(from, x) < legs.Weight(from, y); });
+        const auto leg = [&](int32_t entry) {
+            return legs.Weight(from, entrySlot_[static_cast<size_t>(entry)]);
+        };
+        std::stable_sort(nearest_.begin() + static_cast<ptrdiff_t>(first), nearest_.end(),
+                         [&](int32_t x, int32_t y) { return leg(x) < leg(y); });
         for (size_t i = first; i < nearest_.size(); ++i) {
-            nearestLeg_.push_back(legs.Weight(from, nearest_[i]));
+            nearestLeg_.push_back(leg(nearest_[i]));
         }
         nearestStart_.push_back(nearest_.size());
     }
+}
 
-    // The first route is [a] alone; a via entry at a counts as passed.
-    routes_.push_back(Route{0.0, legs.Slot(a), static_cast<int32_t>(via.size())});
+void BeamLevels::Start(int32_t a) {
+    // A via entry at a counts as passed.
+    routes_.assign(1, Route{0.0, legs_.Slot(a), static_cast<int32_t>(entrySlot_.size())});
     passed_.assign(words_, 0);
     routes_[0].open -= Pass(routes_[0].lastSlot, routes_[0].lastSlot, passed_.data());
+    lightestFirst_ = true;
+    history_.Clear();
 }
 
 int32_t BeamLevels::Pass(int32_t from, int32_t to, uint64_t* passed) const {
@@ -197,10 +266,14 @@ bool BeamLevels::Extend(int32_t width, Broken broken) {
     // Candidates gather up to twice the width; then only the `cap` lightest stay, and the
     // heaviest of those becomes the bar a later candidate must pass.
     const size_t limit = cap > SIZE_MAX / 2 ? SIZE_MAX : 2 * cap;
-    std::vector<Candidate> kept;
-    bool overflowed = false;  // more candidates were made than the beam keeps
-    bool trimmed = cap == 0;
+    std::vector<Candidate>& kept = kept_;
+    kept.clear();
     Candidate bar{-std::numeric_limits<double>::infinity(), 0};
+    Probe();
+    const bool probed = cap > 0 && FirstBar(cap, bar);
+    bool overflowed = probed;  // more candidates were made than the beam keeps
+    // Once trimmed, a candidate that is not lighter than the bar cannot be kept.
+    bool trimmed = cap == 0 || probed;
     const auto trim = [&] {
         std::nth_element(kept.begin(), kept.begin() + static_cast<ptrdiff_t>(cap - 1), kept.end(),
                          Lighter{});
@@ -213,10 +286,12 @@ bool BeamLevels::Extend(int32_t width, Broken broken) {
             return false;
         }
         const Route& route = routes_[r];
-        if (trimmed && lightestFirst_ && !(route.weight + lightest_ < bar.weight)) {
+        const double least = route.weight + lightest_;
+        if (trimmed && lightestFirst_ &&
+            (least > bar.weight || (least == bar.weight && r > RouteOf(bar.order)))) {
             // Neither this route nor any heavier one after it can make a candidate lighter
-            // than the bar, and an equally heavy one would come later. Their extension steps
-            // would only have looked for a Break.
+            // than the bar: their candidates are heavier or, as heavy, come later. Their
+            // extension steps would only have looked for a Break.
             if (broken()) {
                 return false;
             }
@@ -254,22 +329,55 @@ bool BeamLevels::Extend(int32_t width, Broken broken) {
             }
             continue;
         }
-        // Many are left: try the nearest first, and stop where the rest are too heavy.
+        // Many are left: try the nearest first, and stop where the rest are too heavy. The
+        // probe has found the first of them already.
         bool going = true;
-        for (size_t i = nearestStart_[from]; i < nearestStart_[from + 1] && going; ++i) {
-            const double weight = route.weight + nearestLeg_[i];
-            for (int32_t entry : EntriesAt(nearest_[i])) {
-                if (Open(passed, entry) && !offer(weight, entry)) {
-                    going = false;
-                    break;
-                }
-            }
+        for (size_t p = probeStart_[r]; p < probeStart_[r + 1] && going; ++p) {
+            going = offer(probes_[p].weight, Entry(probes_[p].order));
+        }
+        for (size_t i = probeEnd_[r]; i < nearestStart_[from + 1] && going; ++i) {
+            going = !Open(passed, nearest_[i]) || offer(route.weight + nearestLeg_[i], nearest_[i]);
         }
     }
     if (kept.size() > cap) {
         trim();
     }
     Keep(kept, overflowed);
+    return true;
+}
+
+void BeamLevels::Probe() {
+    probes_.clear();
+    probeStart_.assign(1, 0);
+    probeEnd_.clear();
+    for (size_t r = 0; r < routes_.size(); ++r) {
+        const Route& route = routes_[r];
+        const uint64_t* passed = &passed_[r * words_];
+        const auto from = static_cast<size_t>(route.lastSlot);
+        const size_t last = std::min(nearestStart_[from + 1], nearestStart_[from] + kProbeLegs);
+        size_t found = 0;
+        size_t i = nearestStart_[from];
+        for (; i < last && found < kProbesPerRoute; ++i) {
+            if (Open(passed, nearest_[i])) {
+                probes_.push_back(Candidate{route.weight + nearestLeg_[i], Order(r, nearest_[i])});
+                ++found;
+            }
+        }
+        probeStart_.push_back(probes_.size());
+        probeEnd_.push_back(i);
+    }
+}
+
+bool BeamLevels::FirstBar(size_t cap, Candidate& bar) {
+    if (probes_.size() <= cap) {
+        return false;
+    }
+    // The `cap` probes lighter than the bar are candidates of the level.
+    std::vector<Candidate>& probes = sortBuffer_;
+    probes.assign(probes_.begin(), probes_.end());
+    std::nth_element(probes.begin(), probes.begin() + static_cast<ptrdiff_t>(cap), probes.end(),
+                     Lighter{});
+    bar = probes[cap];
     return true;
 }
 
@@ -315,25 +423,25 @@ void BeamLevels::Keep(std::vector<Candidate>& kept, bool overflowed) {
         std::sort(kept.begin(), kept.end(),
                   [](const Candidate& x, const Candidate& y) { return x.order < y.order; });
     }
-    std::vector<Route> routes;
-    std::vector<uint64_t> passed(kept.size() * words_);
-    std::vector<Step> steps;
+    std::vector<Route>& routes = nextRoutes_;
+    std::vector<uint64_t>& passed = nextPassed_;
+    routes.clear();
+    passed.resize(kept.size() * words_);
     routes.reserve(kept.size());
-    steps.reserve(kept.size());
+    history_.StartLevel();
     for (size_t i = 0; i < kept.size(); ++i) {
-        const auto parent = static_cast<int32_t>(kept[i].order >> 32);
-        const auto entry = static_cast<int32_t>(kept[i].order & 0xFFFFFFFFu);
+        const auto parent = static_cast<int32_t>(RouteOf(kept[i].order));
+        const int32_t entry = Entry(kept[i].order);
         const int32_t from = routes_[static_cast<size_t>(parent)].lastSlot;
         const int32_t to = entrySlot_[static_cast<size_t>(entry)];
         std::copy_n(&passed_[static_cast<size_t>(parent) * words_], words_, &passed[i * words_]);
         const int32_t open = routes_[static_cast<size_t>(parent)].open;
         routes.push_back(Route{kept[i].weight, to, open - Pass(from, to, &passed[i * words_])});
-        steps.push_back(Step{parent, entry});
+        history_.Add(StepLog::Step{parent, entry});
     }
-    routes_ = std::move(routes);
-    passed_ = std::move(passed);
+    routes_.swap(routes);
+    passed_.swap(passed);
     lightestFirst_ = overflowed;
-    history_.push_back(std::move(steps));
 }
 
 void BeamLevels::Finish(int32_t a, int32_t b, CRoute& out) const {
@@ -356,8 +464,8 @@ void BeamLevels::Finish(int32_t a, int32_t b, CRoute& out) const {
         return;
     }
     std::vector<int32_t> entries;
-    for (size_t level = history_.size(); level-- > 0;) {
-        const Step& step = history_[level][static_cast<size_t>(best)];
+    for (size_t level = history_.levels(); level-- > 0;) {
+        const StepLog::Step& step = history_.At(level, static_cast<size_t>(best));
         entries.push_back(step.entry);
         best = step.parent;
     }
@@ -372,35 +480,26 @@ void BeamLevels::Finish(int32_t a, int32_t b, CRoute& out) const {
     legs_.Append(from, end, out);
 }
 
-}  // namespace
-
-void CPathGraph::BeamRoute(int32_t a, int32_t b, std::span<const int32_t> via, int32_t width,
-                           CRoute& out) {
-    Beam(LegTable(*this, Stops(a, b, via)), a, b, via, width, out);
-}
-
-void CPathGraph::BeamBothWays(int32_t a, int32_t b, std::span<const int32_t> via, int32_t width,
-                              CRoute& out) {
-    BeamBothWays(LegsOfRun(a, b, via), a, b, via, width, out);
-}
-
-void CPathGraph::Beam(const LegTable& legs, int32_t a, int32_t b, std::span<const int32_t> via,
-                      int32_t width, CRoute& out) {
+// The beam from a to b through f via entries, on the levels that `levels` gives once the
+// search is sure to start. Empty when a Break ended it.
+template <class Levels>
+void RunBeam(RunControl& run, Levels levels, int32_t a, int32_t b, size_t f, int32_t width,
+             CRoute& out) {
     out.Clear();
-    const size_t f = via.size();
-    const auto broken = [this] { return IsAsynchronous() && BreakRequested(); };
+    const auto broken = [&run] { return run.asynchronous() && run.BreakRequested(); };
     if (f > 0) {
-        run_->ReportPosition(0, static_cast<int64_t>(f) - 1);
+        run.ReportPosition(0, static_cast<int64_t>(f) - 1);
         // A Break that came already would end the first level at its first step: it ends
         // the search before the beam's tables are built.
         if (broken()) {
             return;
         }
     }
-    BeamLevels beam(legs, nodeCount_, a, via);
+    BeamLevels& beam = levels();
+    beam.Start(a);
     for (size_t i = 0; i < f; ++i) {
         if (i > 0) {
-            run_->ReportPosition(static_cast<int64_t>(i), static_cast<int64_t>(f) - 1);
+            run.ReportPosition(static_cast<int64_t>(i), static_cast<int64_t>(f) - 1);
         }
         if (!beam.Extend(width, broken)) {
             return;
@@ -409,16 +508,48 @@ void CPathGraph::Beam(const LegTable& legs, int32_t a, int32_t b, std::span<cons
     beam.Finish(a, b, out);
 }
 
+}  // namespace
+
+void CPathGraph::BeamRoute(int32_t a, int32_t b, std::span<const int32_t> via, int32_t width,
+                           CRoute& out) {
+    const LegTable legs(*this, Stops(a, b, via));
+    std::optional<BeamLevels> levels;
+    RunBeam(
+        *run_, [&]() -> BeamLevels& { return levels.emplace(legs, nodeCount_, via); }, a, b,
+        via.size(), width, out);
+}
+
+void CPathGraph::BeamBothWays(int32_t a, int32_t b, std::span<const int32_t> via, int32_t width,
+                              CRoute& out) {
+    BeamBothWays(LegsOfRun(a, b, via), a, b, via, width, out);
+}
+
 void CPathGraph::BeamBothWays(const RunLegs& legs, int32_t a, int32_t b,
                               std::span<const int32_t> via, int32_t width, CRoute& out) {
     const int32_t low = run_->progressLow;
     const int32_t high = run_->progressHigh;
     const int32_t mid = (low + high) / 2;
+    // Both searches share one set of tables when they share their legs, and the memory of the
+    // levels either way.
+    std::optional<BeamLevels> fromALevels, fromBLevels;
+    const auto levelsOn = [&](const LegTable& table) -> BeamLevels& {
+        if (!fromALevels || &table == &legs.fromA) {
+            if (!fromALevels) {
+                fromALevels.emplace(table, nodeCount_, via);
+            }
+            return *fromALevels;
+        }
+        return fromBLevels.emplace(table, nodeCount_, via);
+    };
     CRoute fromA, backwards;
     SetProgressRange(low, mid);
-    Beam(legs.fromA, a, b, via, width, fromA);
+    RunBeam(
+        *run_, [&]() -> BeamLevels& { return levelsOn(legs.fromA); }, a, b, via.size(), width,
+        fromA);
     SetProgressRange(mid, high);
-    legs.fromBGraph.Beam(legs.fromB(), b, a, via, width, backwards);
+    RunBeam(
+        *run_, [&]() -> BeamLevels& { return levelsOn(legs.fromB()); }, b, a, via.size(), width,
+        backwards);
     SetProgressRange(low, high);
     out = StrictlyLighter(fromA, backwards) ? fromA : Reversed(backwards);
 }

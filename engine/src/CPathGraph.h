@@ -126,8 +126,6 @@ private:
                 CRoute& out);
     void GreedyBothWays(const RunLegs& legs, int32_t a, int32_t b, std::span<const int32_t> via,
                         CRoute& out);
-    void Beam(const LegTable& legs, int32_t a, int32_t b, std::span<const int32_t> via,
-              int32_t width, CRoute& out);
     void BeamBothWays(const RunLegs& legs, int32_t a, int32_t b, std::span<const int32_t> via,
                       int32_t width, CRoute& out);
     // The heuristic's answer: the greedy route, and unless `withBeam` is false the beam's when

@@ -10,20 +10,20 @@ namespace {
 // rounding included, can reach it.
 constexpr double kSafeWeightSum = kInfinity / 4;
 
-constexpr size_t kHeapArity = 4;
-
 // The heap's order: least distance first, then lowest node index.
-template <class E>
-bool Before(const E& x, const E& y) {
-    return x.distance < y.distance || (x.distance == y.distance && x.node < y.node);
-}
+struct Later {
+    template <class E>
+    bool operator()(const E& x, const E& y) const {
+        return x.distance > y.distance || (x.distance == y.distance && x.node > y.node);
+    }
+};
 
 }  // namespace
 
 void Adjacency::Build(int32_t nodeCount, std::span<const CPathEdge> edges, Directions directions) {
     const size_t n = static_cast<size_t>(std::max(nodeCount, 0));
     const auto atFirst = [directions](const CPathEdge&) {
-        return directions != Directions::OneWayTurned;
+        return directions == Directions::AsTyped;
     };
     const auto atSecond = [directions](const CPathEdge& e) {
         const bool fromSecond = directions == Directions::AsTyped ? e.twoWay() : !e.twoWay();
@@ -78,17 +78,17 @@ double Adjacency::DirectWeight(int32_t i, int32_t j) const {
 
 void RouteSearch::Resize() {
     const size_t n = static_cast<size_t>(adjacency_.nodeCount());
-    nodes_.assign(n, Node{kInfinity, -1, 0});
+    state_.assign(n, 0);
     targetMark_.assign(n, 0);
+    distance_.assign(n, kInfinity);
+    parent_.assign(n, -1);
     generation_ = 2;
 }
 
 void RouteSearch::NewGeneration() {
     heap_.clear();
     if (generation_ >= UINT32_MAX - 2) {
-        for (Node& node : nodes_) {
-            node.state = 0;
-        }
+        std::fill(state_.begin(), state_.end(), 0);
         std::fill(targetMark_.begin(), targetMark_.end(), 0);
         generation_ = 2;
     } else {
@@ -97,77 +97,41 @@ void RouteSearch::NewGeneration() {
 }
 
 void RouteSearch::Push(double distance, int32_t node) {
-    const Entry e{distance, node};
-    size_t at = heap_.size();
-    heap_.push_back(e);
-    while (at > 0) {
-        const size_t parent = (at - 1) / kHeapArity;
-        if (!Before(e, heap_[parent])) {
-            break;
-        }
-        heap_[at] = heap_[parent];
-        at = parent;
-    }
-    heap_[at] = e;
-}
-
-int32_t RouteSearch::PopLeast() {
-    const int32_t least = heap_.front().node;
-    const Entry e = heap_.back();
-    heap_.pop_back();
-    const size_t size = heap_.size();
-    if (size == 0) {
-        return least;
-    }
-    size_t at = 0;
-    for (;;) {
-        const size_t first = at * kHeapArity + 1;
-        if (first >= size) {
-            break;
-        }
-        size_t best = first;
-        const size_t last = std::min(first + kHeapArity, size);
-        for (size_t c = first + 1; c < last; ++c) {
-            if (Before(heap_[c], heap_[best])) {
-                best = c;
-            }
-        }
-        if (!Before(heap_[best], e)) {
-            break;
-        }
-        heap_[at] = heap_[best];
-        at = best;
-    }
-    heap_[at] = e;
-    return least;
+    heap_.push_back(Entry{distance, node});
+    std::push_heap(heap_.begin(), heap_.end(), Later{});
 }
 
 void RouteSearch::Start(int32_t source) {
     NewGeneration();
-    nodes_[source] = Node{0.0, -1, generation_};
+    state_[source] = generation_;
+    distance_[source] = 0.0;
+    parent_[source] = -1;
     Push(0.0, source);
 }
 
 int32_t RouteSearch::SettleNext() {
     while (!heap_.empty()) {
-        const int32_t v = PopLeast();
+        std::pop_heap(heap_.begin(), heap_.end(), Later{});
+        const int32_t v = heap_.back().node;
+        heap_.pop_back();
         // A node's freshest entry comes out before its stale ones, which then find it settled.
         if (settled(v)) {
             continue;
         }
-        const double here = nodes_[v].distance;
         for (const Arc& arc : adjacency_.From(v)) {
-            Node& far = nodes_[arc.far];
-            if (far.state == generation_ + 1) {
+            const int32_t far = arc.far;
+            if (settled(far)) {
                 continue;
             }
-            const double d = here + arc.weight;
-            if (d < (far.state >= generation_ ? far.distance : kInfinity)) {
-                far = Node{d, v, generation_};
-                Push(d, arc.far);
+            const double d = distance_[v] + arc.weight;
+            if (d < distance(far)) {
+                state_[far] = generation_;
+                distance_[far] = d;
+                parent_[far] = v;
+                Push(d, far);
             }
         }
-        nodes_[v].state = generation_ + 1;
+        state_[v] = generation_ + 1;
         return v;
     }
     return -1;
@@ -192,13 +156,13 @@ void RouteSearch::Run(int32_t source, std::span<const int32_t> targets) {
 void RouteSearch::Traverse(int32_t source) {
     NewGeneration();
     stack_.assign(1, source);
-    nodes_[source].state = generation_ + 1;
+    state_[source] = generation_ + 1;
     while (!stack_.empty()) {
         const int32_t v = stack_.back();
         stack_.pop_back();
         for (const Arc& arc : adjacency_.From(v)) {
             if (!settled(arc.far)) {
-                nodes_[arc.far].state = generation_ + 1;
+                state_[arc.far] = generation_ + 1;
                 stack_.push_back(arc.far);
             }
         }
@@ -207,11 +171,11 @@ void RouteSearch::Traverse(int32_t source) {
 
 void RouteSearch::RouteTo(int32_t v, CRoute& out) const {
     out.Clear();
-    for (int32_t u = v; u >= 0; u = nodes_[u].parent) {
+    for (int32_t u = v; u >= 0; u = parent_[u]) {
         out.nodes.push_back(u);
     }
     std::reverse(out.nodes.begin(), out.nodes.end());
-    out.weight = nodes_[v].distance;
+    out.weight = distance_[v];
 }
 
 }  // namespace trovik

@@ -70,35 +70,26 @@ public:
     // same settled nodes as Run to exhaustion when the adjacency's sums stay finite.
     void Traverse(int32_t source);
 
-    bool settled(int32_t v) const { return nodes_[v].state == generation_ + 1; }
-    double distance(int32_t v) const {
-        return nodes_[v].state >= generation_ ? nodes_[v].distance : kInfinity;
-    }
+    bool settled(int32_t v) const { return state_[v] == generation_ + 1; }
+    double distance(int32_t v) const { return state_[v] >= generation_ ? distance_[v] : kInfinity; }
     // The route from the source to the settled node v, with distance(v) as its weight.
     void RouteTo(int32_t v, CRoute& out) const;
 
 private:
-    // What a search knows of one node, together, so that a step touches one cache line.
-    struct Node {
-        double distance;
-        int32_t parent;
-        // generation_ for a node reached in this search, generation_ + 1 once it is settled,
-        // anything lower for a node untouched.
-        uint32_t state;
-    };
     struct Entry {
         double distance;
         int32_t node;
     };
     void NewGeneration();
-    // The heap is four-ary: shallower than a binary one, and a node's children share a cache
-    // line.
     void Push(double distance, int32_t node);
-    int32_t PopLeast();
 
     const Adjacency& adjacency_;
-    std::vector<Node> nodes_;
+    // state_[v] is generation_ for a node reached in this search, generation_ + 1 once it is
+    // settled, anything lower for a node untouched.
+    std::vector<uint32_t> state_;
     std::vector<uint32_t> targetMark_;  // generation_ for the targets of this search
+    std::vector<double> distance_;
+    std::vector<int32_t> parent_;
     std::vector<Entry> heap_;  // may hold stale entries of nodes settled since
     std::vector<int32_t> stack_;
     uint32_t generation_ = 2;
