@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBlockSteps = size_t{1} << 19;  // 4 MiB
+    static constexpr size_t kBlockSteps = size_t{1} << 21;  // 16 MiB, 7 huge pages at least
 
     std::vector<std::vector<Step>> blocks_;
     std::vector<size_t> levelStart_;
@@ -121,8 +121,11 @@ private:
         return {entries_.data() + entriesStart_[static_cast<size_t>(slot)],
                 entries_.data() + entriesStart_[static_cast<size_t>(slot) + 1]};
     }
-    // Marks every via entry whose node lies on the leg as passed; returns how many were open.
-    int32_t Pass(int32_t from, int32_t to, uint64_t* passed) const;
+    // Marks the via entries at `node` as passed; returns how many were open.
+    int32_t Pass(int32_t node, uint64_t* passed) const;
+    // Marks every via entry whose node lies on the leg after its first as passed (a route
+    // has passed the stop it ends at); returns how many were open.
+    int32_t PassLeg(int32_t from, int32_t to, uint64_t* passed) const;
     // How many legs from `from`, nearest first, give a candidate no heavier than `limit` when
     // added to `weight`.
     size_t LegsWithin(size_t from, double weight, double limit) const;
@@ -162,6 +165,7 @@ private:
     // Each route's probes at probeStart_[r] ... probeStart_[r + 1] - 1 of probes_, and where in
     // its nearest list the probe stopped.
     std::vector<Candidate> probes_;
+    std::vector<double> probeWeights_;
     std::vector<size_t> probeStart_, probeEnd_;
     std::vector<Route> nextRoutes_;
     std::vector<uint64_t> nextPassed_;
@@ -223,29 +227,31 @@ void BeamLevels::Start(int32_t a) {
     // A via entry at a counts as passed.
     routes_.assign(1, Route{0.0, legs_.Slot(a), static_cast<int32_t>(entrySlot_.size())});
     passed_.assign(words_, 0);
-    routes_[0].open -= Pass(routes_[0].lastSlot, routes_[0].lastSlot, passed_.data());
+    routes_[0].open -= Pass(a, passed_.data());
     lightestFirst_ = true;
     history_.Clear();
 }
 
-int32_t BeamLevels::Pass(int32_t from, int32_t to, uint64_t* passed) const {
+int32_t BeamLevels::Pass(int32_t node, uint64_t* passed) const {
+    const int32_t slot = slotOfNode_[static_cast<size_t>(node)];
+    if (slot < 0) {
+        return 0;
+    }
+    int32_t newlyPassed = 0;
+    for (int32_t entry : EntriesAt(slot)) {
+        uint64_t& word = passed[static_cast<size_t>(entry) / 64];
+        const uint64_t bit = uint64_t{1} << (entry % 64);
+        newlyPassed += (word & bit) == 0 ? 1 : 0;
+        word |= bit;
+    }
+    return newlyPassed;
+}
+
+int32_t BeamLevels::PassLeg(int32_t from, int32_t to, uint64_t* passed) const {
     const std::span<const int32_t> leg = legs_.Nodes(from, to);
     int32_t newlyPassed = 0;
-    const auto mark = [&](int32_t node) {
-        const int32_t slot = slotOfNode_[static_cast<size_t>(node)];
-        if (slot >= 0) {
-            for (int32_t entry : EntriesAt(slot)) {
-                uint64_t& word = passed[static_cast<size_t>(entry) / 64];
-                const uint64_t bit = uint64_t{1} << (entry % 64);
-                newlyPassed += (word & bit) == 0 ? 1 : 0;
-                word |= bit;
-            }
-        }
-    };
-    // The leg from a stop to itself may be no route; the stop is passed all the same.
-    mark(legs_.Node(from));
-    for (int32_t node : leg) {
-        mark(node);
+    for (size_t i = 1; i < leg.size(); ++i) {
+        newlyPassed += Pass(leg[i], passed);
     }
     return newlyPassed;
 }
@@ -312,9 +318,9 @@ bool BeamLevels::Extend(int32_t width, Broken broken) {
             }
             return true;
         };
-        const size_t within = trimmed ? LegsWithin(from, route.weight, bar.weight)
-                                      : nearestStart_[from + 1] - nearestStart_[from];
-        if (static_cast<size_t>(route.open) * kScanShare < within) {
+        const size_t legs = nearestStart_[from + 1] - nearestStart_[from];
+        const size_t scanned = static_cast<size_t>(route.open) * kScanShare;
+        if (scanned < legs && (!trimmed || scanned < LegsWithin(from, route.weight, bar.weight))) {
             // Few via entries are left: try them in list order.
             const double* row = &weights_[from * legs_.stopCount()];
             for (size_t w = 0; w < words_; ++w) {
@@ -369,15 +375,22 @@ void BeamLevels::Probe() {
 }
 
 bool BeamLevels::FirstBar(size_t cap, Candidate& bar) {
-    if (probes_.size() <= cap) {
+    if (probes_.size() < cap) {
         return false;
     }
-    // The `cap` probes lighter than the bar are candidates of the level.
-    std::vector<Candidate>& probes = sortBuffer_;
-    probes.assign(probes_.begin(), probes_.end());
-    std::nth_element(probes.begin(), probes.begin() + static_cast<ptrdiff_t>(cap), probes.end(),
-                     Lighter{});
-    bar = probes[cap];
+    // At least `cap` probes are no heavier than the bar, and it comes after every candidate as
+    // heavy as itself.
+    std::vector<double>& weights = probeWeights_;
+    weights.resize(probes_.size());
+    for (size_t p = 0; p < probes_.size(); ++p) {
+        weights[p] = probes_[p].weight;
+        if (std::isnan(weights[p])) {
+            return false;  // no order to select by
+        }
+    }
+    const auto at = weights.begin() + static_cast<ptrdiff_t>(cap - 1);
+    std::nth_element(weights.begin(), at, weights.end());
+    bar = Candidate{*at, UINT64_MAX};
     return true;
 }
 
@@ -436,7 +449,7 @@ void BeamLevels::Keep(std::vector<Candidate>& kept, bool overflowed) {
         const int32_t to = entrySlot_[static_cast<size_t>(entry)];
         std::copy_n(&passed_[static_cast<size_t>(parent) * words_], words_, &passed[i * words_]);
         const int32_t open = routes_[static_cast<size_t>(parent)].open;
-        routes.push_back(Route{kept[i].weight, to, open - Pass(from, to, &passed[i * words_])});
+        routes.push_back(Route{kept[i].weight, to, open - PassLeg(from, to, &passed[i * words_])});
         history_.Add(StepLog::Step{parent, entry});
     }
     routes_.swap(routes);
