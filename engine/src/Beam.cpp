@@ -277,7 +277,8 @@ bool BeamLevels::Extend(int32_t width, Broken broken) {
     Candidate bar{-std::numeric_limits<double>::infinity(), 0};
     Probe();
     const bool probed = cap > 0 && FirstBar(cap, bar);
-    bool overflowed = probed;  // more candidates were made than the beam keeps
+    // More candidates were made than the beam keeps.
+    bool overflowed = probed && probes_.size() > cap;
     // Once trimmed, a candidate that is not lighter than the bar cannot be kept.
     bool trimmed = cap == 0 || probed;
     const auto trim = [&] {
