@@ -7,12 +7,12 @@ include(CMakePackageConfigHelpers)
 set(TROVIK_CMAKE_PACKAGE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Trovik")
 
 # The libraries exported to users of the package (Trovik::OVTrovikPath, Trovik::OVPlotara),
-# and the header-only call types both interfaces include.
+# and the header-only automation layer both interfaces include (include/trovik/automation/).
 set(_trovik_libraries OVTrovikPath)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine/include/trovik
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/platform/include/platform/Automation.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/platform)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/automation/include/trovik
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(TARGET OVPlotara)
     list(APPEND _trovik_libraries OVPlotara)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/viewcontrol/include/plotara

@@ -7,15 +7,15 @@
 #include <sstream>
 #include <string>
 
-#include "GraphMl.h"
+#include "trovik/graphio/GraphMl.h"
 
 namespace {
 
-using trovik::cli::GraphMlContent;
+using trovik::graphio::GraphMlContent;
 
 GraphMlContent Read(const std::string& text) {
     std::istringstream in(text);
-    return trovik::cli::ReadGraphMl(in, "fuzz.graphml");
+    return trovik::graphio::ReadGraphMl(in, "fuzz.graphml");
 }
 
 bool Same(const GraphMlContent& a, const GraphMlContent& b) {
@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GraphMlContent read;
     try {
         read = Read(std::string(reinterpret_cast<const char*>(data), size));
-    } catch (const trovik::cli::GraphFileError&) {
+    } catch (const trovik::graphio::GraphFileError&) {
         return 0;
     }
-    if (!Same(Read(trovik::cli::GraphMlText(read)), read)) {
+    if (!Same(Read(trovik::graphio::GraphMlText(read)), read)) {
         std::abort();
     }
     return 0;

@@ -1,6 +1,6 @@
 // Writes the seed corpus of the fuzz targets with the project's own writers:
 //   make_fuzz_corpus TESTDATA OUT
-// TESTDATA is tools/trovik/testdata (the TSPLIB instances), OUT the corpus folder (fuzz/corpus).
+// TESTDATA is graphio/testdata (the TSPLIB instances), OUT the corpus folder (fuzz/corpus).
 // The text graphs are the TSPLIB instances read and written again as DIMACS graphs and edge
 // lists; the maps are the stock maps and the tests' sample map, packed and stored.
 
@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "GraphFiles.h"
-#include "GraphWriters.h"
 #include "mapdata/CMapDocument.h"
 #include "mapdata/StockMaps.h"
 #include "mapdata/testing/SampleMap.h"
 #include "platform/ByteReader.h"
+#include "trovik/graphio/GraphFiles.h"
+#include "trovik/graphio/GraphWriters.h"
 
 namespace {
 
@@ -85,14 +85,14 @@ void WriteTextGraphs(const fs::path& testdata, const fs::path& out) {
     }
     // The smaller instance only: a complete graph's text grows with the square of its nodes.
     std::ifstream in(testdata / "burma14.tsp");
-    const trovik::cli::TextGraph burma = trovik::cli::ReadTsplib(in, "burma14");
-    WriteText(out / "dimacs" / "burma14", trovik::cli::DimacsText(burma));
-    WriteText(out / "edge_list" / "burma14", trovik::cli::EdgeListText(burma));
-    trovik::cli::TextGraph mixed;
+    const trovik::graphio::TextGraph burma = trovik::graphio::ReadTsplib(in, "burma14");
+    WriteText(out / "dimacs" / "burma14", trovik::graphio::DimacsText(burma));
+    WriteText(out / "edge_list" / "burma14", trovik::graphio::EdgeListText(burma));
+    trovik::graphio::TextGraph mixed;
     mixed.nodeCount = 4;
     mixed.edges = {{0, 1, 2.5, 1}, {1, 2, 0.0, 0}, {2, 3, 1e-300, 7}, {3, 0, 1e300, 1}};
-    WriteText(out / "dimacs" / "mixed", trovik::cli::DimacsText(mixed));
-    WriteText(out / "edge_list" / "mixed", trovik::cli::EdgeListText(mixed));
+    WriteText(out / "dimacs" / "mixed", trovik::graphio::DimacsText(mixed));
+    WriteText(out / "edge_list" / "mixed", trovik::graphio::EdgeListText(mixed));
 }
 
 // Calls as the Invoke fuzzer reads them: dispatch identifier, kind, argument count, arguments.

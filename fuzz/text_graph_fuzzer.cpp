@@ -11,23 +11,23 @@
 #include <sstream>
 #include <string>
 
-#include "GraphFiles.h"
-#include "GraphWriters.h"
+#include "trovik/graphio/GraphFiles.h"
+#include "trovik/graphio/GraphWriters.h"
 
 namespace {
 
-using trovik::cli::TextFormat;
-using trovik::cli::TextGraph;
+using trovik::graphio::TextFormat;
+using trovik::graphio::TextGraph;
 
 constexpr TextFormat kFormat = TextFormat::TROVIK_FUZZ_FORMAT;
 
 TextGraph Read(const std::string& text) {
     std::istringstream in(text);
-    return trovik::cli::ReadTextGraph(kFormat, in, "fuzz");
+    return trovik::graphio::ReadTextGraph(kFormat, in, "fuzz");
 }
 
 bool EdgesFit(const TextGraph& graph) {
-    for (const trovik::cli::GraphEdge& e : graph.edges) {
+    for (const trovik::graphio::GraphEdge& e : graph.edges) {
         if (e.index1 < 0 || e.index1 >= graph.nodeCount || e.index2 < 0 ||
             e.index2 >= graph.nodeCount || !std::isfinite(e.weight) || e.weight < 0.0) {
             return false;
@@ -46,8 +46,8 @@ bool Same(const TextGraph& a, const TextGraph& b) {
 }
 
 std::string Written(const TextGraph& graph) {
-    return kFormat == TextFormat::Dimacs ? trovik::cli::DimacsText(graph)
-                                         : trovik::cli::EdgeListText(graph);
+    return kFormat == TextFormat::Dimacs ? trovik::graphio::DimacsText(graph)
+                                         : trovik::graphio::EdgeListText(graph);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextGraph read;
     try {
         read = Read(std::string(reinterpret_cast<const char*>(data), size));
-    } catch (const trovik::cli::GraphFileError&) {
+    } catch (const trovik::graphio::GraphFileError&) {
         return 0;
     }
     if (!EdgesFit(read)) {

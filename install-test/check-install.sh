@@ -35,7 +35,8 @@ for library in "${libraries[@]}"; do
     expect_file "$LIBDIR/lib$library.so.1.0.0.1"
     expect_file "$LIBDIR/pkgconfig/$(tr 'A-Z' 'a-z' <<<"$library").pc"
 done
-for file in "$INCLUDEDIR/trovik/ITrovik.h" "$LIBDIR/cmake/Trovik/TrovikConfig.cmake" \
+for file in "$INCLUDEDIR/trovik/ITrovik.h" "$INCLUDEDIR/trovik/automation/Automation.h" \
+            "$LIBDIR/cmake/Trovik/TrovikConfig.cmake" \
             "$LIBDIR/cmake/Trovik/TrovikConfigVersion.cmake" "$MANDIR/man1/trovik.1"; do
     expect_file "$file"
 done
@@ -52,6 +53,11 @@ if [ "$GUI" = 1 ]; then
         expect_file "$DATADIR/icons/hicolor/${size}x$size/apps/org.trovik.TrovikDemo.png"
     done
 fi
+# Headers only under the package's own names, where no other package's can collide with them.
+header_folders=(trovik)
+[ "$GUI" = 1 ] && header_folders+=(plotara)
+[ "$(ls "$prefix/$INCLUDEDIR" | sort)" = "$(printf '%s\n' "${header_folders[@]}" | sort)" ] ||
+    fail "$INCLUDEDIR holds $(ls "$prefix/$INCLUDEDIR" | tr '\n' ' ')"
 # The programs and nothing else; nothing of the tests, benchmarks or fuzzers anywhere.
 [ "$(ls "$prefix/$BINDIR" | sort)" = "$(printf '%s\n' "${programs[@]}" | sort)" ] ||
     fail "$BINDIR holds $(ls "$prefix/$BINDIR" | tr '\n' ' ')"
@@ -68,6 +74,12 @@ for link in "${links[@]}"; do
     read -r program library <<<"$link"
     [ "$(loaded_by "$program" "$library")" = "$(realpath "$prefix/$LIBDIR/lib$library.so.1")" ] ||
         fail "$program does not load lib$library from the prefix"
+done
+# The command-line programs name the package's version.
+for program in trovik trovik-shot; do
+    [ "$program" = trovik ] || [ "$GUI" = 1 ] || continue
+    version=$("$prefix/$BINDIR/$program" --version) || fail "$program --version fails"
+    [ "$version" = "$program 1.0.0.1" ] || fail "$program --version says \"$version\""
 done
 "$prefix/$BINDIR/trovik" route stock:Metro "Station 1" "Station 30" >/dev/null ||
     fail "the installed trovik does not answer"

@@ -6,9 +6,9 @@
 #   bench/engine/improve-quality.sh [TROVIK [TSPLIB_FOLDER]]
 #
 # TROVIK defaults to build/dev/tools/trovik/trovik. The instances are the .tsp files of
-# TSPLIB_FOLDER, by default tools/trovik/testdata (published optima below, from 14 to 1,002
-# nodes; the last line gives the mean excess of those of 400 nodes or more), and instances made
-# here whose optimum is known by construction: points on a circle (the polygon is the shortest
+# TSPLIB_FOLDER, by default graphio/testdata (published optima below, from 14 to 1,002 nodes;
+# the last line gives the mean excess of those of 400 nodes or more), and instances made here
+# whose optimum is known by construction: points on a circle (the polygon is the shortest
 # tour), even grids (every leg is at least the spacing), both numbered in a shuffled order;
 # and uniform random points, whose optimum is not known. The time is the processor's, user and
 # system, of the whole improved run.
@@ -16,7 +16,7 @@ set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 trovik=${1:-$root/build/dev/tools/trovik/trovik}
-tsplib=${2:-$root/tools/trovik/testdata}
+tsplib=${2:-$root/graphio/testdata}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -14,7 +14,7 @@
 
 #include <QString>
 
-#include "platform/Automation.h"
+#include "trovik/automation/Automation.h"
 
 namespace trovik::demo {
 

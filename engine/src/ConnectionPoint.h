@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/ConnectionPoint.h"
 #include "trovik/ITrovik.h"
+#include "trovik/automation/ConnectionPoint.h"
 
 namespace trovik {
 
 // The engine's sinks; the list is also read by the thread that delivers its events.
-using ConnectionPoint = platform::ConnectionPoint<_ITrovikEvents>;
+using ConnectionPoint = automation::ConnectionPoint<_ITrovikEvents>;
 
 }  // namespace trovik

@@ -1,22 +1,22 @@
 // Late-bound calls: one table row per dispatch identifier and kind.
 #include "Dispatch.h"
 
-#include "platform/DispatchTable.h"
+#include "trovik/automation/DispatchTable.h"
 
 namespace trovik {
 
 namespace {
 
-using platform::Act;
-using platform::Answer;
-using platform::Flag;
-using platform::Int;
-using platform::Ints;
-using platform::Real;
-using Type = platform::ParamType;
-using Member = platform::Member<ITrovik, TrovikDispId>;
+using automation::Act;
+using automation::Answer;
+using automation::Flag;
+using automation::Int;
+using automation::Ints;
+using automation::Real;
+using Type = automation::ParamType;
+using Member = automation::Member<ITrovik, TrovikDispId>;
 
-using P = platform::Parameter;
+using P = automation::Parameter;
 using D = TrovikDispId;
 using K = InvokeKind;
 using Args = std::span<const Variant>;
@@ -81,7 +81,7 @@ const Member kMembers[] = {
      K::Method,
      "SetMapArray",
      {{"pArray", Type::ByteArray}},
-     Act([](ITrovik& t, Args a) { t.SetMapArray(platform::Bytes(a[0])); })},
+     Act([](ITrovik& t, Args a) { t.SetMapArray(automation::Bytes(a[0])); })},
     {D::Break, K::Method, "Break", {}, Act([](ITrovik& t, Args) { t.Break(); })},
     {D::Skeleton,
      K::Method,
@@ -117,7 +117,7 @@ const Member kMembers[] = {
 
 std::vector<Variant> InvokeMember(ITrovik& target, int32_t dispid, InvokeKind kind,
                                   std::span<const Variant> args) {
-    return platform::InvokeFromTable<ITrovik, TrovikDispId>(kMembers, "ITrovik", target, dispid,
+    return automation::InvokeFromTable<ITrovik, TrovikDispId>(kMembers, "ITrovik", target, dispid,
                                                             kind, args);
 }
 

@@ -6,14 +6,14 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "Binding.h"
-#include "GraphSource.h"
+#include "trovik/graphio/GraphSource.h"
 
 namespace trovik::python {
 namespace {
 
-GraphObject GraphAnswer(const cli::GraphSource& source) {
+GraphObject GraphAnswer(const graphio::GraphSource& source) {
     py::list edges;
-    for (const cli::GraphEdge& e : source.graph.edges) {
+    for (const graphio::GraphEdge& e : source.graph.edges) {
         edges.append(
             MakeTuple(Types().Edge, py::make_tuple(e.index1, e.index2, e.weight, e.type)));
     }
@@ -22,7 +22,7 @@ GraphObject GraphAnswer(const cli::GraphSource& source) {
         names.append(Utf8ToStr(name));
     }
     py::list positions;
-    for (const cli::NodePosition& p : source.graph.positions) {
+    for (const graphio::NodePosition& p : source.graph.positions) {
         positions.append(py::make_tuple(p.x, p.y));
     }
     return MakeTuple(Types().Graph,
@@ -34,12 +34,12 @@ GraphObject GraphAnswer(const cli::GraphSource& source) {
 GraphObject ReadGraph(const std::filesystem::path& file) {
     const std::string path = file.string();
     std::error_code error;
-    if (!path.starts_with(cli::kStockPrefix) && !std::filesystem::exists(path, error)) {
+    if (!path.starts_with(graphio::kStockPrefix) && !std::filesystem::exists(path, error)) {
         PyErr_SetObject(PyExc_FileNotFoundError,
                         py::make_tuple(ENOENT, "No such file or directory", path).ptr());
         throw py::error_already_set();
     }
-    return GraphAnswer(cli::OpenGraph(path));
+    return GraphAnswer(graphio::OpenGraph(path));
 }
 
 }  // namespace

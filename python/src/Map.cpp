@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "Binding.h"
-#include "GraphSource.h"
 #include "mapdata/MapFile.h"
 #include "mapdata/StockMaps.h"
+#include "trovik/graphio/GraphSource.h"
 
 namespace trovik::python {
 namespace {
@@ -239,7 +239,7 @@ not a node, a key edge beyond the edges) is refused when it is saved.)")
         .def_static(
             "stock",
             [](const std::string& name) {
-                return Map::FromArray(cli::OpenStockMap(name).mapArray);
+                return Map::FromArray(graphio::OpenStockMap(name).mapArray);
             },
             "name"_a,
             "One of the stock maps by name, e.g. \"Metro\" or \"Sample 1\" (letter case and "

@@ -2,11 +2,11 @@
 #include <cstring>
 
 #include "Binding.h"
-#include "GraphFiles.h"
-#include "GraphSource.h"
 #include "mapdata/MapArray.h"
 #include "platform/ByteReader.h"
 #include "trovik/ITrovik.h"
+#include "trovik/graphio/GraphFiles.h"
+#include "trovik/graphio/GraphSource.h"
 
 namespace trovik::python {
 namespace {
@@ -29,13 +29,13 @@ void LoadTypes() {
 void TranslateRefusals(std::exception_ptr thrown) {
     try {
         std::rethrow_exception(thrown);
-    } catch (const cli::GraphFileError& e) {
+    } catch (const graphio::GraphFileError& e) {
         PyErr_SetString(Types().FormatError.ptr(), e.what());
     } catch (const platform::FormatError& e) {
         PyErr_SetString(Types().FormatError.ptr(), e.what());
     } catch (const TrovikError& e) {
         PyErr_SetString(Types().Error.ptr(), e.what());
-    } catch (const cli::UsageError& e) {
+    } catch (const graphio::UsageError& e) {
         PyErr_SetString(Types().Error.ptr(), e.what());
     } catch (const mapdata::MapDataError& e) {
         PyErr_SetString(Types().Error.ptr(), e.what());

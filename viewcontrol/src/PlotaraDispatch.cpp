@@ -8,21 +8,21 @@ namespace trovik::plotara {
 
 namespace {
 
-using platform::Act;
-using platform::Answer;
-using platform::Bytes;
-using platform::Flag;
-using platform::Int;
-using platform::Ints;
-using platform::Real;
-using T = platform::ParamType;
+using automation::Act;
+using automation::Answer;
+using automation::Bytes;
+using automation::Flag;
+using automation::Int;
+using automation::Ints;
+using automation::Real;
+using T = automation::ParamType;
 using Member = PlotaraMember;
 using D = PlotaraDispId;
 using K = InvokeKind;
 using Args = std::span<const Variant>;
 
 std::u16string Utf16(const Variant& v) {
-    return QString::fromStdString(platform::Text(v)).toStdU16String();
+    return QString::fromStdString(automation::Text(v)).toStdU16String();
 }
 
 std::string Utf8(const std::u16string& text) {
@@ -534,7 +534,7 @@ const Member kMembers[] = {
 
 std::vector<Variant> InvokeMember(IPlotara& target, int32_t dispid, InvokeKind kind,
                                   std::span<const Variant> args) {
-    return platform::InvokeFromTable<IPlotara, PlotaraDispId>(kMembers, "IPlotara", target, dispid,
+    return automation::InvokeFromTable<IPlotara, PlotaraDispId>(kMembers, "IPlotara", target, dispid,
                                                               kind, args);
 }
 

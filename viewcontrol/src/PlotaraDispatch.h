@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/DispatchTable.h"
 #include "plotara/IPlotara.h"
+#include "trovik/automation/DispatchTable.h"
 
 namespace trovik::plotara {
 
@@ -16,7 +16,7 @@ std::vector<Variant> InvokeMember(IPlotara& target, int32_t dispid, InvokeKind k
                                   std::span<const Variant> args);
 
 // The rows of the table, one per dispatch identifier and kind; for tests.
-using PlotaraMember = platform::Member<IPlotara, PlotaraDispId>;
+using PlotaraMember = automation::Member<IPlotara, PlotaraDispId>;
 std::span<const PlotaraMember> DispatchTable();
 
 }  // namespace trovik::plotara

@@ -19,7 +19,7 @@
 namespace trovik::plotara {
 namespace {
 
-using platform::ParamType;
+using automation::ParamType;
 
 std::string Shown(const std::u16string& text) {
     return QString::fromStdU16String(text).toStdString();

@@ -11,8 +11,8 @@
 #include "MouseInput.h"
 #include "Panels.h"
 #include "mapdata/CMapDocument.h"
-#include "platform/ConnectionPoint.h"
 #include "plotara/CPlotara.h"
+#include "trovik/automation/ConnectionPoint.h"
 
 namespace trovik::plotara {
 
@@ -67,7 +67,7 @@ public:
     FontCatalog fontCatalog;
     SceneFonts fonts;
     TextCache texts;  // the frame's labels; used by the painting only
-    platform::ConnectionPoint<_IPlotaraEvents> sinks;  // the host's, connected by Advise
+    automation::ConnectionPoint<_IPlotaraEvents> sinks;  // the host's, connected by Advise
 
     QImage backBuffer;  // client-sized; null until the first resize
     QImage thumbnail;   // the minimap's picture; null for an empty map

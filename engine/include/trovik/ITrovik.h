@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Automation.h"
+#include "trovik/automation/Automation.h"
 
 #define TROVIK_API __attribute__((visibility("default")))
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "SameFile.h"
-#include "Unicode.h"
 #include "plotara/OffscreenView.h"
 #include "trovik/ITrovik.h"
+#include "trovik/graphio/SameFile.h"
+#include "trovik/graphio/Unicode.h"
 
 namespace trovik::shot {
 
@@ -31,7 +31,7 @@ std::vector<int32_t> Skeleton(const plotara::OffscreenView& view, const std::str
 // A refusal: what is wrong and where, printable and of bounded length whatever the file names
 // and the map hold.
 int Refuse(std::ostream& errors, const std::string& message, int code) {
-    errors << "trovik-shot: " << cli::MessageText(message) << "\n";
+    errors << "trovik-shot: " << graphio::MessageText(message) << "\n";
     return code;
 }
 
@@ -74,7 +74,7 @@ int Shoot(const ShotOptions& options, std::ostream& errors) {
 }  // namespace
 
 int RunShot(const ShotOptions& options, std::ostream& errors) {
-    if (cli::IsSameFile(options.mapFile, options.pngFile)) {
+    if (graphio::IsSameFile(options.mapFile, options.pngFile)) {
         return Refuse(errors,
                       options.pngFile + " is the map file " + options.mapFile +
                           "; write the picture to another file",

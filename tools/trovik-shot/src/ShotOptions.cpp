@@ -52,6 +52,10 @@ ShotOptions ParseShotOptions(const std::vector<std::string>& args) {
         options.help = true;
         return options;
     }
+    if (std::ranges::find(args, "--version") != args.end()) {
+        options.version = true;
+        return options;
+    }
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

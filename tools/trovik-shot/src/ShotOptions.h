@@ -16,7 +16,8 @@ public:
 inline constexpr const char* kUsage =
     "usage: trovik-shot MAP.qmx OUT.png [--size WxH] [--fit] [--path N,N,...] [--skeleton] "
     "[--whole]\n"
-    "       trovik-shot --help";
+    "       trovik-shot --help\n"
+    "       trovik-shot --version";
 
 // Largest width and height of a picture: 8192 x 8192 frames take 256 MiB.
 inline constexpr int32_t kMaxSide = 8192;
@@ -34,6 +35,8 @@ struct ShotOptions {
     bool whole = false;
     // --help was given: print the usage and do nothing else.
     bool help = false;
+    // --version was given: print the version and do nothing else.
+    bool version = false;
 };
 
 // Reads the arguments after the program name; throws UsageError.

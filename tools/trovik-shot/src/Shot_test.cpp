@@ -41,6 +41,13 @@ TEST(ShotOptions, ReadsFilesAndOptionsInAnyOrder) {
              {"--help"}, {"-h"}, {"m.qmx", "--size", "0x0", "--help"}}) {
         EXPECT_TRUE(ParseShotOptions(args).help) << testing::PrintToString(args);
     }
+    // So does --version, after --help.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--version"}, {"m.qmx", "--size", "0x0", "--version"}}) {
+        const ShotOptions o = ParseShotOptions(args);
+        EXPECT_TRUE(o.version && !o.help) << testing::PrintToString(args);
+    }
+    EXPECT_TRUE(ParseShotOptions({"--version", "--help"}).help);
 }
 
 TEST(ShotOptions, RefusesWhatCannotBeRun) {

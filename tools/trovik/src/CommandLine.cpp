@@ -3,9 +3,12 @@
 #include <charconv>
 #include <string_view>
 
-#include "GraphSource.h"
+#include "trovik/graphio/GraphSource.h"
 
 namespace trovik::cli {
+
+using namespace graphio;
+
 namespace {
 
 enum Option : unsigned {
@@ -142,6 +145,10 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
         if (a == "--help" || a == "-h") {
             return line;
         }
+        if (a == "--version") {
+            line.command = Command::Version;
+            return line;
+        }
     }
     if (arguments[0] == "help") {
         return line;
@@ -180,6 +187,7 @@ Usage:
                                               (.graphml), by OUT's extension
   trovik stock NAME OUT                       a stock map, written as convert writes it
   trovik --help
+  trovik --version
 
 FILE is a map file (.qmx), a DIMACS shortest-path graph (.gr), a TSPLIB symmetric instance
 (.tsp), an edge list (.edges or .txt), a GraphML file (.graphml), or stock:NAME for a stock
@@ -202,6 +210,7 @@ Options:
                   "improved" with --improve, and "names" where the map has names
   --progress      progress as plain "progress N%" lines on stderr (otherwise a bar, shown
                   only when stderr is a terminal)
+  --version       the version of trovik
 
 Tours and routes through 8 or more via nodes run in the background: Ctrl-C stops the search
 and prints the best route found so far, marked as interrupted; a second Ctrl-C quits at once.
@@ -221,6 +230,10 @@ Examples:
   trovik convert metro.qmx metro.graphml
   trovik stock Metro metro.qmx
 )";
+}
+
+std::string VersionText() {
+    return std::string("trovik ") + TROVIK_VERSION + "\n";
 }
 
 }  // namespace trovik::cli

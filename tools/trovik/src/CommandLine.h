@@ -13,7 +13,7 @@ inline constexpr int kExitAnswered = 0;
 inline constexpr int kExitNoRoute = 1;  // no route, no skeleton, or nodes not connected
 inline constexpr int kExitBadInput = 2;
 
-enum class Command { Help, Info, Route, Loop, Tour, Skeleton, Connected, Convert, Stock };
+enum class Command { Help, Version, Info, Route, Loop, Tour, Skeleton, Connected, Convert, Stock };
 
 // The map a command reads when its FILE is left out: the map the desktop application opens.
 inline constexpr const char* kDefaultMap = "stock:Sample1";
@@ -35,5 +35,8 @@ struct CommandLine {
 CommandLine ParseCommandLine(std::span<const std::string> arguments);
 
 const char* HelpText();
+
+// "trovik" and the project's version, for --version.
+std::string VersionText();
 
 }  // namespace trovik::cli

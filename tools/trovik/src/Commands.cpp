@@ -11,14 +11,18 @@
 #include <set>
 
 #include "BackgroundRun.h"
-#include "GraphSource.h"
-#include "GraphWriters.h"
 #include "Json.h"
-#include "SameFile.h"
-#include "Unicode.h"
 #include "mapdata/MapFile.h"
+#include "trovik/graphio/ExactNumber.h"
+#include "trovik/graphio/GraphSource.h"
+#include "trovik/graphio/GraphWriters.h"
+#include "trovik/graphio/SameFile.h"
+#include "trovik/graphio/Unicode.h"
 
 namespace trovik::cli {
+
+using namespace graphio;
+
 namespace {
 
 // Searches through this many via nodes or more run in the background and can be broken off.
@@ -295,8 +299,7 @@ int Info(Session& s) {
     }
     s.out << "\n";
     if (g.nodeCount > 0) {
-        s.out << "Connected: "
-              << (connected ? "yes, every node can" : "no, some nodes cannot")
+        s.out << "Connected: " << (connected ? "yes, every node can" : "no, some nodes cannot")
               << " be reached from " << Label(s.source, 0) << "\n";
     }
     return kExitAnswered;
@@ -371,6 +374,9 @@ int Stock(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     switch (line.command) {
+        case Command::Version:
+            out << VersionText();
+            return kExitAnswered;
         case Command::Help:
             out << HelpText();
             return kExitAnswered;

@@ -1,16 +1,12 @@
 #include "Json.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
+
+#include "trovik/graphio/ExactNumber.h"
 
 namespace trovik::cli {
 
-std::string ExactNumber(double value) {
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("?");
-}
+using graphio::ExactNumber;
 
 std::string JsonString(std::string_view text) {
     std::string out = "\"";

@@ -7,9 +7,6 @@
 
 namespace trovik::cli {
 
-// The shortest text that reads back as exactly the same double.
-std::string ExactNumber(double value);
-
 // A quoted JSON string; control characters, quotes and backslashes escaped, UTF-8 kept.
 std::string JsonString(std::string_view text);
 

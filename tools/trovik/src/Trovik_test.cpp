@@ -18,15 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "GraphFiles.h"
 #include "mapdata/CMapDocument.h"
 #include "mapdata/MapArray.h"
 #include "mapdata/StockMaps.h"
 #include "mapdata/testing/FileSizeLimit.h"
+#include "trovik/graphio/GraphFiles.h"
 
 extern char** environ;
 
 namespace trovik::cli {
+
+using namespace graphio;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -518,8 +521,9 @@ TEST(DamagedMaps, AChangedCodeBitIsRefused) {
         const Finished run = RunTrovik({"route", bad, "29", "30", "--json"});
         EXPECT_EQ(run.status, 2) << at;
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find(": damaged map file: chunk 0: pass 1 of 2: the code bits are damaged"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.err.find(": damaged map file: chunk 0: pass 1 of 2: the code bits are damaged"),
+            std::string::npos)
             << run.err;
     }
 }
@@ -534,6 +538,16 @@ TEST(Help, ShowsAnExampleOfEveryCommand) {
         EXPECT_NE(run.out.find(std::string("\n  trovik ") + command + " ", examples),
                   std::string::npos)
             << command;
+    }
+}
+
+TEST(Version, IsTheProjectVersion) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--version"}, {"route", "stock:Metro", "--version"}}) {
+        const Finished run = RunTrovik(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, std::string("trovik ") + TROVIK_VERSION + "\n");
+        EXPECT_EQ(run.err, "");
     }
 }
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Automation.h"
 #include "plotara/Export.h"
+#include "trovik/automation/Automation.h"
 
 class QWidget;
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Automation.h"
+#include "trovik/automation/Automation.h"
 
-namespace trovik::platform {
+namespace trovik::automation {
 
 // The alternatives of Variant, in its order.
 enum class ParamType : size_t { Bool, Int32, Double, String, Int32Array, ByteArray };
@@ -158,4 +158,4 @@ std::vector<Variant> InvokeFromTable(std::span<const Member<Target, DispId>> tab
     detail::FailNotFound(interfaceName, named, dispid, kind);
 }
 
-}  // namespace trovik::platform
+}  // namespace trovik::automation

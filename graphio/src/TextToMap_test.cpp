@@ -1,4 +1,4 @@
-#include "TextToMap.h"
+#include "trovik/graphio/TextToMap.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "mapdata/MapArray.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 TextGraph Read(TextGraph (*reader)(std::istream&, const std::string&), const std::string& text) {
@@ -130,4 +130,4 @@ TEST(TextToMap, PositionsScaleIntoTheMapWithNorthUp) {
 }
 
 }  // namespace
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

@@ -1,14 +1,14 @@
-#include "GraphWriters.h"
+#include "trovik/graphio/GraphWriters.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include "GraphMl.h"
-#include "Json.h"
 #include "mapdata/MapArray.h"
+#include "trovik/graphio/ExactNumber.h"
+#include "trovik/graphio/GraphMl.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 bool HoldsNodeDetails(OutputFormat format) {
@@ -185,4 +185,4 @@ std::string EdgeListText(const TextGraph& graph) {
     return text;
 }
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "GraphFiles.h"
-#include "MapLayout.h"
+#include "trovik/graphio/GraphFiles.h"
+#include "trovik/graphio/MapLayout.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 // A GraphML graph as far as a map can hold it. Nodes keep the file's order and are numbered from
 // 0; their ids are not kept.
@@ -41,4 +41,4 @@ std::string GraphMlText(const GraphMlContent& content);
 // and carriage return, U+FFFE and U+FFFF).
 bool HasCharactersXmlCannotHold(const std::string& utf8);
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

@@ -1,12 +1,12 @@
-#include "TextToMap.h"
+#include "trovik/graphio/TextToMap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
-#include "Unicode.h"
+#include "trovik/graphio/Unicode.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 using mapdata::CEdge;
@@ -136,4 +136,4 @@ mapdata::CMapDocument TextGraphToMap(const TextGraph& graph, const std::string& 
     return document;
 }
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

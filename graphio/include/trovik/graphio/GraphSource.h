@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "GraphFiles.h"
-#include "TextToMap.h"
 #include "trovik/ITrovik.h"
+#include "trovik/graphio/GraphFiles.h"
+#include "trovik/graphio/TextToMap.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 // A command line or a node argument that cannot be carried out as given.
 class UsageError : public std::runtime_error {
@@ -76,4 +76,4 @@ int64_t NodeNumber(const GraphSource& source, int32_t index);
 // How a node is shown to people: its name, or its number when it has none.
 std::string NodeLabel(const GraphSource& source, int32_t index);
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

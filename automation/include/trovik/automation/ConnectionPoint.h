@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Automation.h"
+#include "trovik/automation/Automation.h"
 
-namespace trovik::platform {
+namespace trovik::automation {
 
 // The event sinks connected to one object, by cookie. A sink takes the first free place of a
 // list that starts with room for 4 and doubles when full; its cookie is its place + 1. The
@@ -85,4 +85,4 @@ private:
     std::vector<Sink*> places_;  // written by the owner's thread; null where free
 };
 
-}  // namespace trovik::platform
+}  // namespace trovik::automation

@@ -3,9 +3,9 @@
 #include <span>
 #include <vector>
 
-#include "GraphFiles.h"
+#include "trovik/graphio/GraphFiles.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 enum class ArcRole {
     Single,  // no opposite arc
@@ -23,4 +23,4 @@ std::vector<ArcRole> PairOppositeArcs(std::span<const GraphEdge> arcs);
 // they are, genuine one-way arcs included.
 void ReadArcPairsAsRoads(TextGraph& graph);
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

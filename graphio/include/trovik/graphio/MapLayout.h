@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 // A node's place on a map, in map pixels: x grows to the right, y downwards.
 struct MapPoint {
@@ -20,4 +20,4 @@ struct MapLayout {
     friend bool operator==(const MapLayout&, const MapLayout&) = default;
 };
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

@@ -1,11 +1,11 @@
-#include "GraphMl.h"
+#include "trovik/graphio/GraphMl.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 // Defined beside the arc pair tests.
 void PrintTo(const GraphEdge& e, std::ostream* os);
@@ -230,4 +230,4 @@ TEST(GraphMl, RefusesDocumentTypesAndOtherRoots) {
 }
 
 }  // namespace
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

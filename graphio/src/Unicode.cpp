@@ -1,10 +1,10 @@
-#include "Unicode.h"
+#include "trovik/graphio/Unicode.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -169,4 +169,4 @@ std::u16string ToUtf16(std::string_view text) {
     return out;
 }
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

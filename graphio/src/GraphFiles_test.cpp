@@ -1,4 +1,4 @@
-#include "GraphFiles.h"
+#include "trovik/graphio/GraphFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 using Reader = TextGraph (*)(std::istream&, const std::string&);
@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "g.txt:8: \"DIMENSION\" after NODE_COORD_SECTION (the header comes before it)"},
         Malformed{ReadTsplib, kThreePoints + std::string("DIMENSION: 2\n"),
                   "g.txt:8: \"DIMENSION\" after NODE_COORD_SECTION (the header comes before it)"},
-        Malformed{ReadTsplib, "DIMENSION: 3\nDIMENSION: 2\n", "g.txt:2: a second \"DIMENSION\" line"},
+        Malformed{ReadTsplib, "DIMENSION: 3\nDIMENSION: 2\n",
+                  "g.txt:2: a second \"DIMENSION\" line"},
         Malformed{ReadTsplib,
                   "DIMENSION: 2\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 -1e200 0\n"
                   "2 1e200 0\n",
@@ -133,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "g.txt:2: unknown line type \"x\\x00y\" (expected c, p or a)"},
         Malformed{ReadDimacs, "p sp 2 0\n\x1b]0;owned\x07\n",
                   "g.txt:2: unknown line type \"\\x1b]0;owned\\x07\" (expected c, p or a)"},
-        Malformed{ReadDimacs, "p sp 2 0\n" + std::string(1000, 'w') + "\n",
-                  "g.txt:2: unknown line type \"" + std::string(40, 'w') +
-                      "...\" (expected c, p or a)"},
+        Malformed{
+            ReadDimacs, "p sp 2 0\n" + std::string(1000, 'w') + "\n",
+            "g.txt:2: unknown line type \"" + std::string(40, 'w') + "...\" (expected c, p or a)"},
         Malformed{ReadEdgeList, "n 2\n" + std::string(70000, ' ') + "\n",
                   "g.txt:2: the line is longer than 65536 bytes"},
         // A few bytes may not declare more nodes than the edges can touch, give or take 2^20.
@@ -176,7 +177,10 @@ TEST(GraphFiles, NodesUpToTwicePerEdgeAndTwoToTheTwentyMoreAreRead) {
 
 // A byte-order mark before the first line is not part of the first word.
 TEST(GraphFiles, ByteOrderMarkIsSkipped) {
-    EXPECT_EQ(Read(ReadDimacs, "\xEF\xBB\xBF" "c made by an editor\np sp 2 1\na 1 2 3\n").edges.size(),
+    EXPECT_EQ(Read(ReadDimacs,
+                   "\xEF\xBB\xBF"
+                   "c made by an editor\np sp 2 1\na 1 2 3\n")
+                  .edges.size(),
               1u);
 }
 
@@ -245,4 +249,4 @@ TEST(GraphFiles, TsplibInstancesGiveTheirPublishedDistances) {
 }
 
 }  // namespace
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

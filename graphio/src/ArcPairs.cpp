@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 uint64_t DirectedKey(int32_t from, int32_t to) {
@@ -60,4 +60,4 @@ void ReadArcPairsAsRoads(TextGraph& graph) {
     graph.arcPairs = true;
 }
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

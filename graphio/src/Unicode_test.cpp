@@ -1,8 +1,8 @@
-#include "Unicode.h"
+#include "trovik/graphio/Unicode.h"
 
 #include <gtest/gtest.h>
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 TEST(Unicode, RoundTripsEveryPlaneAndReplacesWhatIsNoCharacter) {
@@ -36,4 +36,4 @@ TEST(MessageText, IsPrintableAndBounded) {
 }
 
 }  // namespace
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

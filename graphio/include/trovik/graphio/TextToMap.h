@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "GraphFiles.h"
-#include "MapLayout.h"
 #include "mapdata/CMapDocument.h"
+#include "trovik/graphio/GraphFiles.h"
+#include "trovik/graphio/MapLayout.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 // Node layout of a converted graph, in map pixels.
 inline constexpr int32_t kMapMargin = 30;
@@ -39,4 +39,4 @@ struct NodeDetails {
 mapdata::CMapDocument TextGraphToMap(const TextGraph& graph, const std::string& fileName,
                                      const std::string& mapName, const NodeDetails& details = {});
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

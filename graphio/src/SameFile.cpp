@@ -1,8 +1,8 @@
-#include "SameFile.h"
+#include "trovik/graphio/SameFile.h"
 
 #include <sys/stat.h>
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 bool IsSameFile(const std::string& first, const std::string& second) {
     struct stat a;
@@ -11,4 +11,4 @@ bool IsSameFile(const std::string& first, const std::string& second) {
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

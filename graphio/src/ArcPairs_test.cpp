@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 void PrintTo(const GraphEdge& e, std::ostream* os) {
     *os << "(" << e.index1 << ", " << e.index2 << ", " << e.weight << ", " << e.type << ")";
@@ -55,4 +55,4 @@ TEST(ArcPairs, AFileOfOppositeArcsIsReadAsTwoWayRoadsElseKeepsItsArcs) {
 }
 
 }  // namespace
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

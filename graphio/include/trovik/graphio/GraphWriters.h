@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "GraphFiles.h"
-#include "GraphSource.h"
+#include "trovik/graphio/GraphFiles.h"
+#include "trovik/graphio/GraphSource.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 enum class OutputFormat { Map, Dimacs, EdgeList, GraphMl };
 
@@ -38,4 +38,4 @@ std::string DimacsText(const TextGraph& graph);
 // "n N" and one "e I J WEIGHT TYPE" line per edge, 0-based, weights exact.
 std::string EdgeListText(const TextGraph& graph);
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 // Map names are UTF-16; the command line and the output are UTF-8. Unpaired surrogates and
 // malformed UTF-8 become U+FFFD, so any stored name can be printed.
@@ -26,4 +26,4 @@ std::string Printable(std::string text);
 inline constexpr size_t kMessageCharacters = 1000;
 std::string MessageText(std::string_view text);
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace trovik::cli {
+namespace trovik::graphio {
 
 // A file that cannot be read as the graph it claims to be. The message reads
 // "FILE:LINE: what is wrong" (without LINE when the fault is not on one line).
@@ -74,4 +74,4 @@ TextGraph ReadTsplib(std::istream& in, const std::string& fileName);
 // Plain edge list: '#' comments, one "n N" line, then "e I J WEIGHT TYPE" lines, 0-based.
 TextGraph ReadEdgeList(std::istream& in, const std::string& fileName);
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

@@ -1,4 +1,4 @@
-#include "GraphMl.h"
+#include "trovik/graphio/GraphMl.h"
 
 #include <expat.h>
 
@@ -11,9 +11,9 @@
 #include <unordered_map>
 
 #include "ArcPairs.h"
-#include "Json.h"
+#include "trovik/graphio/ExactNumber.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 constexpr std::string_view kGraphMlNamespace = "http://graphml.graphdrawing.org/xmlns";
@@ -672,4 +672,4 @@ std::string GraphMlText(const GraphMlContent& content) {
     return out;
 }
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

@@ -1,4 +1,4 @@
-#include "GraphSource.h"
+#include "trovik/graphio/GraphSource.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,13 +10,13 @@
 #include <sstream>
 #include <string_view>
 
-#include "GraphMl.h"
-#include "Unicode.h"
 #include "mapdata/CMapDocument.h"
 #include "mapdata/MapFile.h"
 #include "mapdata/StockMaps.h"
+#include "trovik/graphio/GraphMl.h"
+#include "trovik/graphio/Unicode.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 namespace fs = std::filesystem;
@@ -302,4 +302,4 @@ std::string NodeLabel(const GraphSource& source, int32_t index) {
     return std::to_string(NodeNumber(source, index));
 }
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio

@@ -1,4 +1,4 @@
-#include "GraphFiles.h"
+#include "trovik/graphio/GraphFiles.h"
 
 #include <cctype>
 #include <charconv>
@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "ArcPairs.h"
-#include "GraphMl.h"
-#include "Unicode.h"
+#include "trovik/graphio/GraphMl.h"
+#include "trovik/graphio/Unicode.h"
 
-namespace trovik::cli {
+namespace trovik::graphio {
 namespace {
 
 // Largest node count accepted from a text file; keeps a typo from asking for terabytes.
@@ -500,4 +500,4 @@ TextGraph ReadTextGraph(TextFormat format, std::istream& in, const std::string& 
     throw GraphFileError(fileName + ": unknown format");
 }
 
-}  // namespace trovik::cli
+}  // namespace trovik::graphio
