@@ -25,6 +25,7 @@ constexpr size_t kScanShare = 4;
 // the first bar.
 constexpr size_t kProbesPerRoute = 2;
 constexpr size_t kProbeLegs = 64;
+constexpr size_t kBarBuckets = 256;
 // The beam looks for a Break before the extension steps of every this many routes: the lock
 // costs more than a route's steps, and a Break is seen within microseconds all the same.
 constexpr size_t kRoutesPerBreakCheck = 16;
@@ -165,7 +166,6 @@ private:
     // Each route's probes at probeStart_[r] ... probeStart_[r + 1] - 1 of probes_, and where in
     // its nearest list the probe stopped.
     std::vector<Candidate> probes_;
-    std::vector<double> probeWeights_;
     std::vector<size_t> probeStart_, probeEnd_;
     std::vector<Route> nextRoutes_;
     std::vector<uint64_t> nextPassed_;
@@ -380,19 +380,33 @@ bool BeamLevels::FirstBar(size_t cap, Candidate& bar) {
         return false;
     }
     // At least `cap` probes are no heavier than the bar, and it comes after every candidate as
-    // heavy as itself.
-    std::vector<double>& weights = probeWeights_;
-    weights.resize(probes_.size());
-    for (size_t p = 0; p < probes_.size(); ++p) {
-        weights[p] = probes_[p].weight;
-        if (std::isnan(weights[p])) {
-            return false;  // no order to select by
+    // heavy as itself. The probes are counted in buckets of equal width: a bar a bucket too
+    // heavy only lets a few more candidates in, and costs far less than a selection.
+    double lightest = kInfinity, heaviest = -kInfinity;
+    for (const Candidate& probe : probes_) {
+        lightest = std::min(lightest, probe.weight);
+        heaviest = std::max(heaviest, probe.weight);
+    }
+    if (!std::isfinite(lightest) || !std::isfinite(heaviest - lightest)) {
+        return false;  // no width to count by
+    }
+    std::array<size_t, kBarBuckets> count{};
+    std::array<double, kBarBuckets> heaviestIn{};
+    const double scale = heaviest > lightest ? kBarBuckets / (heaviest - lightest) : 0.0;
+    for (const Candidate& probe : probes_) {
+        // Buckets follow the weights: a lighter probe never lands in a later bucket.
+        const auto b = std::min(kBarBuckets - 1,
+                                static_cast<size_t>((probe.weight - lightest) * scale));
+        heaviestIn[b] = count[b]++ == 0 ? probe.weight : std::max(heaviestIn[b], probe.weight);
+    }
+    size_t noHeavier = 0;
+    for (size_t b = 0;; ++b) {
+        noHeavier += count[b];
+        if (noHeavier >= cap) {
+            bar = Candidate{heaviestIn[b], UINT64_MAX};
+            return true;
         }
     }
-    const auto at = weights.begin() + static_cast<ptrdiff_t>(cap - 1);
-    std::nth_element(weights.begin(), at, weights.end());
-    bar = Candidate{*at, UINT64_MAX};
-    return true;
 }
 
 void BeamLevels::SortLightestFirst(std::vector<Candidate>& candidates) {
