@@ -162,7 +162,12 @@ private:
     bool lightestFirst_ = true;     // whether routes_ come in ascending weight
     StepLog history_;
     // Working space of a level, kept from level to level so that its memory is reused.
-    std::vector<Candidate> kept_, sortBuffer_;
+    std::vector<Candidate> kept_;
+    struct SortKey {
+        uint64_t order;
+        uint64_t weight;  // sorts as the weights do
+    };
+    std::vector<SortKey> sortKeys_, sortBuffer_;
     // Each route's probes at probeStart_[r] ... probeStart_[r + 1] - 1 of probes_, and where in
     // its nearest list the probe stopped.
     std::vector<Candidate> probes_;
@@ -411,36 +416,47 @@ bool BeamLevels::FirstBar(size_t cap, Candidate& bar) {
 
 void BeamLevels::SortLightestFirst(std::vector<Candidate>& candidates) {
     // A radix sort, least significant byte first: the order of making, then the weight as an
-    // unsigned key that sorts as the weights do. Bytes that all candidates share are skipped.
-    constexpr size_t kBytes = 16;
-    const auto weightKey = [](double weight) {
-        const uint64_t bits = std::bit_cast<uint64_t>(weight + 0.0);  // -0 sorts as 0
-        return bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63);
-    };
-    const auto byteOf = [&](const Candidate& c, size_t b) {
-        const uint64_t key = b < 8 ? c.order : weightKey(c.weight);
-        return static_cast<size_t>(key >> (8 * (b % 8)) & 0xFF);
-    };
-    std::array<std::array<uint32_t, 256>, kBytes> counts{};
-    for (const Candidate& c : candidates) {
-        for (size_t b = 0; b < kBytes; ++b) {
-            ++counts[b][byteOf(c, b)];
+    // unsigned key that sorts as the weights do (a beam's weights are never -0, which would
+    // come back as 0). Bytes that all candidates share are skipped.
+    const size_t n = candidates.size();
+    sortKeys_.resize(n);
+    uint64_t anyOrder = 0, everyOrder = ~uint64_t{0}, anyWeight = 0, everyWeight = ~uint64_t{0};
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t bits = std::bit_cast<uint64_t>(candidates[i].weight + 0.0);
+        const uint64_t key = bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63);
+        sortKeys_[i] = SortKey{candidates[i].order, key};
+        anyOrder |= candidates[i].order;
+        everyOrder &= candidates[i].order;
+        anyWeight |= key;
+        everyWeight &= key;
+    }
+    sortBuffer_.resize(n);
+    for (int half = 0; half < 2; ++half) {
+        const uint64_t varying = half == 0 ? anyOrder ^ everyOrder : anyWeight ^ everyWeight;
+        for (int shift = 0; shift < 64; shift += 8) {
+            if ((varying >> shift & 0xFF) == 0) {
+                continue;
+            }
+            const auto digit = [&](const SortKey& k) {
+                return static_cast<size_t>((half == 0 ? k.order : k.weight) >> shift & 0xFF);
+            };
+            std::array<size_t, 257> next{};
+            for (const SortKey& k : sortKeys_) {
+                ++next[digit(k) + 1];
+            }
+            for (size_t v = 1; v < 256; ++v) {
+                next[v] += next[v - 1];
+            }
+            for (const SortKey& k : sortKeys_) {
+                sortBuffer_[next[digit(k)]++] = k;
+            }
+            sortKeys_.swap(sortBuffer_);
         }
     }
-    const size_t n = candidates.size();
-    sortBuffer_.resize(n);
-    for (size_t b = 0; b < kBytes && n > 0; ++b) {
-        if (counts[b][byteOf(candidates[0], b)] == n) {
-            continue;
-        }
-        std::array<size_t, 256> next{};
-        for (size_t v = 1; v < 256; ++v) {
-            next[v] = next[v - 1] + counts[b][v - 1];
-        }
-        for (const Candidate& c : candidates) {
-            sortBuffer_[next[byteOf(c, b)]++] = c;
-        }
-        candidates.swap(sortBuffer_);
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t key = sortKeys_[i].weight;
+        const uint64_t bits = key >> 63 != 0 ? key ^ (uint64_t{1} << 63) : ~key;
+        candidates[i] = Candidate{std::bit_cast<double>(bits), sortKeys_[i].order};
     }
 }
 
