@@ -134,6 +134,10 @@ void CPathGraph::RoutesFrom(int32_t x, std::span<const int32_t> targets, std::ve
         if (direct > 0.0) {
             out[t].nodes = {x, targets[t]};
             out[t].weight = direct;
+        } else if (targets[t] == x) {
+            // A search settles its start first, with nothing travelled.
+            out[t].nodes = {x};
+            out[t].weight = 0.0;
         } else {
             searched.push_back(targets[t]);
         }
