@@ -2,6 +2,8 @@
 // each keeps its weight, its last stop, a link to the route it grew from and the set of via
 // entries whose node it has passed. A level keeps the `width` lightest candidates, ties going
 // to the one made first, which is what a stable sort of all candidates by weight would keep.
+// Before a level grows, each route's nearest candidates set a bar that the rest must beat, so
+// that a route stops looking as soon as its next candidate is too heavy.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,7 +13,6 @@
 #include <optional>
 
 #include "RunLegs.h"
-#include "platform/LargeBlocks.h"
 
 namespace trovik {
 
@@ -21,8 +22,8 @@ namespace {
 // last stop that could still make a candidate, divided by this; otherwise nearest first.
 constexpr size_t kScanShare = 4;
 // Before a level is grown, each route offers its first few candidates, nearest first, looking
-// at this many legs at most; when they outnumber the width, the lightest of them left out sets
-// the first bar.
+// at this many legs at most; when there are as many as the width, the first bar is set so that
+// the width of them are no heavier, counting them in this many buckets of weight.
 constexpr size_t kProbesPerRoute = 2;
 constexpr size_t kProbeLegs = 64;
 constexpr size_t kBarBuckets = 256;
@@ -54,7 +55,7 @@ public:
         if (block == blocks_.size()) {
             blocks_.emplace_back();
             blocks_.back().reserve(kBlockSteps);
-            platform::AdviseHugePages(blocks_.back().data(), kBlockSteps * sizeof(Step));
+            AdviseHugePages(blocks_.back().data(), kBlockSteps * sizeof(Step));
         }
         blocks_[block].push_back(step);
         ++size_;

@@ -1,7 +1,6 @@
 #include "CPathGraph.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "platform/TickClock.h"
@@ -227,9 +226,15 @@ bool CPathGraph::Connectivity() {
 }
 
 bool CPathGraph::ReachesEveryNode() {
-    std::vector<int32_t> rest(static_cast<size_t>(nodeCount_) - 2);
-    std::iota(rest.begin(), rest.end(), 2);
-    return ReachesAll(0, 1, rest);
+    if (!ReachesAll(0, 1, {})) {
+        return false;
+    }
+    for (int32_t v = 2; v < nodeCount_; ++v) {
+        if (!search_.settled(v)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int32_t CPathGraph::EdgeIndexBetween(int32_t x, int32_t y) const {

@@ -29,7 +29,7 @@ void Adjacency::Build(int32_t nodeCount, std::span<const CPathEdge> edges, Direc
         const bool fromSecond = directions == Directions::AsTyped ? e.twoWay() : !e.twoWay();
         return fromSecond && e.index2 != e.index1;
     };
-    std::vector<size_t> start(n + 2, 0);
+    std::vector<size_t> start = LargeVector<size_t>(n + 2, 0);
     double sum = 0.0;
     bool nonNegative = true;
     bool bothWays = true;
@@ -48,7 +48,7 @@ void Adjacency::Build(int32_t nodeCount, std::span<const CPathEdge> edges, Direc
         start[v] += start[v - 1];
     }
     // start[v + 1] is now where node v's arcs begin; filling moves it to where they end.
-    std::vector<Arc> arcs(start.back());
+    std::vector<Arc> arcs = LargeVector(start.back(), Arc{});
     for (size_t g = 0; g < edges.size(); ++g) {
         const CPathEdge& e = edges[g];
         const auto edge = static_cast<int32_t>(g);
@@ -78,10 +78,10 @@ double Adjacency::DirectWeight(int32_t i, int32_t j) const {
 
 void RouteSearch::Resize() {
     const size_t n = static_cast<size_t>(adjacency_.nodeCount());
-    state_.assign(n, 0);
-    targetMark_.assign(n, 0);
-    distance_.assign(n, kInfinity);
-    parent_.assign(n, -1);
+    state_ = LargeVector<uint32_t>(n, 0);
+    targetMark_ = LargeVector<uint32_t>(n, 0);
+    distance_ = LargeVector(n, kInfinity);
+    parent_ = LargeVector<int32_t>(n, -1);
     generation_ = 2;
 }
 

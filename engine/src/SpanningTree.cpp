@@ -12,7 +12,7 @@ namespace {
 // either way.
 class NodeHeap {
 public:
-    explicit NodeHeap(size_t nodeCount) : position_(nodeCount, -1) {}
+    explicit NodeHeap(size_t nodeCount) : position_(LargeVector<int32_t>(nodeCount, -1)) {}
 
     bool empty() const { return entries_.empty(); }
     double leastKey() const { return entries_.front().key; }
@@ -140,7 +140,7 @@ void CPathGraph::SpanningTree(std::vector<int32_t>& edgeIndexes, double& weight)
     if (!adjacency_.bothWays()) {
         turned.Build(n, edges_, Adjacency::Directions::OneWayTurned);
     }
-    std::vector<NodeState> nodes(static_cast<size_t>(n));
+    std::vector<NodeState> nodes = LargeVector(static_cast<size_t>(n), NodeState{});
     NodeHeap outside(static_cast<size_t>(n));
 
     const auto join = [&](int32_t s) {
