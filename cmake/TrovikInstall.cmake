@@ -37,6 +37,11 @@ install(FILES "${PROJECT_BINARY_DIR}/TrovikConfig.cmake"
               "${PROJECT_BINARY_DIR}/TrovikConfigVersion.cmake"
         DESTINATION ${TROVIK_CMAKE_PACKAGE_DIR})
 
+# The examples, as sources a user builds against the installed package.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt ${PROJECT_SOURCE_DIR}/examples/route.cpp
+              ${PROJECT_SOURCE_DIR}/examples/viewer.cpp ${PROJECT_SOURCE_DIR}/examples/route.py
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trovik/examples)
+
 # pkg-config files find the prefix from their own place, so the prefix can be chosen at
 # install time (`cmake --install ... --prefix P`) and moved afterwards.
 file(RELATIVE_PATH TROVIK_PC_TO_PREFIX

@@ -6,7 +6,8 @@
 #
 # Environment: BUILD (the build folder), CXX (its C++ compiler), LIBDIR, BINDIR, INCLUDEDIR,
 # DATADIR and MANDIR (the install folders, relative to the prefix), GUI and DEMO (1 when the
-# graph view widget and the desktop application are built, else 0).
+# graph view widget and the desktop application are built, else 0), PYTHON and PYTHON_SITE
+# (the interpreter and the module's folder under the prefix, when the module is built).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -83,8 +84,8 @@ for program in trovik trovik-shot; do
 done
 "$prefix/$BINDIR/trovik" route stock:Metro "Station 1" "Station 30" >/dev/null ||
     fail "the installed trovik does not answer"
+"$prefix/$BINDIR/trovik" stock Metro "$work/metro.qmx" >/dev/null
 if [ "$GUI" = 1 ]; then
-    "$prefix/$BINDIR/trovik" stock Metro "$work/metro.qmx" >/dev/null
     "$prefix/$BINDIR/trovik-shot" "$work/metro.qmx" "$work/metro.png" ||
         fail "the installed trovik-shot does not draw"
 fi
@@ -135,4 +136,28 @@ for user in "${users[@]}"; do
         fail "build of $user with pkg-config"
     run_user_program "$work/$user-pc" "${library_of[$user]}" LD_LIBRARY_PATH="$prefix/$LIBDIR"
 done
+
+# The examples, built from their installed sources against the prefix and run as a user would.
+examples=$prefix/$DATADIR/doc/trovik/examples
+{ cmake -S "$examples" -B "$work/examples" -DCMAKE_CXX_COMPILER="$CXX" \
+      -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF && cmake --build "$work/examples" -j2; } \
+    >"$work/examples.log" 2>&1 || fail "the examples do not build: $(cat "$work/examples.log")"
+expect_answer() {  # what, the line expected, then the command
+    local what=$1 line=$2 answer
+    shift 2
+    answer=$("$@" 2>&1) || fail "$what fails: $answer"
+    grep -qxF -- "$line" <<<"$answer" || fail "$what answers: $answer"
+}
+expect_answer "examples/route" "shortest route: 0 2 28 29  (weight 208.216)" \
+    "$work/examples/route" "$work/metro.qmx" 0 29 11 19
+if [ "$GUI" = 1 ]; then
+    QT_QPA_PLATFORM=offscreen "$work/examples/viewer" "$work/metro.qmx" --screenshot \
+        "$work/viewer.png" && [ -s "$work/viewer.png" ] || fail "examples/viewer does not show the map"
+fi
+if [ -n "${PYTHON:-}" ]; then
+    expect_answer "examples/route.py" \
+        "shortest route: Station 1 -> Station 3 -> Station 29 -> Station 30 (208.216)" \
+        env PYTHONPATH="$prefix/$PYTHON_SITE" "$PYTHON" "$examples/route.py" "$work/metro.qmx" \
+        "Station 1" "Station 30" "Station 12" "Station 20"
+fi
 echo "installed and used from $prefix"

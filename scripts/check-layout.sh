@@ -74,10 +74,12 @@ for file in "${sources[@]}"; do
                 reaches+=("$file: #include \"$included\"")
             fi
             folder=$home
+        elif [ -z "${any_tail[$included]:-}" ]; then
+            continue  # not one of ours
         elif [[ $file == */include/* ]]; then
             [ -n "${public_tail[$included]:-}" ] ||
                 private_in_public+=("$file: #include \"$included\"")
-        elif [ -n "${any_tail[$included]:-}" ]; then
+        else
             [ -n "${own_tail[$home|$included]:-}" ] || [ -n "${public_tail[$included]:-}" ] ||
                 reaches+=("$file: #include \"$included\"")
         fi

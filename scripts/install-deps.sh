@@ -9,7 +9,7 @@ packages=(
     zlib1g-dev libboost-graph-dev libexpat1-dev time
     qt6-base-dev fonts-dejavu-core libfontconfig-dev
     python3-dev pybind11-dev python3-pytest mypy
-    pkgconf man-db librsvg2-bin
+    pkgconf man-db librsvg2-bin doxygen
     desktop-file-utils appstream shared-mime-info libglib2.0-bin
     xvfb xauth
 )

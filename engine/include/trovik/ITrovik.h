@@ -17,7 +17,7 @@
 
 namespace trovik {
 
-// Dispatch identifiers of the ITrovik members; a property's get and put share one.
+/// Dispatch identifiers of the ITrovik members; a property's get and put share one.
 enum class TrovikDispId : int32_t {
     nodeCount = 1,
     AddEdge = 2,
@@ -40,126 +40,148 @@ enum class TrovikDispId : int32_t {
     improveRoutes = 20,
 };
 
-// Dispatch identifiers of the _ITrovikEvents events.
+/// Dispatch identifiers of the _ITrovikEvents events.
 enum class TrovikEventDispId : int32_t {
     OnSolutionIsReady = 1,
     OnProgress = 2,
 };
 
-// The route left by the last GetPath1 ... GetPath4 run.
+/// The route left by the last GetPath1 ... GetPath4 run.
 struct Solution {
-    std::vector<int32_t> Path;  // node indexes from the first node to the last
-    double Weight = 0.0;
+    std::vector<int32_t> Path;  ///< node indexes from the first node to the last
+    double Weight = 0.0;        ///< the sum of the weights of the route's edges
 };
 
-// A minimum spanning tree as edge indexes in the order the tree grew.
+/// A minimum spanning tree as edge indexes in the order the tree grew.
 struct SkeletonTree {
-    std::vector<int32_t> Skeleton;
-    double Weight = 0.0;
+    std::vector<int32_t> Skeleton;  ///< edge indexes
+    double Weight = 0.0;            ///< the sum of the tree's edge weights
 };
 
-// Receiver of the engine's notifications. They are delivered by ProcessEvents and
-// WaitForEvents on the thread that calls them, or wherever the host's poster runs them, and
-// never from inside any other member.
+/// Receiver of the engine's notifications. They are delivered by ProcessEvents and
+/// WaitForEvents on the thread that calls them, or wherever the host's poster runs them, and
+/// never from inside any other member.
 class TROVIK_API _ITrovikEvents {
 public:
     virtual ~_ITrovikEvents();
-    // The run started by an asynchronous GetPath1 ... GetPath4 has written its result.
+    /// The run started by an asynchronous GetPath1 ... GetPath4 has written its result.
     virtual void OnSolutionIsReady() = 0;
-    // Progress of an asynchronous GetPath2 ... GetPath4 run, 0 ... 100.
+    /// Progress of an asynchronous GetPath2 ... GetPath4 run, 0 ... 100.
     virtual void OnProgress(int32_t Progress) = 0;
 };
 
-// One engine with its own worker thread. All members are called on one thread, the one that
-// created the engine; only Break may also be called from an event handler running elsewhere.
-// From an asynchronous GetPath1 ... GetPath4 until its run has ended, every member except
-// Break, heuristicLevel (get), the event members and Invoke of those raises TrovikError
-// "<member>: a run is in progress" and changes nothing. Destroying the engine waits for a run
-// in progress to end and delivers no event afterwards.
+/// One engine with its own worker thread. All members are called on one thread, the one that
+/// created the engine; only Break may also be called from an event handler running elsewhere.
+/// From an asynchronous GetPath1 ... GetPath4 until its run has ended, every member except
+/// Break, heuristicLevel (get), the event members and Invoke of those raises TrovikError
+/// "<member>: a run is in progress" and changes nothing. Destroying the engine waits for a run
+/// in progress to end and delivers no event afterwards.
 class TROVIK_API ITrovik {
 public:
     virtual ~ITrovik();
 
-    // Setting the count removes every node and edge first; n <= 0 leaves the graph empty.
+    ///@{
+    /// The number of nodes, 0 ... count - 1.
+    /// Setting the count removes every node and edge first; n <= 0 leaves the graph empty.
     virtual int32_t nodeCount() const = 0;
     virtual void setNodeCount(int32_t n) = 0;
-    // edgeType 1 is two-way; any other value (kept modulo 256) is one-way index1 -> index2.
-    // Ends must be node indexes and Weight finite and not negative.
+    ///@}
+    /// edgeType 1 is two-way; any other value (kept modulo 256) is one-way index1 -> index2.
+    /// Ends must be node indexes and Weight finite and not negative.
     virtual void AddEdge(int32_t index1, int32_t index2, double Weight, int32_t edgeType) = 0;
-    // Builds the adjacency lists and, up to 64 nodes, the route table. Route questions need a
-    // Compile after every change of nodes or edges and raise TrovikError without one.
+    /// Builds the adjacency lists and, up to 64 nodes, the route table. Route questions need a
+    /// Compile after every change of nodes or edges and raise TrovikError without one.
     virtual void Compile() = 0;
 
-    // Route from A to B. Each GetPath member answers synchronously, with the result in place
-    // on return and no event, or with AsyncMode on the worker thread: it returns at once and
-    // the run ends with OnSolutionIsReady. Runs through 2 or more via nodes report progress
-    // 0 ... 100, at most one report every 500 ms except 0.
+    /// Route from A to B. Each GetPath member answers synchronously, with the result in place
+    /// on return and no event, or with AsyncMode on the worker thread: it returns at once and
+    /// the run ends with OnSolutionIsReady. Runs through 2 or more via nodes report progress
+    /// 0 ... 100, at most one report every 500 ms except 0.
     virtual void GetPath1(int32_t A, int32_t B, bool AsyncMode) = 0;
-    // Route from A to B through every listed node, in the order the engine finds best.
-    // Repeated entries and entries equal to A or B are ignored.
+    /// Route from A to B through every listed node, in the order the engine finds best.
+    /// Repeated entries and entries equal to A or B are ignored.
     virtual void GetPath2(int32_t A, int32_t B, std::span<const int32_t> indexes,
                           bool AsyncMode) = 0;
-    // Closed tour from A through every other node.
+    /// Closed tour from A through every other node.
     virtual void GetPath3(int32_t A, bool AsyncMode) = 0;
-    // Closed tour from A through the listed nodes.
+    /// Closed tour from A through the listed nodes.
     virtual void GetPath4(int32_t A, std::span<const int32_t> indexes, bool AsyncMode) = 0;
-    // Whether every listed node can be reached from the first; true for fewer than 2 entries.
+    /// Whether every listed node can be reached from the first; true for fewer than 2 entries.
     virtual bool InOneComponent(std::span<const int32_t> indexes) = 0;
+    /// The route of the last GetPath1 ... GetPath4: node indexes and total weight; an empty
+    /// path with weight 0 when there is none. Raises TrovikError while a run is in progress.
     virtual Solution GetSolution() const = 0;
-    // Removes every node and edge.
+    /// Removes every node and edge.
     virtual void Clear() = 0;
+    ///@{
+    /// How wide the heuristic searches routes through 11 or more via nodes: a higher level
+    /// tries more candidates and takes more time. Any value is kept.
     virtual int32_t heuristicLevel() const = 0;
     virtual void setHeuristicLevel(int32_t v) = 0;
-    // Replaces nodes and edges by those of a map array, in its order, and compiles. A short
-    // or damaged array, another magic, an edge whose ends are not nodes of the map, or a
-    // weight that AddEdge would refuse raises TrovikError and leaves the graph empty and
-    // uncompiled (route questions then refuse until the next load or Compile).
+    ///@}
+    /// Replaces nodes and edges by those of a map array, in its order, and compiles. A short
+    /// or damaged array, another magic, an edge whose ends are not nodes of the map, or a
+    /// weight that AddEdge would refuse raises TrovikError and leaves the graph empty and
+    /// uncompiled (route questions then refuse until the next load or Compile).
     virtual void SetMapArray(std::span<const uint8_t> pArray) = 0;
-    // Asks a running asynchronous search through 8 or more via nodes to stop early: up to 10
-    // via nodes the run then gives no route, beyond that the greedy route, or with
-    // improveRoutes, once the heuristic's part is done, the best route found so far. A Break
-    // while no run goes on, or before the run has begun its search, changes nothing.
+    /// Asks a running asynchronous search through 8 or more via nodes to stop early: up to 10
+    /// via nodes the run then gives no route, beyond that the greedy route, or with
+    /// improveRoutes, once the heuristic's part is done, the best route found so far. A Break
+    /// while no run goes on, or before the run has begun its search, changes nothing.
     virtual void Break() = 0;
-    // Minimum spanning tree grown from node 0; empty for graphs that are too small, not
-    // compiled, not connected from node 0, or hold an edge of type 0.
+    /// Minimum spanning tree grown from node 0; empty for graphs that are too small, not
+    /// compiled, not connected from node 0, or hold an edge of type 0.
     virtual SkeletonTree Skeleton() = 0;
-    // Whether every node can be reached from node 0; false when not compiled.
+    /// Whether every node can be reached from node 0; false when not compiled.
     virtual bool connectivity() = 0;
+    /// The number of edges added since the last Clear, nodeCount put or SetMapArray.
     virtual int32_t edgeCount() const = 0;
+    /// The type of edge `index` as added (0 ... 255). Raises TrovikError for an index that is
+    /// not an edge.
     virtual int32_t GetEdgeType(int32_t index) const = 0;
+    /// The weight of edge `index` as added. Raises TrovikError for an index that is not an
+    /// edge.
     virtual double GetEdgeWeight(int32_t index) const = 0;
-    // Off by default: routes through many via nodes are the heuristic's. On: GetPath2 ... GetPath4
-    // through 11 to 16 via nodes find the order of least weight exactly, and through more
-    // improve the heuristic's route by local search, at the price of more time (see README).
-    // Either way the answer is never heavier than the heuristic's; a Break gives the best route
-    // found so far.
+    ///@{
+    /// Off by default: routes through many via nodes are the heuristic's. On: GetPath2 ... GetPath4
+    /// through 11 to 16 via nodes find the order of least weight exactly, and through more
+    /// improve the heuristic's route by local search, at the price of more time (see README).
+    /// Either way the answer is never heavier than the heuristic's; a Break gives the best route
+    /// found so far.
     virtual bool improveRoutes() const = 0;
     virtual void setImproveRoutes(bool on) = 0;
+    ///@}
 
-    // Connects a sink for the events; returns its cookie (1, 2, ..., the first free place).
-    // The caller keeps the sink and disconnects it before destroying it. Every event goes to
-    // every connected sink in cookie order; a sink connected twice receives it twice; a sink
-    // that throws does not keep it from the others.
+    /// Connects a sink for the events; returns its cookie (1, 2, ..., the first free place).
+    /// The caller keeps the sink and disconnects it before destroying it. Every event goes to
+    /// every connected sink in cookie order; a sink connected twice receives it twice; a sink
+    /// that throws does not keep it from the others.
     virtual int32_t Advise(_ITrovikEvents* sink) = 0;
+    /// Disconnects the sink of `cookie`. Raises TrovikError for a cookie that names no
+    /// connected sink.
     virtual void Unadvise(int32_t cookie) = 0;
 
-    // Notifications of asynchronous runs wait in the engine, in posting order, until the host
-    // delivers them. ProcessEvents delivers every pending one and returns how many it
-    // delivered; WaitForEvents first waits until one is pending or timeoutMs has passed.
+    /// Notifications of asynchronous runs wait in the engine, in posting order, until the host
+    /// delivers them. ProcessEvents delivers every pending one and returns how many it
+    /// delivered; WaitForEvents first waits until one is pending or timeoutMs has passed.
     virtual int32_t ProcessEvents() = 0;
+    /// Waits until a notification is pending or `timeoutMs` has passed, then delivers every
+    /// pending one; returns how many it delivered. Raises TrovikError for a negative timeoutMs.
     virtual int32_t WaitForEvents(int32_t timeoutMs) = 0;
-    // A function that schedules a callable on the host's own thread (its event loop), in the
-    // order given, and does not throw. Once installed, every notification is handed to it as
-    // a callable that delivers it, and does nothing if the engine has been destroyed by then.
-    // An empty poster returns delivery to ProcessEvents and WaitForEvents.
+    /// A function that schedules a callable on the host's own thread (its event loop), in the
+    /// order given, and does not throw. Once installed, every notification is handed to it as
+    /// a callable that delivers it, and does nothing if the engine has been destroyed by then.
+    /// An empty poster returns delivery to ProcessEvents and WaitForEvents.
     using EventPoster = std::function<void(std::function<void()>)>;
+    /// Installs `poster` (see EventPoster); an empty one returns delivery to ProcessEvents
+    /// and WaitForEvents.
     virtual void SetEventPoster(EventPoster poster) = 0;
 
-    // Late-bound call of the member with dispatch identifier `dispid` (TrovikDispId); reaches
-    // the same implementation as the direct call. Arguments come in the member's parameter
-    // order, an int32 also where a double is expected; the result holds the member's
-    // outputs in order (GetSolution: Path, Weight). Raises DispatchError for a call that
-    // does not fit, and whatever the member raises.
+    /// Late-bound call of the member with dispatch identifier `dispid` (TrovikDispId); reaches
+    /// the same implementation as the direct call. Arguments come in the member's parameter
+    /// order, an int32 also where a double is expected; the result holds the member's
+    /// outputs in order (GetSolution: Path, Weight). Raises DispatchError for a call that
+    /// does not fit, and whatever the member raises.
     virtual std::vector<Variant> Invoke(int32_t dispid, InvokeKind kind,
                                         std::span<const Variant> args) = 0;
 };
@@ -168,9 +190,9 @@ TROVIK_API std::unique_ptr<ITrovik> CreateTrovik();
 
 }  // namespace trovik
 
-// Creation by name for hosts that load the library at run time (dlopen, then dlsym of
-// "TrovikCreateObject"): a new engine for "OVTrovikPath.Trovik.1" or "OVTrovikPath.Trovik",
-// null for any other name or when the engine cannot be created. The caller owns the engine
-// and destroys it with delete.
+/// Creation by name for hosts that load the library at run time (dlopen, then dlsym of
+/// "TrovikCreateObject"): a new engine for "OVTrovikPath.Trovik.1" or "OVTrovikPath.Trovik",
+/// null for any other name or when the engine cannot be created. The caller owns the engine
+/// and destroys it with delete.
 extern "C" TROVIK_API trovik::ITrovik* TrovikCreateObject(const char* progId) noexcept;
 using TrovikCreateObjectFunction = trovik::ITrovik* (*)(const char* progId) noexcept;
