@@ -81,6 +81,7 @@ public:
 
     // Makes the beam the one route [a]; the tables of the legs stay, and so does the memory.
     void Start(int32_t a);
+    bool On(const LegTable& legs) const { return &legs == &legs_; }
 
     // Grows every route of the beam by each via entry it has not passed and keeps the `width`
     // lightest candidates. False when `broken` answers true before a route is grown.
@@ -574,17 +575,15 @@ void CPathGraph::BeamBothWays(const RunLegs& legs, int32_t a, int32_t b,
     const int32_t low = run_->progressLow;
     const int32_t high = run_->progressHigh;
     const int32_t mid = (low + high) / 2;
-    // Both searches share one set of tables when they share their legs, and the memory of the
-    // levels either way.
-    std::optional<BeamLevels> fromALevels, fromBLevels;
+    // Both searches share one set of tables and the memory of the levels when they share their
+    // legs; otherwise the second replaces the first, whose answer is out by then.
+    std::optional<BeamLevels> levels;
     const auto levelsOn = [&](const LegTable& table) -> BeamLevels& {
-        if (!fromALevels || &table == &legs.fromA) {
-            if (!fromALevels) {
-                fromALevels.emplace(table, nodeCount_, via);
-            }
-            return *fromALevels;
+        if (!levels || !levels->On(table)) {
+            levels.reset();
+            levels.emplace(table, nodeCount_, via);
         }
-        return fromBLevels.emplace(table, nodeCount_, via);
+        return *levels;
     };
     CRoute fromA, backwards;
     SetProgressRange(low, mid);
