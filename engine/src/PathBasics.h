@@ -14,15 +14,23 @@ namespace trovik {
 // Asks for huge pages behind a large block that is about to be written (only advice).
 void AdviseHugePages(void* data, size_t bytes);
 
-// n copies of `value` in memory advised onto huge pages before it is written: the arrays of a
-// graph of a million nodes would otherwise be faulted in 4 KiB at a time, and on this kind of
-// machine a fault costs more than the writing.
+// Makes `v` n copies of `value`. Memory it needs anew is released first and advised onto huge
+// pages before it is written: the arrays of a graph of a million nodes would otherwise be
+// faulted in 4 KiB at a time, and on this kind of machine a fault costs more than the writing.
+template <class T>
+void AssignLarge(std::vector<T>& v, size_t n, const T& value) {
+    if (v.capacity() < n) {
+        v = std::vector<T>();
+        v.reserve(n);
+        AdviseHugePages(v.data(), n * sizeof(T));
+    }
+    v.assign(n, value);
+}
+
 template <class T>
 std::vector<T> LargeVector(size_t n, const T& value) {
     std::vector<T> v;
-    v.reserve(n);
-    AdviseHugePages(v.data(), n * sizeof(T));
-    v.assign(n, value);
+    AssignLarge(v, n, value);
     return v;
 }
 

@@ -78,10 +78,10 @@ double Adjacency::DirectWeight(int32_t i, int32_t j) const {
 
 void RouteSearch::Resize() {
     const size_t n = static_cast<size_t>(adjacency_.nodeCount());
-    state_ = LargeVector<uint32_t>(n, 0);
-    targetMark_ = LargeVector<uint32_t>(n, 0);
-    distance_ = LargeVector(n, kInfinity);
-    parent_ = LargeVector<int32_t>(n, -1);
+    AssignLarge<uint32_t>(state_, n, 0);
+    AssignLarge<uint32_t>(targetMark_, n, 0);
+    AssignLarge(distance_, n, kInfinity);
+    AssignLarge<int32_t>(parent_, n, -1);
     generation_ = 2;
 }
 
