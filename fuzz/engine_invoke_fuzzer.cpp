@@ -34,7 +34,7 @@ bool TooManyNodes(int32_t dispid, trovik::InvokeKind kind, const std::vector<Var
 }
 
 Variant TakeVariant(FuzzBytes& in) {
-    switch (in.Take<uint8_t>() % 7) {
+    switch (in.Take<uint8_t>() % 8) {
         case 0:
             return (in.Take<uint8_t>() & 1) != 0;
         case 1:
@@ -56,6 +56,13 @@ Variant TakeVariant(FuzzBytes& in) {
                 v = in.Take<int8_t>();
             }
             return ints;
+        }
+        case 6: {
+            std::vector<double> reals(in.Take<uint8_t>());
+            for (double& v : reals) {
+                v = in.Take<double>();
+            }
+            return reals;
         }
         default: {
             std::vector<uint8_t> bytes(in.Take<uint8_t>());

@@ -1,8 +1,10 @@
 // Writes the seed corpus of the fuzz targets with the project's own writers:
 //   make_fuzz_corpus TESTDATA OUT
-// TESTDATA is graphio/testdata (the TSPLIB instances), OUT the corpus folder (fuzz/corpus).
+// TESTDATA is graphio/testdata (the TSPLIB instances and the small OpenStreetMap files), OUT
+// the corpus folder (fuzz/corpus).
 // The text graphs are the TSPLIB instances read and written again as DIMACS graphs and edge
-// lists; the maps are the stock maps and the tests' sample map, packed and stored.
+// lists; the maps are the stock maps and the tests' sample map, packed and stored; the
+// OpenStreetMap seeds are the small XML files as they are and written again as PBF.
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,9 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include <osmium/io/any_input.hpp>
+#include <osmium/io/any_output.hpp>
 
 #include "mapdata/CMapDocument.h"
 #include "mapdata/StockMaps.h"
@@ -120,11 +125,29 @@ void WriteInvokeCalls(const fs::path& out) {
 
 }  // namespace
 
+void WriteOsm(const fs::path& testdata, const fs::path& out) {
+    for (const char* name : {"network", "speeds", "tag-rules"}) {
+        const fs::path xml = testdata / (std::string(name) + ".osm");
+        fs::create_directories(out / "osm_xml");
+        fs::copy_file(xml, out / "osm_xml" / xml.filename(), fs::copy_options::overwrite_existing);
+        fs::create_directories(out / "osm_pbf");
+        const fs::path pbf = out / "osm_pbf" / (std::string(name) + ".osm.pbf");
+        osmium::io::Reader reader(xml.string());
+        osmium::io::Writer writer(pbf.string(), osmium::io::overwrite::allow);
+        while (osmium::memory::Buffer buffer = reader.read()) {
+            writer(std::move(buffer));
+        }
+        writer.close();
+        reader.close();
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: make_fuzz_corpus TESTDATA OUT\n";
         return 2;
     }
+    WriteOsm(argv[1], argv[2]);
     const fs::path out = argv[2];
     WriteMaps(out);
     WritePictureRows(out, 1, 1, 0);

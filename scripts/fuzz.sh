@@ -11,7 +11,7 @@ seconds=${1:-60}
 shift || true
 targets=(codec_unpack_fuzzer codec_roundtrip_fuzzer graphml_fuzzer map_array_fuzzer
          map_file_fuzzer picture_rows_fuzzer engine_map_array_fuzzer engine_invoke_fuzzer
-         dimacs_fuzzer tsplib_fuzzer edge_list_fuzzer)
+         dimacs_fuzzer tsplib_fuzzer edge_list_fuzzer osm_xml_fuzzer osm_pbf_fuzzer)
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTROVIK_WERROR=ON -DTROVIK_BUILD_FUZZ=ON -DTROVIK_BUILD_GUI=OFF -DTROVIK_BUILD_BENCH=OFF \

@@ -7,8 +7,9 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libboost-graph-dev libexpat1-dev time
+    libosmium2-dev libprotozero-dev libbz2-dev
     qt6-base-dev fonts-dejavu-core libfontconfig-dev
-    python3-dev pybind11-dev python3-pytest mypy
+    python3-dev pybind11-dev python3-pytest mypy python3-numpy
     pkgconf man-db librsvg2-bin doxygen
     desktop-file-utils appstream shared-mime-info libglib2.0-bin
     xvfb xauth

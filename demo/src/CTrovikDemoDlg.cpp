@@ -10,6 +10,7 @@
 #include "DemoLayout.h"
 #include "DemoPictures.h"
 #include "EventSinks.h"
+#include "OsmOpen.h"
 
 namespace trovik::demo {
 namespace {
@@ -297,12 +298,27 @@ void CTrovikDemoDlg::OpenMap() {
 
 void CTrovikDemoDlg::OpenMapFile(const QString& path) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
+    if (IsOsmExtract(fullPath)) {
+        OpenExtract(fullPath);
+        return;
+    }
     if (m_control->LoadMap(fullPath.toStdU16String())) {
         HandMapToEngine();
         UpdateCaption();
     } else {
         ShowMessage(QStringLiteral("Cannot load map ") + fullPath);
     }
+}
+
+void CTrovikDemoDlg::OpenExtract(const QString& fullPath) {
+    const ConvertedExtract converted = ConvertExtract(*m_control, fullPath);
+    if (!converted.refusal.isEmpty()) {
+        ShowMessage(QStringLiteral("Cannot load map ") + fullPath + ": " + converted.refusal);
+        return;
+    }
+    m_control->LoadFromMapArray(converted.mapArray);
+    HandMapToEngine();
+    UpdateCaption();
 }
 
 void CTrovikDemoDlg::SaveMap() {

@@ -55,6 +55,7 @@ public:
 
     // The engine receives the control's map array; the only way it gets a graph.
     void HandMapToEngine();
+    void OpenExtract(const QString& fullPath);
     // Caption "Trovik Demo: <map name>" and the map name field.
     void UpdateCaption();
     // The tab control and the View map tab's route controls (not Break, not the view settings).
@@ -65,7 +66,8 @@ public:
     // Ends a route run and shows the engine's route, on the map, in the hint and the list.
     void ShowSolution();
     void ResetSolutionView();
-    // Loads a map file as the Open button does after its box.
+    // Loads a map file as the Open button does after its box; converts an OpenStreetMap
+    // extract into a map of its streets.
     void OpenMapFile(const QString& path);
     // Path Start -> Finish and Path Start -> Start.
     void PathStartFinish();

@@ -15,6 +15,9 @@ const QStringList kSaveFilters = {kMapFilter, QStringLiteral("JPEG Images (*.jpg
                                   QStringLiteral("Bitmap Images(*.bmp)"),
                                   QStringLiteral("PNG Images (*.png)")};
 const QStringList kSuffixes = {"qmx", "jpg", "bmp", "png"};
+// Extracts are converted into maps when they are opened.
+const QString kOsmFilter =
+    QStringLiteral("OpenStreetMap extract (*.osm *.osm.pbf *.pbf *.osm.bz2 *.osm.gz)");
 // The picture filters are the save box's but the first.
 const QStringList kPictureFilters = kSaveFilters.mid(1);
 
@@ -46,7 +49,7 @@ std::optional<QString> ChooseFileToOpen(QWidget* parent, const QStringList& filt
 }  // namespace
 
 std::optional<QString> DialogPrompts::ChooseMapToOpen() {
-    return ChooseFileToOpen(parent_, {kMapFilter}, kSuffixes[0]);
+    return ChooseFileToOpen(parent_, {kMapFilter, kOsmFilter}, kSuffixes[0]);
 }
 
 std::optional<QString> DialogPrompts::ChoosePictureToOpen() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -487,6 +488,14 @@ TEST(AsyncRuns, MembersRefuseWhileARunIsInProgress) {
         {"edgeCount", [](ITrovik& t) { t.edgeCount(); }},
         {"GetEdgeType", [](ITrovik& t) { t.GetEdgeType(0); }},
         {"GetEdgeWeight", [](ITrovik& t) { t.GetEdgeWeight(0); }},
+        {"GetAlternatives", [](ITrovik& t) { t.GetAlternatives(0, 4, 2, 1.0, true); }},
+        {"alternativeCount", [](ITrovik& t) { t.alternativeCount(); }},
+        {"GetAlternative", [](ITrovik& t) { t.GetAlternative(0); }},
+        {"GetReach", [](ITrovik& t) { t.GetReach(0, 1.0); }},
+        {"GetMatrix", [&](ITrovik& t) { t.GetMatrix(via, via, true); }},
+        {"GetWeightMatrix", [](ITrovik& t) { t.GetWeightMatrix(); }},
+        {"SetNodePositions", [](ITrovik& t) { t.SetNodePositions({}, {}); }},
+        {"Nearest", [](ITrovik& t) { t.Nearest(0, 0); }},
         {"nodeCount", [](ITrovik& t) { t.Invoke(1, InvokeKind::PropertyGet, {}); }},
         {"GetPath1",
          [](ITrovik& t) {
@@ -527,6 +536,138 @@ TEST(AsyncRuns, MembersRefuseWhileARunIsInProgress) {
     EXPECT_EQ(engine->heuristicLevel(), 7);
     EXPECT_EQ(engine->GetSolution().Path, (std::vector<int32_t>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(engine->connectivity());
+}
+
+// A grid of rows x columns nodes joined by two-way edges of weight 1: many equally light routes.
+std::vector<TestEdge> Grid(int32_t rows, int32_t columns) {
+    std::vector<TestEdge> edges;
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c) {
+            const int32_t v = r * columns + c;
+            if (c + 1 < columns) {
+                edges.push_back({v, v + 1, 1.0});
+            }
+            if (r + 1 < rows) {
+                edges.push_back({v, v + columns, 1.0});
+            }
+        }
+    }
+    return edges;
+}
+
+using Routes = std::vector<std::pair<std::vector<int32_t>, double>>;
+
+Routes Alternatives(ITrovik& engine) {
+    Routes routes;
+    for (int32_t i = 0; i < engine.alternativeCount(); ++i) {
+        const Solution s = engine.GetAlternative(i);
+        routes.emplace_back(s.Path, s.Weight);
+    }
+    return routes;
+}
+
+// Finished rows of `broken` equal the rows the unbroken run gives; the others are NaN.
+size_t FinishedRowsMatching(const WeightMatrix& broken,
+                            const std::function<std::vector<double>(int32_t)>& wholeRow) {
+    size_t finished = 0;
+    for (int32_t r = 0; r < broken.Rows; ++r) {
+        const std::vector<double> brokenRow(broken.Weights.begin() + r * broken.Columns,
+                                            broken.Weights.begin() + (r + 1) * broken.Columns);
+        if (std::isnan(brokenRow[0])) {
+            EXPECT_TRUE(std::all_of(brokenRow.begin(), brokenRow.end(),
+                                    [](double w) { return std::isnan(w); }));
+        } else {
+            EXPECT_EQ(brokenRow, wholeRow(r)) << "row " << r;
+            ++finished;
+        }
+    }
+    return finished;
+}
+
+TEST(AsyncRuns, AlternativesAndMatricesRunOnTheWorkerWithProgress) {
+    EventLog log;
+    Sink sink(log);
+    uint32_t now = 0;
+    auto engine = MakeEngine(36, Grid(6, 6));
+    engine->SetTickSource([&] { return now += 1000; });
+    engine->Advise(&sink);
+
+    // The matrix first, on a fresh engine: its progress goes 1 ... 99 between 0 and 100 on its
+    // own, whatever ran before.
+    const std::vector<int32_t> all = Range(0, 35);
+    engine->GetMatrix(all, all, false);
+    const WeightMatrix whole = engine->GetWeightMatrix();
+    EXPECT_EQ(log.Entries(), Events{});
+    engine->GetMatrix(all, all, true);
+    DeliverUntilReady(*engine, log);
+    const Events events = log.Entries();
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events.front(), "0");
+    EXPECT_EQ(Events(events.end() - 3, events.end()), (Events{"99", "100", "ready"}));
+    std::vector<int32_t> between;
+    for (auto e = events.begin() + 1; e != events.end() - 2; ++e) {
+        between.push_back(std::stoi(*e));
+    }
+    EXPECT_TRUE(std::is_sorted(between.begin(), between.end()));
+    EXPECT_GE(between.front(), 1);
+    const auto wholeRow = [&](int32_t r) {
+        return std::vector<double>(whole.Weights.begin() + r * whole.Columns,
+                                   whole.Weights.begin() + (r + 1) * whole.Columns);
+    };
+    EXPECT_EQ(FinishedRowsMatching(engine->GetWeightMatrix(), wholeRow), 36u);
+    EXPECT_FALSE(engine->GetWeightMatrix().Interrupted);
+
+    log.entries.clear();
+    engine->GetAlternatives(0, 35, 3, 1.0, false);
+    const Routes routes = Alternatives(*engine);
+    engine->GetAlternatives(0, 35, 3, 1.0, true);
+    DeliverUntilReady(*engine, log);
+    EXPECT_EQ(log.Entries(), (Events{"0", "33", "66", "99", "100", "ready"}));
+    EXPECT_EQ(Alternatives(*engine), routes);
+}
+
+// A Break answering the first report after 0: alternatives keep the routes found, a matrix of
+// 10,000 rows the rows finished by then.
+TEST(AsyncRuns, BreakKeepsTheAlternativesFoundAndTheFinishedRows) {
+    EventLog log;
+    Sink sink(log);
+    uint32_t now = 0;
+    auto engine = MakeEngine(100, Grid(10, 10));
+    engine->GetAlternatives(0, 99, 50, 1.0, false);
+    const Routes routes = Alternatives(*engine);
+
+    engine->SetTickSource([&] { return now += 1000; });
+    DeliverOnTheWorker(*engine);
+    sink.onProgress = [&](int32_t progress) {
+        if (progress >= 1) {
+            engine->Break();
+        }
+    };
+    engine->Advise(&sink);
+    engine->GetAlternatives(0, 99, 50, 1.0, true);
+    log.WaitFor("ready");
+    const Routes found = Alternatives(*engine);
+    ASSERT_GE(found.size(), 1u);
+    ASSERT_LT(found.size(), routes.size());
+    EXPECT_EQ(found, Routes(routes.begin(), routes.begin() + static_cast<ptrdiff_t>(found.size())));
+
+    log.entries.clear();
+    engine = MakeEngine(10'000, Grid(100, 100));
+    engine->SetTickSource([&] { return now += 1000; });
+    DeliverOnTheWorker(*engine);
+    engine->Advise(&sink);
+    const std::vector<int32_t> sources = Range(0, 9999);
+    const std::vector<int32_t> targets = {9999, 0};
+    engine->GetMatrix(sources, targets, true);
+    log.WaitFor("ready");
+    const WeightMatrix broken = engine->GetWeightMatrix();
+    EXPECT_TRUE(broken.Interrupted);
+    const size_t finished = FinishedRowsMatching(broken, [&](int32_t r) {
+        engine->GetMatrix(std::vector<int32_t>{sources[static_cast<size_t>(r)]}, targets, false);
+        return engine->GetWeightMatrix().Weights;
+    });
+    EXPECT_GE(finished, 1u);
+    EXPECT_LT(finished, sources.size());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ CPathGraph::~CPathGraph() = default;
 void CPathGraph::SetNodeCount(int32_t n) {
     nodeCount_ = std::max(n, 0);
     edges_.clear();
-    MarkChanged();
+    SetNodePositions({}, {});
 }
 
 void CPathGraph::AddEdge(int32_t index1, int32_t index2, double weight, uint8_t type) {
@@ -31,7 +31,7 @@ void CPathGraph::AddEdge(int32_t index1, int32_t index2, double weight, uint8_t 
 void CPathGraph::Clear() {
     nodeCount_ = 0;
     edges_.clear();
-    MarkChanged();
+    SetNodePositions({}, {});
 }
 
 void CPathGraph::MarkChanged() {
@@ -53,6 +53,7 @@ void CPathGraph::RefreshAdjacency() {
 void CPathGraph::Compile() {
     MarkChanged();
     RefreshAdjacency();
+    BuildNodeGrid();
     routeTable_.clear();
     if (nodeCount_ > 0) {
         tableMode_ = nodeCount_ <= kRouteTableLimit;

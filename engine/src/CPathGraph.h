@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "CRoute.h"
+#include "NodeGrid.h"
 #include "PathBasics.h"
 #include "RouteSearch.h"
+#include "trovik/ITrovik.h"
 
 namespace trovik {
 
@@ -84,6 +86,27 @@ public:
     // The first edge in the list that joins x and y in either direction; -1 if none.
     int32_t EdgeIndexBetween(int32_t x, int32_t y) const;
 
+    // --- Route analysis, on the weights of the lightest routes (no direct-edge shortcut).
+    // The `count` lightest simple routes from a to b, lightest first, equal weights in the
+    // order of their node lists; with `distinct` below 1 only routes that share at most that
+    // part of their weight with each one kept before (looked at up to 100 x count). A Break of
+    // an asynchronous run keeps the routes found so far.
+    void LightestRoutes(int32_t a, int32_t b, int32_t count, double distinct,
+                        std::vector<CRoute>& out);
+    // Every node whose lightest route from a weighs at most `within`, by weight.
+    void ReachWithin(int32_t a, double within, ReachArea& out);
+    // Weights from every source to every distinct target, row by row, +infinity for no route;
+    // rows shared out among threads. False when a Break of an asynchronous run left rows
+    // unfinished (NaN).
+    bool MatrixOfWeights(std::span<const int32_t> sources, std::span<const int32_t> targets,
+                         std::vector<double>& out);
+    // Node places in map coordinates, one per node (NodeGrid's limits), or none; the grid that
+    // Nearest reads is built by Compile.
+    void SetNodePositions(std::span<const double> x, std::span<const double> y);
+    bool hasNodeGrid() const { return !grid_.empty(); }
+    // The node nearest (x, y), ties to the lowest index; -1 without a grid.
+    int32_t Nearest(double x, double y) const;
+
     // --- Progress and cancellation hooks of asynchronous runs.
     // A run is asynchronous exactly while a progress target is set.
     void SetProgressTarget(std::function<void(int32_t)> target);
@@ -102,6 +125,12 @@ private:
     explicit CPathGraph(std::shared_ptr<RunControl> run);
 
     void MarkChanged();
+    // Files the node places for Nearest; places that no longer fit the node count are dropped.
+    void BuildNodeGrid();
+    // Reports 0, drops an earlier Break and maps the run's positions onto 1 ... 99.
+    void StartAnalysisRun();
+    void FindLightestRoutes(int32_t a, int32_t b, int32_t count, double distinct,
+                            std::vector<CRoute>& out);
     // True when node 0 reaches every other node of a graph of at least two nodes.
     bool ReachesEveryNode();
     // Rebuilds the adjacency lists when nodes or edges changed since they were built.
@@ -151,6 +180,8 @@ private:
     // targets.
     std::vector<double> directTo_;
     std::shared_ptr<RunControl> run_;
+    std::vector<double> nodeX_, nodeY_;  // node places, empty when the nodes have none
+    NodeGrid grid_;                      // of the places at the last Compile
 };
 
 }  // namespace trovik

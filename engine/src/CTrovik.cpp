@@ -9,6 +9,7 @@
 
 #include "Dispatch.h"
 #include "MapArrayGraph.h"
+#include "RouteAnalysis.h"
 #include "platform/ByteReader.h"
 
 namespace trovik {
@@ -142,6 +143,16 @@ void CTrovik::Execute(Command command, const Request& request) {
         case Command::Tour:
             graph_.RouteThrough(request.a, request.a, request.via, result_);
             break;
+        case Command::Alternatives:
+            graph_.LightestRoutes(request.a, request.b, request.count, request.distinct,
+                                  alternatives_);
+            break;
+        case Command::Matrix:
+            matrix_.Rows = static_cast<int32_t>(request.via.size());
+            matrix_.Columns = static_cast<int32_t>(request.targets.size());
+            matrix_.Interrupted =
+                !graph_.MatrixOfWeights(request.via, request.targets, matrix_.Weights);
+            break;
         case Command::EndWorker:
             break;
     }
@@ -199,14 +210,41 @@ void CTrovik::CheckEdge(std::string_view member, int32_t index) const {
     }
 }
 
-void CTrovik::CheckRouteQuestion(std::string_view member, int32_t a) const {
+void CTrovik::CheckCompiled(std::string_view member) const {
     CheckIdle(member);
     if (!graph_.compiled()) {
         throw TrovikError(std::string(member) +
                           ": the graph is not compiled; call Compile after changing nodes or "
                           "edges");
     }
+}
+
+void CTrovik::CheckRouteQuestion(std::string_view member, int32_t a) const {
+    CheckCompiled(member);
     CheckNode(member, "A", a);
+}
+
+void CTrovik::CheckDistinctNodes(std::string_view member, std::string_view argument,
+                                 std::span<const int32_t> nodes) const {
+    std::vector<int32_t> firstPlace(static_cast<size_t>(graph_.nodeCount()), -1);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const std::string name = std::string(argument) + "[" + std::to_string(i) + "]";
+        CheckNode(member, name, nodes[i]);
+        int32_t& first = firstPlace[static_cast<size_t>(nodes[i])];
+        if (first >= 0) {
+            Refuse(member, name, nodes[i],
+                   "a new node: it repeats " + std::string(argument) + "[" + std::to_string(first) +
+                       "]");
+        }
+        first = static_cast<int32_t>(i);
+    }
+}
+
+void CTrovik::CheckCoordinate(std::string_view member, std::string_view argument,
+                              double value) const {
+    if (!(std::abs(value) <= kLargestCoordinate)) {
+        Refuse(member, argument, value, "a finite coordinate within -1e15 ... 1e15");
+    }
 }
 
 std::vector<int32_t> CTrovik::ViaList(std::string_view member, std::span<const int32_t> indexes,
@@ -337,6 +375,7 @@ void CTrovik::SetMapArray(std::span<const uint8_t> pArray) {
     CheckWeightsAddUp("SetMapArray", loaded.edges, loaded.nodeCount);
     try {
         graph_.SetNodeCount(loaded.nodeCount);
+        graph_.SetNodePositions(loaded.x, loaded.y);
         for (const CPathEdge& e : loaded.edges) {
             graph_.AddEdge(e.index1, e.index2, e.weight, e.type);
         }
@@ -374,6 +413,103 @@ double CTrovik::GetEdgeWeight(int32_t index) const {
     CheckIdle("GetEdgeWeight");
     CheckEdge("GetEdgeWeight", index);
     return graph_.edge(index).weight;
+}
+
+// --- Route analysis ----------------------------------------------------------------------------
+
+void CTrovik::GetAlternatives(int32_t A, int32_t B, int32_t count, double distinct,
+                              bool AsyncMode) {
+    CheckRouteQuestion("GetAlternatives", A);
+    CheckNode("GetAlternatives", "B", B);
+    if (count < 1 || count > kMaxAlternatives) {
+        Refuse("GetAlternatives", "count", count,
+               "a number of routes (1 ... " + std::to_string(kMaxAlternatives) + ")");
+    }
+    if (!(distinct > 0.0 && distinct <= 1.0)) {
+        Refuse("GetAlternatives", "distinct", distinct, "a share above 0 and at most 1");
+    }
+    Request request{A, B, {}};
+    request.count = count;
+    request.distinct = distinct;
+    Submit(Command::Alternatives, std::move(request), AsyncMode);
+}
+
+int32_t CTrovik::alternativeCount() const {
+    CheckIdle("alternativeCount");
+    return static_cast<int32_t>(alternatives_.size());
+}
+
+Solution CTrovik::GetAlternative(int32_t index) const {
+    CheckIdle("GetAlternative");
+    if (index < 0 || static_cast<size_t>(index) >= alternatives_.size()) {
+        Refuse("GetAlternative", "index", index,
+               "a route of the last GetAlternatives " +
+                   IndexRange(static_cast<int32_t>(alternatives_.size()), "it found none"));
+    }
+    const CRoute& route = alternatives_[static_cast<size_t>(index)];
+    return Solution{route.nodes, route.weight};
+}
+
+ReachArea CTrovik::GetReach(int32_t A, double within) {
+    CheckRouteQuestion("GetReach", A);
+    if (!(within >= 0.0)) {
+        Refuse("GetReach", "within", within, "a weight of 0 or more");
+    }
+    ReachArea area;
+    graph_.ReachWithin(A, within, area);
+    return area;
+}
+
+void CTrovik::GetMatrix(std::span<const int32_t> sources, std::span<const int32_t> targets,
+                        bool AsyncMode) {
+    CheckCompiled("GetMatrix");
+    CheckDistinctNodes("GetMatrix", "sources", sources);
+    CheckDistinctNodes("GetMatrix", "targets", targets);
+    const auto weights =
+        static_cast<int64_t>(sources.size()) * static_cast<int64_t>(targets.size());
+    if (weights > kMaxMatrixWeights) {
+        throw TrovikError("GetMatrix: " + std::to_string(sources.size()) + " sources x " +
+                          std::to_string(targets.size()) + " targets are " +
+                          std::to_string(weights) + " weights, more than the " +
+                          std::to_string(kMaxMatrixWeights) + " a matrix may hold");
+    }
+    Request request{0, 0, {sources.begin(), sources.end()}};
+    request.targets.assign(targets.begin(), targets.end());
+    Submit(Command::Matrix, std::move(request), AsyncMode);
+}
+
+WeightMatrix CTrovik::GetWeightMatrix() const {
+    CheckIdle("GetWeightMatrix");
+    return matrix_;
+}
+
+void CTrovik::SetNodePositions(std::span<const double> x, std::span<const double> y) {
+    CheckIdle("SetNodePositions");
+    if (x.size() != y.size() ||
+        (!x.empty() && x.size() != static_cast<size_t>(graph_.nodeCount()))) {
+        throw TrovikError("SetNodePositions: " + std::to_string(x.size()) + " x and " +
+                          std::to_string(y.size()) + " y coordinates given; give one of each " +
+                          "per node (" + std::to_string(graph_.nodeCount()) +
+                          "), or none to remove the places");
+    }
+    for (size_t i = 0; i < x.size(); ++i) {
+        CheckCoordinate("SetNodePositions", "x[" + std::to_string(i) + "]", x[i]);
+        CheckCoordinate("SetNodePositions", "y[" + std::to_string(i) + "]", y[i]);
+    }
+    graph_.SetNodePositions(x, y);
+}
+
+int32_t CTrovik::Nearest(double X, double Y) {
+    CheckCompiled("Nearest");
+    CheckCoordinate("Nearest", "X", X);
+    CheckCoordinate("Nearest", "Y", Y);
+    if (!graph_.hasNodeGrid()) {
+        throw TrovikError(graph_.nodeCount() == 0
+                              ? "Nearest: the graph has no nodes"
+                              : "Nearest: the nodes have no places; give them with "
+                                "SetNodePositions, then Compile");
+    }
+    return graph_.Nearest(X, Y);
 }
 
 void CTrovik::SetTickSource(std::function<uint32_t()> tickCount) {

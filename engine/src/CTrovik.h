@@ -57,6 +57,16 @@ public:
     double GetEdgeWeight(int32_t index) const override;
     bool improveRoutes() const override;
     void setImproveRoutes(bool on) override;
+    void GetAlternatives(int32_t A, int32_t B, int32_t count, double distinct,
+                         bool AsyncMode) override;
+    int32_t alternativeCount() const override;
+    Solution GetAlternative(int32_t index) const override;
+    ReachArea GetReach(int32_t A, double within) override;
+    void GetMatrix(std::span<const int32_t> sources, std::span<const int32_t> targets,
+                   bool AsyncMode) override;
+    WeightMatrix GetWeightMatrix() const override;
+    void SetNodePositions(std::span<const double> x, std::span<const double> y) override;
+    int32_t Nearest(double X, double Y) override;
     int32_t Advise(_ITrovikEvents* sink) override { return connections_->Advise(sink); }
     void Unadvise(int32_t cookie) override { connections_->Unadvise(cookie); }
     int32_t ProcessEvents() override;
@@ -77,11 +87,20 @@ private:
         RouteThrough = 2,    // A -> B through the via list
         TourThroughAll = 3,  // A through every other node and back
         Tour = 4,            // A through the via list and back
+        Alternatives = 5,    // the lightest routes A -> B
+        Matrix = 6,          // weights from each node of the via list to each target
     };
     struct Request {
+        Request() = default;
+        Request(int32_t from, int32_t to, std::vector<int32_t> nodes)
+            : a(from), b(to), via(std::move(nodes)) {}
+
         int32_t a = 0;
         int32_t b = 0;
         std::vector<int32_t> via;
+        int32_t count = 0;      // routes asked for by Alternatives
+        double distinct = 1.0;  // share of weight an alternative may have in common
+        std::vector<int32_t> targets;
     };
 
     void CheckIdle(std::string_view member) const;
@@ -89,6 +108,11 @@ private:
     void CheckEdge(std::string_view member, int32_t index) const;
     // Checks shared by the four GetPath members, in the order they are reported.
     void CheckRouteQuestion(std::string_view member, int32_t a) const;
+    void CheckCompiled(std::string_view member) const;
+    // A list of nodes given as `argument`, each a node index and none repeated.
+    void CheckDistinctNodes(std::string_view member, std::string_view argument,
+                            std::span<const int32_t> nodes) const;
+    void CheckCoordinate(std::string_view member, std::string_view argument, double value) const;
     // The checked via list, without repeats and without the route's own ends.
     std::vector<int32_t> ViaList(std::string_view member, std::span<const int32_t> indexes,
                                  int32_t a, int32_t b) const;
@@ -101,7 +125,9 @@ private:
     std::function<void(int32_t)> ProgressPoster();
 
     CPathGraph graph_;
-    CRoute result_;  // written by the thread of the run
+    CRoute result_;                     // written by the thread of the run
+    std::vector<CRoute> alternatives_;  // written by the thread of the run
+    WeightMatrix matrix_;               // written by the thread of the run
     // Written by the engine's thread while no run is in progress, read by the worker after
     // the start signal.
     Request pending_;

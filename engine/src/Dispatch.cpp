@@ -13,6 +13,7 @@ using automation::Flag;
 using automation::Int;
 using automation::Ints;
 using automation::Real;
+using automation::Reals;
 using Type = automation::ParamType;
 using Member = automation::Member<ITrovik, TrovikDispId>;
 
@@ -111,6 +112,63 @@ const Member kMembers[] = {
      "improveRoutes",
      {{"on", Type::Bool}},
      Act([](ITrovik& t, Args a) { t.setImproveRoutes(Flag(a[0])); })},
+    {D::GetAlternatives,
+     K::Method,
+     "GetAlternatives",
+     {kA, kB, {"count", Type::Int32}, {"distinct", Type::Double}, kAsyncMode},
+     Act([](ITrovik& t, Args a) {
+         t.GetAlternatives(Int(a[0]), Int(a[1]), Int(a[2]), Real(a[3]), Flag(a[4]));
+     })},
+    {D::alternativeCount, K::PropertyGet, "alternativeCount", {}, Answer([](ITrovik& t, Args) {
+         return t.alternativeCount();
+     })},
+    {D::GetAlternative,
+     K::Method,
+     "GetAlternative",
+     {kIndex},
+     [](ITrovik& t, Args a) {
+         Solution s = t.GetAlternative(Int(a[0]));
+         return std::vector<Variant>{std::move(s.Path), s.Weight};
+     }},
+    {D::GetReach,
+     K::Method,
+     "GetReach",
+     {kA, {"within", Type::Double}},
+     [](ITrovik& t, Args a) {
+         ReachArea area = t.GetReach(Int(a[0]), Real(a[1]));
+         std::vector<int32_t> edges, from;
+         std::vector<double> fractions;
+         for (const PartialEdge& e : area.PartialEdges) {
+             edges.push_back(e.Edge);
+             from.push_back(e.From);
+             fractions.push_back(e.Fraction);
+         }
+         return std::vector<Variant>{std::move(area.Nodes), std::move(area.Weights),
+                                     std::move(edges), std::move(from), std::move(fractions)};
+     }},
+    {D::GetMatrix,
+     K::Method,
+     "GetMatrix",
+     {{"sources", Type::Int32Array}, {"targets", Type::Int32Array}, kAsyncMode},
+     Act([](ITrovik& t, Args a) { t.GetMatrix(Ints(a[0]), Ints(a[1]), Flag(a[2])); })},
+    {D::GetWeightMatrix,
+     K::Method,
+     "GetWeightMatrix",
+     {},
+     [](ITrovik& t, Args) {
+         WeightMatrix m = t.GetWeightMatrix();
+         return std::vector<Variant>{std::move(m.Weights), m.Rows, m.Columns, m.Interrupted};
+     }},
+    {D::SetNodePositions,
+     K::Method,
+     "SetNodePositions",
+     {{"x", Type::DoubleArray}, {"y", Type::DoubleArray}},
+     Act([](ITrovik& t, Args a) { t.SetNodePositions(Reals(a[0]), Reals(a[1])); })},
+    {D::Nearest,
+     K::Method,
+     "Nearest",
+     {{"X", Type::Double}, {"Y", Type::Double}},
+     Answer([](ITrovik& t, Args a) { return t.Nearest(Real(a[0]), Real(a[1])); })},
 };
 
 }  // namespace

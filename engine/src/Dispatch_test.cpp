@@ -133,6 +133,56 @@ TEST(Invoke, EveryIdentifierReachesTheMemberOfTheDirectCall) {
         {20, K::PropertyPut, {true}, [](ITrovik& t) { return t.setImproveRoutes(true), Values{}; }},
         {20, K::PropertyGet, {}, [](ITrovik& t) { return Values{t.improveRoutes()}; }},
         {13, K::Method, {}, [](ITrovik& t) { return t.Break(), Values{}; }},
+        {21,
+         K::Method,
+         {0, 4, 3, 1, false},
+         [](ITrovik& t) { return t.GetAlternatives(0, 4, 3, 1.0, false), Values{}; }},
+        {22, K::PropertyGet, {}, [](ITrovik& t) { return Values{t.alternativeCount()}; }},
+        {23,
+         K::Method,
+         {1},
+         [](ITrovik& t) {
+             return Values{t.GetAlternative(1).Path, t.GetAlternative(1).Weight};
+         }},
+        {23, K::Method, {5}, [](ITrovik& t) { return Values{t.GetAlternative(5).Weight}; }},
+        {24,
+         K::Method,
+         {1, 3.5},
+         [](ITrovik& t) {
+             const ReachArea area = t.GetReach(1, 3.5);
+             Ints edges, from;
+             std::vector<double> fractions;
+             for (const PartialEdge& e : area.PartialEdges) {
+                 edges.push_back(e.Edge);
+                 from.push_back(e.From);
+                 fractions.push_back(e.Fraction);
+             }
+             return Values{area.Nodes, area.Weights, edges, from, fractions};
+         }},
+        {25,
+         K::Method,
+         {Ints{4, 0}, Ints{1, 2, 3}, false},
+         [](ITrovik& t) {
+             return t.GetMatrix(Ints{4, 0}, Ints{1, 2, 3}, false), Values{};
+         }},
+        {26,
+         K::Method,
+         {},
+         [](ITrovik& t) {
+             const WeightMatrix m = t.GetWeightMatrix();
+             return Values{m.Weights, m.Rows, m.Columns, m.Interrupted};
+         }},
+        {28, K::Method, {1.0, 2}, [](ITrovik& t) { return Values{t.Nearest(1.0, 2)}; }},
+        {27,
+         K::Method,
+         {std::vector<double>{0, 1, 2, 3, 4}, std::vector<double>{4, 3, 2, 1, 0}},
+         [](ITrovik& t) {
+             return t.SetNodePositions(std::vector<double>{0, 1, 2, 3, 4},
+                                       std::vector<double>{4, 3, 2, 1, 0}),
+                    Values{};
+         }},
+        {3, K::Method, {}, [](ITrovik& t) { return t.Compile(), Values{}; }},
+        {28, K::Method, {1.0, 2}, [](ITrovik& t) { return Values{t.Nearest(1.0, 2)}; }},
         {2,
          K::Method,
          {0, 3, 0.5, 1},
@@ -170,7 +220,7 @@ TEST(Invoke, CallsThatDoNotFitAreRefusedBeforeAnythingIsCalled) {
     const Misfit misfits[] = {
         {14, K::Method, {}, R::UnknownMember, "14 is not a dispatch identifier of ITrovik"},
         {0, K::PropertyGet, {}, R::UnknownMember, "0 is not a dispatch identifier of ITrovik"},
-        {21, K::Method, {}, R::UnknownMember, "21 is not a dispatch identifier of ITrovik"},
+        {29, K::Method, {}, R::UnknownMember, "29 is not a dispatch identifier of ITrovik"},
         {20, K::Method, {}, R::WrongKind, "improveRoutes (20) has no method"},
         {20,
          K::PropertyPut,

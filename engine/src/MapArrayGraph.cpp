@@ -34,7 +34,8 @@ MapArrayGraph ReadGraphPart(std::span<const uint8_t> inner) {
     const int32_t edgeCount = ReadCount(reader, "edge count");
     reader.Skip(4, "mark count");
     for (int32_t i = 0; i < graph.nodeCount; ++i) {
-        reader.Skip(8, "node position");
+        graph.x.push_back(reader.I32("node x"));
+        graph.y.push_back(reader.I32("node y"));
         const size_t nameLength = static_cast<size_t>(ReadCount(reader, "node name length"));
         reader.Skip(nameLength, "node name");
         reader.Skip(4, "node type");

@@ -1,7 +1,10 @@
 #include "trovik/graphio/GraphSource.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include "mapdata/CMapDocument.h"
 #include "mapdata/MapFile.h"
 #include "mapdata/StockMaps.h"
+#include "trovik/graphio/DimacsCoordinates.h"
 #include "trovik/graphio/GraphMl.h"
 #include "trovik/graphio/Unicode.h"
 
@@ -120,6 +124,88 @@ SourceKind KindOf(TextFormat format) {
     return SourceKind::EdgeList;
 }
 
+std::shared_ptr<const GeoDetails> MakeGeo(RoadNetwork network, std::string weightKind) {
+    auto geo = std::make_shared<GeoDetails>();
+    geo->network = std::move(network);
+    geo->nearest = std::make_unique<NearestNode>(geo->network.nodes);
+    geo->weightKind = std::move(weightKind);
+    return geo;
+}
+
+// Nodes at their projected places on a map of the source's size.
+void PlaceOnMap(GraphSource& source) {
+    const std::vector<GeoPoint>& nodes = source.geo->network.nodes;
+    const MapProjection projection = ProjectionFor(nodes, source.mapSide);
+    MapLayout layout{projection.width(), projection.height(), {}};
+    for (const auto& [x, y] : MapPixels(nodes, projection)) {
+        layout.points.push_back({x, y});
+    }
+    source.layout = std::move(layout);
+}
+
+// A DIMACS graph's coordinate file, given or beside it, places its nodes; its edges are drawn
+// straight.
+void ReadCoordinates(GraphSource& source, const OpenOptions& options) {
+    std::string file = options.coordinates.value_or(CoordinateFileBeside(source.label));
+    std::error_code error;
+    if (!options.coordinates && !fs::is_regular_file(file, error)) {
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!fs::is_regular_file(file, error) || !in) {
+        throw GraphFileError(file + ": no such coordinate file");
+    }
+    RoadNetwork network;
+    network.nodes = ReadDimacsCoordinates(in, file, source.graph.nodeCount);
+    for (const GraphEdge& e : source.graph.edges) {
+        RoadEdge edge;
+        edge.from = e.index1;
+        edge.to = e.index2;
+        edge.weight = e.weight;
+        edge.twoWay = e.type == kTwoWayEdge;
+        edge.roadClass = RoadClass::Plain;
+        network.edges.push_back(std::move(edge));
+    }
+    source.geo = MakeGeo(std::move(network), "given");
+    PlaceOnMap(source);
+}
+
+std::string Plural(int64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+GraphSource OpenOsm(const std::string& file, const OpenOptions& options) {
+    GraphSource source;
+    source.kind = SourceKind::Osm;
+    source.label = file;
+    // "monaco-latest.osm.pbf" is the map "monaco-latest".
+    std::string name = fs::path(file).filename().string();
+    name = name.substr(0, std::min(name.find('.'), name.size()));
+    source.mapName = name;
+    RoadNetwork network = ReadOsmRoads(file, options.osm);
+    const ImportCounts& counts = network.counts;
+    if (counts.mergedEdges > 0) {
+        source.readNotes.push_back(Plural(counts.mergedEdges, "parallel edge", "parallel edges") +
+                                   " merged into the lighter one");
+    }
+    if (counts.droppedNodes > 0) {
+        source.readNotes.push_back(
+            Plural(counts.droppedNodes, "node", "nodes") +
+            " outside the largest strongly connected component dropped (--keep-all keeps them)");
+    }
+    source.graph.nodeCount = static_cast<int32_t>(network.nodes.size());
+    source.graph.edges.reserve(network.edges.size());
+    for (const RoadEdge& e : network.edges) {
+        source.graph.edges.push_back(
+            {e.from, e.to, e.weight, e.twoWay ? kTwoWayEdge : kOneWayEdge});
+    }
+    source.nodeNames = network.nodeNames;
+    source.mapSide = options.mapSide;
+    source.geo = MakeGeo(std::move(network), WeightKindName(options.osm.weight));
+    PlaceOnMap(source);
+    return source;
+}
+
 GraphSource OpenTextGraph(const std::string& file, TextFormat format, std::istream& in) {
     GraphSource source;
     source.kind = KindOf(format);
@@ -150,6 +236,64 @@ std::string Trimmed(std::string_view text) {
     }
     const auto last = text.find_last_not_of(' ');
     return std::string(text.substr(first, last - first + 1));
+}
+
+std::optional<double> Decimal(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || last != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool IsDecimal(std::string_view text) {
+    return text.find('.') != std::string_view::npos && Decimal(text).has_value();
+}
+
+// "LAT,LON" in degrees, spaces after the comma allowed.
+std::optional<GeoPoint> ParsePlace(std::string_view text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<double> lat = Decimal(Trimmed(text.substr(0, comma)));
+    const std::optional<double> lon = Decimal(Trimmed(text.substr(comma + 1)));
+    if (!lat || !lon) {
+        return std::nullopt;
+    }
+    return GeoPoint{*lat, *lon};
+}
+
+std::string Degrees(double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.5f", value);
+    return text.data();
+}
+
+int32_t SnapPlace(const GraphSource& source, const std::string& argument, GeoPoint place,
+                  std::vector<SnappedPlace>* snapped) {
+    if (!source.geo) {
+        throw UsageError("the place " + Quoted(argument) + " needs a graph placed on the earth (an "
+                         "OpenStreetMap extract, or a DIMACS graph with coordinates); " +
+                         source.label + " gives no places");
+    }
+    if (place.lat < -90 || place.lat > 90 || place.lon < -180 || place.lon > 180) {
+        throw UsageError("the place " + Quoted(argument) +
+                         " is not LAT,LON in degrees (latitude -90 ... 90, longitude -180 ... 180)");
+    }
+    const std::optional<NearestNode::Hit> hit = source.geo->nearest->Find(place);
+    if (!hit) {
+        const GeoBox box = BoundsOf(source.geo->network.nodes);
+        throw UsageError("the place " + Quoted(argument) + " lies outside " + source.label +
+                         " (latitude " + Degrees(box.south) + " ... " + Degrees(box.north) +
+                         ", longitude " + Degrees(box.west) + " ... " + Degrees(box.east) + ")");
+    }
+    if (snapped != nullptr) {
+        snapped->push_back({argument, hit->node, hit->metres});
+    }
+    return hit->node;
 }
 
 std::string NodeRange(const GraphSource& source) {
@@ -184,7 +328,9 @@ GraphSource OpenStockMap(const std::string& shortName) {
     throw UsageError("unknown stock map " + Quoted(shortName) + " (known: " + known + ")");
 }
 
-GraphSource OpenGraph(const std::string& argument) {
+namespace {
+
+GraphSource OpenAnyGraph(const std::string& argument, const OpenOptions& options) {
     if (argument.starts_with(kStockPrefix)) {
         return OpenStockMap(argument.substr(std::string_view(kStockPrefix).size()));
     }
@@ -199,6 +345,9 @@ GraphSource OpenGraph(const std::string& argument) {
     if (IsMapFileName(argument)) {
         return OpenMapFile(argument);
     }
+    if (IsOsmFileName(argument)) {
+        return OpenOsm(argument, options);
+    }
     std::ifstream in(argument, std::ios::binary);
     if (!in) {
         throw GraphFileError(argument + ": cannot be opened");
@@ -211,6 +360,9 @@ GraphSource OpenGraph(const std::string& argument) {
     if (StartsWithMapMagic(head)) {
         return OpenMapFile(argument);
     }
+    if (!FormatOfName(argument) && SniffOsm(head)) {
+        return OpenOsm(argument, options);
+    }
     std::optional<TextFormat> format = FormatOfName(argument);
     if (!format) {
         std::istringstream start(head);
@@ -218,12 +370,28 @@ GraphSource OpenGraph(const std::string& argument) {
         if (!format) {
             throw GraphFileError(argument +
                                  ": unknown format (expected a map file, a DIMACS graph, a TSPLIB "
-                                 "instance, an edge list or a GraphML file)");
+                                 "instance, an edge list, a GraphML file or an OpenStreetMap "
+                                 "extract)");
         }
     }
     in.clear();
     in.seekg(0);
     return OpenTextGraph(argument, *format, in);
+}
+
+}  // namespace
+
+GraphSource OpenGraph(const std::string& argument, const OpenOptions& options) {
+    GraphSource source = OpenAnyGraph(argument, options);
+    if (options.coordinates && source.kind != SourceKind::Dimacs) {
+        throw UsageError("--co gives the places of a DIMACS graph's nodes; " + argument +
+                         " is not a DIMACS graph");
+    }
+    if (source.kind == SourceKind::Dimacs) {
+        source.mapSide = options.mapSide;
+        ReadCoordinates(source, options);
+    }
+    return source;
 }
 
 void LoadIntoEngine(const GraphSource& source, ITrovik& engine) {
@@ -242,7 +410,11 @@ void LoadIntoEngine(const GraphSource& source, ITrovik& engine) {
     }
 }
 
-int32_t ResolveNode(const GraphSource& source, const std::string& argument) {
+int32_t ResolveNode(const GraphSource& source, const std::string& argument,
+                    std::vector<SnappedPlace>* snapped) {
+    if (const std::optional<GeoPoint> place = ParsePlace(argument)) {
+        return SnapPlace(source, argument, *place, snapped);
+    }
     int64_t number = 0;
     const char* end = argument.data() + argument.size();
     if (auto [last, ec] = std::from_chars(argument.data(), end, number);
@@ -274,21 +446,33 @@ int32_t ResolveNode(const GraphSource& source, const std::string& argument) {
     return found[0];
 }
 
-std::vector<int32_t> ResolveNodes(const GraphSource& source, const std::string& list) {
-    std::vector<int32_t> nodes;
+std::vector<int32_t> ResolveNodes(const GraphSource& source, const std::string& list,
+                                  std::vector<SnappedPlace>* snapped) {
+    std::vector<std::string> items;
     size_t start = 0;
     while (true) {
         const size_t comma = list.find(',', start);
-        const std::string item = Trimmed(std::string_view(list).substr(start, comma - start));
+        std::string item = Trimmed(std::string_view(list).substr(start, comma - start));
         if (item.empty()) {
             throw UsageError("the node list " + Quoted(list) + " has an empty entry");
         }
-        nodes.push_back(ResolveNode(source, item));
+        items.push_back(std::move(item));
         if (comma == std::string::npos) {
-            return nodes;
+            break;
         }
         start = comma + 1;
     }
+    std::vector<int32_t> nodes;
+    for (size_t i = 0; i < items.size(); ++i) {
+        // Node numbers have no decimal point: two decimal numbers in a row are one place.
+        if (i + 1 < items.size() && IsDecimal(items[i]) && IsDecimal(items[i + 1])) {
+            nodes.push_back(ResolveNode(source, items[i] + "," + items[i + 1], snapped));
+            ++i;
+        } else {
+            nodes.push_back(ResolveNode(source, items[i], snapped));
+        }
+    }
+    return nodes;
 }
 
 int64_t NodeNumber(const GraphSource& source, int32_t index) {

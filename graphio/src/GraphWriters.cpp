@@ -7,6 +7,8 @@
 #include "mapdata/MapArray.h"
 #include "trovik/graphio/ExactNumber.h"
 #include "trovik/graphio/GraphMl.h"
+#include "trovik/graphio/StreetDrawing.h"
+#include "trovik/graphio/Unicode.h"
 
 namespace trovik::graphio {
 namespace {
@@ -67,14 +69,41 @@ std::vector<uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
-std::vector<uint8_t> MapBytes(const GraphSource& source, int32_t& edgeCount) {
+mapdata::CMapDocument OsmMap(const GraphSource& source) {
+    std::vector<std::u16string> names;
+    names.reserve(source.nodeNames.size());
+    for (const std::string& name : source.nodeNames) {
+        names.push_back(ToUtf16(name));
+    }
+    return RoadNetworkToMap(source.geo->network, names, ToUtf16(source.mapName),
+                                     source.label, source.mapSide);
+}
+
+// A graph placed on the earth gets its edges drawn straight under its nodes.
+void DrawEdges(const GraphSource& source, mapdata::CMapDocument& document) {
+    const MapProjection projection =
+        ProjectionFor(source.geo->network.nodes, source.mapSide);
+    const StreetCanvas canvas = DrawRoadNetwork(source.geo->network, projection, {});
+    document.LoadImageFromArray(canvas.width(), canvas.height(), canvas.rows());
+}
+
+std::vector<uint8_t> MapBytes(const GraphSource& source, WrittenGraph& written) {
     if (IsMap(source)) {
         return source.mapArray;
     }
-    const mapdata::CMapDocument document = TextGraphToMap(
-        source.graph, source.label, source.mapName,
-        {source.nodeNames, source.nodeTypes, source.layout ? &*source.layout : nullptr});
-    edgeCount = document.edgeCount();
+    mapdata::CMapDocument document;
+    if (source.kind == SourceKind::Osm) {
+        document = OsmMap(source);
+    } else {
+        document = TextGraphToMap(
+            source.graph, source.label, source.mapName,
+            {source.nodeNames, source.nodeTypes, source.layout ? &*source.layout : nullptr},
+            &written.mergedEdges);
+        if (source.geo) {
+            DrawEdges(source, document);
+        }
+    }
+    written.edgeCount = document.edgeCount();
     try {
         return document.GetMapArray();
     } catch (const mapdata::MapDataError& e) {
@@ -113,7 +142,7 @@ OutputFormat OutputFormatOf(const std::string& file) {
     }
     throw UsageError(
         "convert writes map files (.qmx), DIMACS graphs (.gr), edge lists (.edges, "
-        ".txt) and GraphML (.graphml); \"" +
+        ".txt), GraphML (.graphml) and GeoJSON (.geojson); \"" +
         file + "\" has none of these extensions");
 }
 
@@ -141,7 +170,7 @@ WrittenGraph WriteGraph(const GraphSource& source, OutputFormat format) {
     }
     switch (format) {
         case OutputFormat::Map:
-            written.bytes = MapBytes(source, written.edgeCount);
+            written.bytes = MapBytes(source, written);
             break;
         case OutputFormat::Dimacs:
             written.bytes = Bytes(DimacsText(source.graph));

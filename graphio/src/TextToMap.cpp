@@ -71,14 +71,36 @@ public:
             earlier.type = mapdata::kEdgeTwoWay;
             return;
         }
+        if (Covers(earlier, e) && earlier.weight <= e.weight) {
+            ++merged_;
+            return;
+        }
+        if (Covers(e, earlier) && e.weight <= earlier.weight) {
+            ++merged_;
+            earlier = CEdge(e.index1, e.index2, e.weight, static_cast<uint8_t>(e.type));
+            return;
+        }
         Fail("nodes " + Number(e.index1) + " and " + Number(e.index2) +
-             " are joined by more than one edge; a map holds one edge per pair of nodes");
+             " are joined by edges that each go a way the other cannot; a map holds one edge "
+             "per pair of nodes");
     }
+
+    int64_t merged() const { return merged_; }
 
 private:
     static uint64_t PairKey(const GraphEdge& e) {
         const auto [low, high] = std::minmax(e.index1, e.index2);
         return uint64_t{static_cast<uint32_t>(low)} << 32 | static_cast<uint32_t>(high);
+    }
+
+    // Whether `cover` can be travelled in every direction `covered` can.
+    static bool Covers(const CEdge& cover, const GraphEdge& covered) {
+        return cover.type == mapdata::kEdgeTwoWay ||
+               (covered.type != kTwoWayEdge && cover.node1 == covered.index1);
+    }
+    static bool Covers(const GraphEdge& cover, const CEdge& covered) {
+        return cover.type == kTwoWayEdge ||
+               (covered.type != mapdata::kEdgeTwoWay && cover.index1 == covered.node1);
     }
 
     static bool IsOppositeArc(const CEdge& earlier, const GraphEdge& e) {
@@ -98,6 +120,7 @@ private:
     const TextGraph& graph_;
     const std::string& fileName_;
     std::unordered_map<uint64_t, size_t> byPair_;
+    int64_t merged_ = 0;
 };
 
 }  // namespace
@@ -107,7 +130,8 @@ MapLayout LayoutOf(const TextGraph& graph) {
 }
 
 mapdata::CMapDocument TextGraphToMap(const TextGraph& graph, const std::string& fileName,
-                                     const std::string& mapName, const NodeDetails& details) {
+                                     const std::string& mapName, const NodeDetails& details,
+                                     int64_t* merged) {
     constexpr int32_t kMostNodes = CEdge::kMaxStoredNode + 1;
     if (graph.nodeCount > kMostNodes) {
         throw GraphFileError(fileName + ": " + std::to_string(graph.nodeCount) +
@@ -124,14 +148,18 @@ mapdata::CMapDocument TextGraphToMap(const TextGraph& graph, const std::string& 
     scene.nodes.reserve(layout.points.size());
     for (size_t i = 0; i < layout.points.size(); ++i) {
         const MapPoint& p = layout.points[i];
-        scene.nodes.emplace_back(
-            p.x, p.y, mapdata::Name(details.names.empty() ? u"" : ToUtf16(details.names[i])),
-            details.types.empty() ? 0 : details.types[i]);
+        const std::string name = details.names.empty() ? "" : details.names[i];
+        scene.nodes.emplace_back(p.x, p.y,
+                                 mapdata::Name(ToUtf16(name.empty() ? std::to_string(i) : name)),
+                                 details.types.empty() ? 0 : details.types[i]);
     }
     EdgeStore edges(scene, graph, fileName);
     scene.edges.reserve(graph.edges.size());
     for (const GraphEdge& e : graph.edges) {
         edges.Add(e);
+    }
+    if (merged != nullptr) {
+        *merged = edges.merged();
     }
     return document;
 }

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "trovik/graphio/Unicode.h"
 #include "mapdata/MapArray.h"
 
 namespace trovik::graphio {
@@ -29,8 +30,9 @@ TEST(TextToMap, EdgesReadBackEqualInFileOrder) {
     const mapdata::MapContent map = StoredAndRead(graph);
     EXPECT_EQ(map.mapName, u"g");
     ASSERT_EQ(map.scene.nodes.size(), 4u);
-    for (const mapdata::CNode& node : map.scene.nodes) {
-        EXPECT_EQ(node.name, u"");
+    // Nodes without names are named by their numbers.
+    for (size_t i = 0; i < map.scene.nodes.size(); ++i) {
+        EXPECT_EQ(map.scene.nodes[i].name, ToUtf16(std::to_string(i)));
     }
     ASSERT_EQ(map.scene.edges.size(), graph.edges.size());
     for (size_t i = 0; i < graph.edges.size(); ++i) {
@@ -51,6 +53,37 @@ TEST(TextToMap, OppositeArcsOfOneWeightBecomeOneTwoWayEdge) {
     const mapdata::MapContent map = StoredAndRead(graph);
     EXPECT_EQ(map.scene.edges, (std::vector<mapdata::CEdge>{{0, 1, 5.0, mapdata::kEdgeTwoWay},
                                                             {1, 2, 1.0, mapdata::kEdgeOneWay}}));
+}
+
+TEST(TextToMap, ParallelEdgesMergeIntoTheLightestThatGoesTheirWay) {
+    using mapdata::kEdgeOneWay;
+    using mapdata::kEdgeTwoWay;
+    struct Case {
+        const char* text;
+        std::vector<mapdata::CEdge> edges;
+        int64_t merged;
+    };
+    const Case cases[] = {
+        {"n 2\ne 0 1 1 1\ne 1 0 1 1\n", {{0, 1, 1.0, kEdgeTwoWay}}, 1},
+        {"n 2\ne 0 1 3 1\ne 1 0 2 1\n", {{1, 0, 2.0, kEdgeTwoWay}}, 1},
+        {"p sp 2 2\na 1 2 5\na 1 2 5\n", {{0, 1, 5.0, kEdgeOneWay}}, 1},
+        {"p sp 2 2\na 1 2 5\na 1 2 4\n", {{0, 1, 4.0, kEdgeOneWay}}, 1},
+        {"p sp 3 3\na 1 2 5\na 2 1 5\na 1 2 5\n", {{0, 1, 5.0, kEdgeTwoWay}}, 1},
+        // A two-way edge covers a heavier one-way edge either way, and a lighter two-way edge
+        // takes the place of a one-way edge.
+        {"n 2\ne 0 1 1 1\ne 1 0 2 0\n", {{0, 1, 1.0, kEdgeTwoWay}}, 1},
+        {"n 3\ne 0 1 2 0\ne 1 2 1 1\ne 1 0 1 1\n",
+         {{1, 0, 1.0, kEdgeTwoWay}, {1, 2, 1.0, kEdgeTwoWay}}, 1},
+        // Two pairs of opposite arcs between two nodes, as the Rome road graph has them.
+        {"p sp 2 4\na 1 2 7\na 2 1 7\na 1 2 3\na 2 1 3\n", {{0, 1, 3.0, kEdgeTwoWay}}, 1},
+    };
+    for (const Case& c : cases) {
+        const TextGraph graph = Read(c.text[0] == 'p' ? ReadDimacs : ReadEdgeList, c.text);
+        int64_t merged = -1;
+        const mapdata::CMapDocument document = TextGraphToMap(graph, "g.txt", "g", {}, &merged);
+        EXPECT_EQ(document.scene().edges, c.edges) << c.text;
+        EXPECT_EQ(merged, c.merged) << c.text;
+    }
 }
 
 struct Refused {
@@ -77,18 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"p sp 2 1\na 1 2 0\n",
                 "g.txt: the edge from node 1 to node 2 weighs 0; a map holds positive weights "
                 "only"},
-        Refused{"n 2\ne 0 1 1 1\ne 1 0 1 1\n",
-                "g.txt: nodes 1 and 0 are joined by more than one edge; a map holds one edge per "
-                "pair of nodes"},
         Refused{"p sp 2 2\na 1 2 5\na 2 1 6\n",
-                "g.txt: nodes 2 and 1 are joined by more than one edge; a map holds one edge per "
-                "pair of nodes"},
-        Refused{"p sp 2 2\na 1 2 5\na 1 2 5\n",
-                "g.txt: nodes 1 and 2 are joined by more than one edge; a map holds one edge per "
-                "pair of nodes"},
-        Refused{"p sp 3 3\na 1 2 5\na 2 1 5\na 1 2 5\n",
-                "g.txt: nodes 1 and 2 are joined by more than one edge; a map holds one edge per "
-                "pair of nodes"},
+                "g.txt: nodes 2 and 1 are joined by edges that each go a way the other cannot; a "
+                "map holds one edge per pair of nodes"},
+        // The lighter way is one-way: neither edge can stand for the other.
+        Refused{"n 2\ne 0 1 1 0\ne 0 1 2 1\n",
+                "g.txt: nodes 0 and 1 are joined by edges that each go a way the other cannot; a "
+                "map holds one edge per pair of nodes"},
         Refused{"n 65537\n",
                 "g.txt: 65537 nodes; a map file numbers the nodes of its edges 0 ... 65535"}));
 

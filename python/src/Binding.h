@@ -30,6 +30,9 @@ struct SolutionName {
 struct SkeletonName {
     static constexpr char name[] = "trovik.Skeleton";
 };
+struct ReachName {
+    static constexpr char name[] = "trovik.Reach";
+};
 struct GraphName {
     static constexpr char name[] = "trovik.Graph";
 };
@@ -41,6 +44,7 @@ struct SourceName {
 };
 using SolutionObject = Shown<SolutionName>;
 using SkeletonObject = Shown<SkeletonName>;
+using ReachObject = Shown<ReachName>;
 using GraphObject = Shown<GraphName>;
 using ProgressCallback = Shown<ProgressName>;
 using EngineSource = Shown<SourceName>;
@@ -52,6 +56,8 @@ struct PythonTypes {
     py::object Solution;
     py::object InterruptedSolution;
     py::object Skeleton;
+    py::object Reach;
+    py::object PartialEdge;
     py::object Node;
     py::object Edge;
     py::object Mark;

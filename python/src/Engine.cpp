@@ -1,7 +1,10 @@
+#include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +47,43 @@ SolutionObject SolutionAnswer(const Solution& solution, bool interrupted) {
     }
     return MakeTuple(interrupted ? Types().InterruptedSolution : Types().Solution,
                      py::make_tuple(std::move(path), solution.Weight));
+}
+
+// A numpy array of float64 with +inf where no route exists when numpy can be imported, else a
+// list of rows with None there.
+py::object MatrixAnswer(const WeightMatrix& m) {
+    const auto rows = static_cast<size_t>(m.Rows);
+    const auto columns = static_cast<size_t>(m.Columns);
+    try {
+        py::module_::import("numpy");
+    } catch (const py::error_already_set& e) {
+        if (!e.matches(PyExc_ImportError)) {
+            throw;
+        }
+        py::list answer(rows);
+        for (size_t r = 0; r < rows; ++r) {
+            py::list row(columns);
+            for (size_t c = 0; c < columns; ++c) {
+                const double w = m.Weights[r * columns + c];
+                row[c] = std::isfinite(w) ? py::object(py::float_(w)) : py::none();
+            }
+            answer[r] = std::move(row);
+        }
+        return answer;
+    }
+    py::array_t<double> array({rows, columns});
+    if (!m.Weights.empty()) {
+        std::memcpy(array.mutable_data(), m.Weights.data(), m.Weights.size() * sizeof(double));
+    }
+    return array;
+}
+
+ReachObject ReachAnswer(const ReachArea& area) {
+    py::list partial;
+    for (const PartialEdge& e : area.PartialEdges) {
+        partial.append(MakeTuple(Types().PartialEdge, py::make_tuple(e.Edge, e.From, e.Fraction)));
+    }
+    return MakeTuple(Types().Reach, py::make_tuple(area.Nodes, area.Weights, std::move(partial)));
 }
 
 // One engine for Python. Calls that run with the GIL released mark the engine busy; until they
@@ -94,6 +134,38 @@ public:
                        [&](ITrovik& engine) { engine.GetPath4(a, via, true); });
     }
 
+    py::list Alternatives(int32_t a, int32_t b, int32_t count, double distinct,
+                          const ProgressCallback& progress) {
+        WorkerRun run = RunOnWorker("alternatives", progress, [&](ITrovik& engine) {
+            engine.GetAlternatives(a, b, count, distinct, true);
+        });
+        std::vector<Solution> routes;
+        for (int32_t i = 0; i < engine_->alternativeCount(); ++i) {
+            routes.push_back(engine_->GetAlternative(i));
+        }
+        RaiseUnlessKept(run, !routes.empty());
+        py::list answer;
+        for (const Solution& route : routes) {
+            answer.append(SolutionAnswer(route, run.interrupted));
+        }
+        return answer;
+    }
+
+    py::object Matrix(const std::vector<int32_t>& sources, const std::vector<int32_t>& targets,
+                      const ProgressCallback& progress) {
+        WorkerRun run = RunOnWorker("matrix", progress, [&](ITrovik& engine) {
+            engine.GetMatrix(sources, targets, true);
+        });
+        if (run.breaking) {
+            throw std::move(*run.breaking);  // a matrix with rows missing is no answer
+        }
+        const WeightMatrix m = engine_->GetWeightMatrix();
+        if (m.Interrupted) {
+            Raise(Types().Error, "matrix: broken off before every row was done");
+        }
+        return MatrixAnswer(m);
+    }
+
     // May come from any thread, also during a run on another one.
     void Break() {
         if (busy_) {
@@ -115,16 +187,27 @@ public:
         const auto nodeCount = source.attr("node_count").cast<int32_t>();
         using EdgeFields = std::tuple<int32_t, int32_t, double, int32_t>;
         const auto edges = source.attr("edges").cast<std::vector<EdgeFields>>();
-        Unlocked("load", [&](ITrovik& engine) { LoadEdges(engine, nodeCount, edges); });
+        // A graph read from a file that places its nodes brings their places for nearest.
+        std::vector<double> x, y;
+        if (py::hasattr(source, "positions")) {
+            for (const auto& [px, py] :
+                 source.attr("positions").cast<std::vector<std::pair<double, double>>>()) {
+                x.push_back(px);
+                y.push_back(py);
+            }
+        }
+        Unlocked("load", [&](ITrovik& engine) { LoadEdges(engine, nodeCount, edges, x, y); });
     }
 
     ITrovik& engine() { return *engine_; }
 
 private:
     template <typename Edges>
-    static void LoadEdges(ITrovik& engine, int32_t nodeCount, const Edges& edges) {
+    static void LoadEdges(ITrovik& engine, int32_t nodeCount, const Edges& edges,
+                          const std::vector<double>& x, const std::vector<double>& y) {
         try {
             engine.setNodeCount(nodeCount);
+            engine.SetNodePositions(x, y);
             for (const auto& [index1, index2, weight, type] : edges) {
                 engine.AddEdge(index1, index2, weight, type);
             }
@@ -146,11 +229,18 @@ private:
         bool& busy_;
     };
 
+    // How a run on the worker ended: the exception that broke it off (Ctrl-C, or one from a
+    // signal handler or the progress callback), and whether a Break reached the engine.
+    struct WorkerRun {
+        std::optional<py::error_already_set> breaking;
+        bool interrupted = false;
+    };
+
     // Starts a run on the engine's worker and waits for its end with the GIL released. Ctrl-C
     // (or any exception from a signal handler or the progress callback) breaks the run off; the
     // run is always waited for, so the engine is idle again when this returns or raises.
-    SolutionObject RunLong(const char* member, const ProgressCallback& progress,
-                       const std::function<void(ITrovik&)>& ask) {
+    WorkerRun RunOnWorker(const char* member, const ProgressCallback& progress,
+                          const std::function<void(ITrovik&)>& ask) {
         ITrovik& engine = Idle(member);
         if (!progress.is_none() && !PyCallable_Check(progress.ptr())) {
             throw py::type_error(std::string(member) + ": progress must be callable");
@@ -158,29 +248,40 @@ private:
         RunSink sink(engine);
         breakRequested_ = false;
         ask(engine);
-        std::optional<py::error_already_set> breaking;
+        WorkerRun run;
         {
             const BusyScope busy(busy_);
             while (!sink.ready) {
                 WaitAWhile(engine);
-                if (!breaking) {
-                    breaking = ReportProgress(sink, progress);
+                if (!run.breaking) {
+                    run.breaking = ReportProgress(sink, progress);
                 }
-                if (!breaking && PyErr_CheckSignals() != 0) {
-                    breaking.emplace();
+                if (!run.breaking && PyErr_CheckSignals() != 0) {
+                    run.breaking.emplace();
                 }
-                if (breaking) {
+                if (run.breaking) {
                     breakRequested_ = true;
                 }
             }
         }
-        const Solution solution = engine.GetSolution();
-        // Ctrl-C keeps the route found so far; with none, and for any other exception, the
-        // exception goes on.
-        if (breaking && (!breaking->matches(PyExc_KeyboardInterrupt) || solution.Path.empty())) {
-            throw std::move(*breaking);
+        run.interrupted = breakRequested_;
+        return run;
+    }
+
+    // Ctrl-C keeps what was found so far; with nothing found, and for any other exception, the
+    // exception goes on.
+    static void RaiseUnlessKept(WorkerRun& run, bool found) {
+        if (run.breaking && (!run.breaking->matches(PyExc_KeyboardInterrupt) || !found)) {
+            throw std::move(*run.breaking);
         }
-        return SolutionAnswer(solution, breakRequested_);
+    }
+
+    SolutionObject RunLong(const char* member, const ProgressCallback& progress,
+                           const std::function<void(ITrovik&)>& ask) {
+        WorkerRun run = RunOnWorker(member, progress, ask);
+        const Solution solution = engine_->GetSolution();
+        RaiseUnlessKept(run, !solution.Path.empty());
+        return SolutionAnswer(solution, run.interrupted);
     }
 
     void WaitAWhile(ITrovik& engine) {
@@ -337,6 +438,54 @@ or KeyboardInterrupt goes on when there is none.)")
             [](Engine& e, bool on) { e.Idle("improve_routes").setImproveRoutes(on); },
             "Routes through 11 or more via nodes in a better order: the lightest order up to 16 "
             "via nodes, local search beyond; never heavier than without it. Off by default.")
+        .def("alternatives", &Engine::Alternatives, "a"_a, "b"_a, "count"_a = 3, py::kw_only(),
+             "distinct"_a = 1.0, "progress"_a = py::none(),
+             R"(The count lightest routes from a to b that pass no node twice, lightest first.
+
+Routes of equal weight come in the order of their node lists. distinct (0 < distinct <= 1)
+keeps a route only when the steps it shares with each route kept before weigh at most that
+part of its weight; routes are then looked at in order, at most 100 x count of them. count is
+1 ... 1000. Weights are those of the lightest routes, also where route() takes a heavier direct
+edge. Runs as route_through does: Ctrl-C answers the routes found so far, each an
+InterruptedSolution, or KeyboardInterrupt goes on when there is none.)")
+        .def(
+            "reach",
+            [](Engine& e, int32_t a, double within) {
+                return ReachAnswer(
+                    e.Unlocked("reach", [&](ITrovik& t) { return t.GetReach(a, within); }));
+            },
+            "a"_a, "within"_a,
+            "Every node whose lightest route from a weighs at most within (0 or more, or inf), "
+            "by weight and then index, with those weights, and the edges that lead out of them "
+            "part of the way.")
+        .def("matrix", &Engine::Matrix, "sources"_a, "targets"_a, py::kw_only(),
+             "progress"_a = py::none(),
+             R"(Lightest route weights from each source to each target: one search per source,
+the sources shared out among the processor's cores. Lists hold distinct nodes, at most
+16,777,216 weights in all. The answer is a numpy array (rows are sources, inf where no route
+exists) when numpy can be imported, else a list of rows with None there. Runs on the engine's
+worker as route_through does; Ctrl-C raises KeyboardInterrupt.)")
+        .def(
+            "set_node_positions",
+            [](Engine& e, const std::vector<std::pair<double, double>>& places) {
+                std::vector<double> x, y;
+                for (const auto& [px, py] : places) {
+                    x.push_back(px);
+                    y.push_back(py);
+                }
+                e.Idle("set_node_positions").SetNodePositions(x, y);
+            },
+            "places"_a,
+            "Places the nodes at (x, y) in map coordinates, one pair per node (or none to remove "
+            "them); compile() then files them for nearest. Maps and graph files that place their "
+            "nodes bring their places with them.")
+        .def(
+            "nearest",
+            [](Engine& e, double x, double y) {
+                return e.Unlocked("nearest", [&](ITrovik& t) { return t.Nearest(x, y); });
+            },
+            "x"_a, "y"_a,
+            "The node nearest the point (x, y); ties go to the lowest node index.")
         .def(
             "edge_type", [](Engine& e, int32_t index) { return e.Idle("edge_type").GetEdgeType(index); },
             "index"_a, "The stored type byte of an edge, 0 ... 255.")

@@ -48,8 +48,9 @@ void RegisterGraphFiles(py::module_& m) {
     using namespace pybind11::literals;
     m.def("read_graph", &ReadGraph, "path"_a,
           R"(Reads a graph file for Engine.load: a DIMACS shortest-path graph (.gr), a TSPLIB
-instance (.tsp), an edge list (.edges, .txt), a map file (.qmx) or "stock:NAME"; other names by
-their content. Node indexes in the answer count from 0; first_node_number is how the file numbers
+instance (.tsp), an edge list (.edges, .txt), a map file (.qmx), an OpenStreetMap extract (.osm,
+.osm.bz2, .osm.gz, .osm.pbf, .pbf: its road network for cars, weighted in metres, as trovik reads
+it) or "stock:NAME"; other names by their content. Node indexes in the answer count from 0; first_node_number is how the file numbers
 its first node. A damaged file raises trovik.FormatError with "FILE:LINE: what is wrong".)");
 }
 

@@ -12,6 +12,7 @@
 #include "mapdata/MapFile.h"
 #include "mapdata/StockMaps.h"
 #include "trovik/graphio/GraphSource.h"
+#include "trovik/graphio/GraphWriters.h"
 
 namespace trovik::python {
 namespace {
@@ -130,11 +131,19 @@ Map LoadMap(const std::filesystem::path& path) {
     {
         const py::gil_scoped_release unlocked;
         try {
-            map = Map::FromArray(mapdata::ReadMapFile(path));
+            // An OpenStreetMap extract is converted as `trovik convert` converts it.
+            map = Map::FromArray(
+                graphio::IsOsmFileName(path.string())
+                    ? graphio::WriteGraph(graphio::OpenGraph(path.string()), graphio::OutputFormat::Map).bytes
+                    : mapdata::ReadMapFile(path));
         } catch (const mapdata::MapDataError& e) {
             unreadable = e.what();
         } catch (const platform::FormatError& e) {
             damaged = path.string() + ": damaged map file: " + e.what();
+        } catch (const graphio::GeoFileError& e) {
+            damaged = e.what();
+        } catch (const graphio::GraphFileError& e) {
+            (std::filesystem::exists(path) ? damaged : unreadable) = e.what();
         }
     }
     if (!unreadable.empty()) {
@@ -227,8 +236,10 @@ replaces them. Edge ends are node indexes. A map that would not read back (an ed
 not a node, a key edge beyond the edges) is refused when it is saved.)")
         .def(py::init<>(), "An empty map.")
         .def_static("load", &LoadMap, "path"_a,
-                    "Reads a map file. A damaged file raises trovik.FormatError naming the field "
-                    "and its offset; a file that cannot be read raises OSError.")
+                    "Reads a map file, or converts an OpenStreetMap extract (.osm, .osm.bz2, "
+                    ".osm.gz, .osm.pbf, .pbf) into a map of its streets as trovik convert does. A "
+                    "damaged file raises trovik.FormatError naming the field and its offset; a "
+                    "file that cannot be read raises OSError.")
         .def_static(
             "from_array",
             [](const py::object& data) {

@@ -17,10 +17,11 @@ PythonTypes* types = nullptr;
 
 void LoadTypes() {
     const py::module_ module = py::module_::import("trovik._types");
-    types = new PythonTypes{module.attr("Error"),    module.attr("FormatError"),
-                            module.attr("Solution"), module.attr("InterruptedSolution"),
-                            module.attr("Skeleton"), module.attr("Node"),
-                            module.attr("Edge"),     module.attr("Mark"),
+    types = new PythonTypes{module.attr("Error"),       module.attr("FormatError"),
+                            module.attr("Solution"),    module.attr("InterruptedSolution"),
+                            module.attr("Skeleton"),    module.attr("Reach"),
+                            module.attr("PartialEdge"), module.attr("Node"),
+                            module.attr("Edge"),        module.attr("Mark"),
                             module.attr("Graph")};
 }
 
@@ -30,6 +31,8 @@ void TranslateRefusals(std::exception_ptr thrown) {
     try {
         std::rethrow_exception(thrown);
     } catch (const graphio::GraphFileError& e) {
+        PyErr_SetString(Types().FormatError.ptr(), e.what());
+    } catch (const graphio::GeoFileError& e) {
         PyErr_SetString(Types().FormatError.ptr(), e.what());
     } catch (const platform::FormatError& e) {
         PyErr_SetString(Types().FormatError.ptr(), e.what());

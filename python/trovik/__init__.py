@@ -6,10 +6,10 @@
 """
 
 from ._types import (Edge, Error, FormatError, Graph, InterruptedSolution, Mark, Node,
-                     Skeleton, Solution)
+                     PartialEdge, Reach, Skeleton, Solution)
 from ._trovik import Engine, Map, Picture, read_graph
 
 __all__ = [
     "Edge", "Engine", "Error", "FormatError", "Graph", "InterruptedSolution", "Map", "Mark",
-    "Node", "Picture", "Skeleton", "Solution", "read_graph",
+    "Node", "PartialEdge", "Picture", "Reach", "Skeleton", "Solution", "read_graph",
 ]

@@ -1,11 +1,11 @@
 """The compiled part of trovik: the engine, maps and graph files."""
 
 from collections.abc import Callable, Iterable, Sequence
-from typing import Protocol
+from typing import Any, Protocol
 
 from _typeshed import ReadableBuffer, StrPath
 
-from ._types import Edge, Graph, Mark, Node, Skeleton, Solution
+from ._types import Edge, Graph, Mark, Node, Reach, Skeleton, Solution
 
 class _EdgeSource(Protocol):
     @property
@@ -40,6 +40,13 @@ class Engine:
     def skeleton(self) -> Skeleton: ...
     heuristic_level: int
     improve_routes: bool
+    def alternatives(self, a: int, b: int, count: int = 3, *, distinct: float = 1.0,
+                     progress: _Progress | None = None) -> list[Solution]: ...
+    def reach(self, a: int, within: float) -> Reach: ...
+    def matrix(self, sources: Sequence[int], targets: Sequence[int], *,
+               progress: _Progress | None = None) -> Any: ...
+    def set_node_positions(self, places: Sequence[tuple[float, float]]) -> None: ...
+    def nearest(self, x: float, y: float) -> int: ...
     def edge_type(self, index: int) -> int: ...
     def edge_weight(self, index: int) -> float: ...
 

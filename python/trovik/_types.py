@@ -42,6 +42,24 @@ class Skeleton(NamedTuple):
     weight: float
 
 
+class PartialEdge(NamedTuple):
+    """An edge that leads out of a reached area: from its reached end `node`, the part
+    `fraction` (0 < fraction < 1) of its weight lies within the budget."""
+
+    edge: int
+    node: int
+    fraction: float
+
+
+class Reach(NamedTuple):
+    """Every node within a budget of route weight, by weight and then index, with the weight of
+    its lightest route, and the edges that lead out of the area part of the way."""
+
+    nodes: list[int]
+    weights: list[float]
+    partial_edges: list[PartialEdge]
+
+
 class Node(NamedTuple):
     """A node of a map, at (x, y) in map pixels."""
 

@@ -311,6 +311,8 @@ Variant ArgumentFor(ParamType type, int i) {
             return std::vector<int32_t>{i, 9};
         case ParamType::ByteArray:
             return std::vector<uint8_t>{static_cast<uint8_t>(i), 200};
+        case ParamType::DoubleArray:
+            return std::vector<double>{0.5 + i, -1.0};
     }
     return {};
 }

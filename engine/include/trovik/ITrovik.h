@@ -38,6 +38,14 @@ enum class TrovikDispId : int32_t {
     GetEdgeType = 18,
     GetEdgeWeight = 19,
     improveRoutes = 20,
+    GetAlternatives = 21,
+    alternativeCount = 22,
+    GetAlternative = 23,
+    GetReach = 24,
+    GetMatrix = 25,
+    GetWeightMatrix = 26,
+    SetNodePositions = 27,
+    Nearest = 28,
 };
 
 /// Dispatch identifiers of the _ITrovikEvents events.
@@ -58,24 +66,51 @@ struct SkeletonTree {
     double Weight = 0.0;            ///< the sum of the tree's edge weights
 };
 
+/// An edge that leads out of a reached area: from its reached end node `From`, the part
+/// `Fraction` (0 < Fraction < 1) of its weight lies within the budget.
+struct PartialEdge {
+    int32_t Edge = 0;       ///< edge index
+    int32_t From = 0;       ///< the end node within the budget
+    double Fraction = 0.0;  ///< the part of the edge's weight within the budget
+};
+
+/// Every node within a budget of route weight from a start node.
+struct ReachArea {
+    std::vector<int32_t> Nodes;   ///< by increasing weight; ties go to the lowest node index
+    std::vector<double> Weights;  ///< the lightest route weight of each node, in the same order
+    std::vector<PartialEdge> PartialEdges;  ///< in the order of Nodes, then of the edge list
+};
+
+/// Lightest route weights from each source to each target, row by row.
+struct WeightMatrix {
+    int32_t Rows = 0;     ///< one per source
+    int32_t Columns = 0;  ///< one per target
+    /// Rows x Columns weights: +infinity where no route exists, NaN in rows that a Break left
+    /// unfinished.
+    std::vector<double> Weights;
+    bool Interrupted = false;  ///< a Break ended the run before every row was done
+};
+
 /// Receiver of the engine's notifications. They are delivered by ProcessEvents and
 /// WaitForEvents on the thread that calls them, or wherever the host's poster runs them, and
 /// never from inside any other member.
 class TROVIK_API _ITrovikEvents {
 public:
     virtual ~_ITrovikEvents();
-    /// The run started by an asynchronous GetPath1 ... GetPath4 has written its result.
+    /// The run started by an asynchronous GetPath1 ... GetPath4, GetAlternatives or GetMatrix
+    /// has written its result.
     virtual void OnSolutionIsReady() = 0;
-    /// Progress of an asynchronous GetPath2 ... GetPath4 run, 0 ... 100.
+    /// Progress of an asynchronous GetPath2 ... GetPath4, GetAlternatives or GetMatrix run,
+    /// 0 ... 100.
     virtual void OnProgress(int32_t Progress) = 0;
 };
 
 /// One engine with its own worker thread. All members are called on one thread, the one that
 /// created the engine; only Break may also be called from an event handler running elsewhere.
-/// From an asynchronous GetPath1 ... GetPath4 until its run has ended, every member except
-/// Break, heuristicLevel (get), the event members and Invoke of those raises TrovikError
-/// "<member>: a run is in progress" and changes nothing. Destroying the engine waits for a run
-/// in progress to end and delivers no event afterwards.
+/// From an asynchronous run (GetPath1 ... GetPath4, GetAlternatives, GetMatrix) until it has
+/// ended, every member except Break, heuristicLevel (get), the event members and Invoke of those
+/// raises TrovikError "<member>: a run is in progress" and changes nothing. Destroying the engine
+/// waits for a run in progress to end and delivers no event afterwards.
 class TROVIK_API ITrovik {
 public:
     virtual ~ITrovik();
@@ -151,6 +186,47 @@ public:
     virtual bool improveRoutes() const = 0;
     virtual void setImproveRoutes(bool on) = 0;
     ///@}
+
+    // Route analysis. Weights here are those of the lightest routes, also where a direct edge
+    // is heavier than a detour (GetPath1 takes a direct edge as it is).
+
+    /// The `count` lightest simple routes from A to B (no node twice), lightest first; routes
+    /// of equal weight in the order of their node lists (the lower node index at the first
+    /// place where they differ comes first). Routes are node lists: parallel edges give one
+    /// route, over the lightest of them. `distinct` (0 < distinct <= 1; 1 keeps every route)
+    /// keeps a route only when the weight of the steps it shares with each route kept before it
+    /// (the same two nodes in the same direction) is at most `distinct` of its own weight;
+    /// routes are then looked at in order, at most 100 x count of them. count is 1 ... 1000.
+    /// Runs as GetPath1 does: synchronously, or on the worker with progress 0 ... 100 and
+    /// OnSolutionIsReady, where a Break keeps the routes found so far. A to itself is the one
+    /// route [A] of weight 0. The answer is read with alternativeCount and GetAlternative.
+    virtual void GetAlternatives(int32_t A, int32_t B, int32_t count, double distinct,
+                                 bool AsyncMode) = 0;
+    /// The number of routes the last GetAlternatives run found.
+    virtual int32_t alternativeCount() const = 0;
+    /// Route `index` (0 ... alternativeCount - 1) of the last GetAlternatives run.
+    virtual Solution GetAlternative(int32_t index) const = 0;
+    /// Every node whose lightest route from A weighs at most `within` (0 or more, +infinity for
+    /// every node A reaches), and the edges that lead out of them part of the way.
+    virtual ReachArea GetReach(int32_t A, double within) = 0;
+    /// Lightest route weights from every source to every target: one search per source, ended
+    /// once every target is settled, sources shared out among the processor's cores (the
+    /// answer is the same as on one). Lists hold distinct nodes, at most 16,777,216 weights in
+    /// all (sources x targets). Runs as GetPath1 does, with progress by sources finished; a
+    /// Break leaves the unfinished rows NaN and the answer marked Interrupted. Read with
+    /// GetWeightMatrix.
+    virtual void GetMatrix(std::span<const int32_t> sources, std::span<const int32_t> targets,
+                           bool AsyncMode) = 0;
+    /// The weights of the last GetMatrix run.
+    virtual WeightMatrix GetWeightMatrix() const = 0;
+    /// Places the nodes in map coordinates, one x and one y per node, each finite and within
+    /// +-1e15; empty lists remove the places. Needs a Compile before Nearest, which builds the
+    /// grid index; setting nodeCount, Clear and SetMapArray replace the places (SetMapArray
+    /// with the map's node positions).
+    virtual void SetNodePositions(std::span<const double> x, std::span<const double> y) = 0;
+    /// The node nearest the point (X, Y) (finite, within +-1e15); ties go to the lowest node
+    /// index. Refused when the nodes have no places.
+    virtual int32_t Nearest(double X, double Y) = 0;
 
     /// Connects a sink for the events; returns its cookie (1, 2, ..., the first free place).
     /// The caller keeps the sink and disconnects it before destroying it. Every event goes to

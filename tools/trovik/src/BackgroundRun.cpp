@@ -79,8 +79,10 @@ private:
     int32_t cookie_;
 };
 
-RouteRun RunInBackground(ITrovik& engine, const std::function<void(bool)>& ask, ProgressStyle style,
-                         std::ostream& err) {
+}  // namespace
+
+RunTiming RunOnWorker(ITrovik& engine, const std::function<void(bool)>& ask, ProgressStyle style,
+                      std::ostream& err) {
     InterruptWatch watch;
     ProgressMeter meter(style, err);
     RunSink sink(meter);
@@ -102,10 +104,8 @@ RouteRun RunInBackground(ITrovik& engine, const std::function<void(bool)>& ask, 
     }
     const double seconds = clock.seconds();
     meter.Erase();
-    return {engine.GetSolution(), seconds, breakSent};
+    return {seconds, breakSent};
 }
-
-}  // namespace
 
 InterruptWatch::InterruptWatch() {
     interruptRequested = 0;
@@ -127,7 +127,8 @@ bool InterruptWatch::requested() const {
 RouteRun RunRoute(ITrovik& engine, const std::function<void(bool)>& ask, bool background,
                   ProgressStyle style, std::ostream& err) {
     if (background) {
-        return RunInBackground(engine, ask, style, err);
+        const RunTiming run = RunOnWorker(engine, ask, style, err);
+        return {engine.GetSolution(), run.seconds, run.interrupted};
     }
     const Stopwatch clock;
     ask(false);

@@ -43,11 +43,22 @@ enum class ProgressStyle {
     Lines,  // "progress N%" lines
 };
 
+struct RunTiming {
+    double seconds = 0.0;  // from the question to the answer
+    bool interrupted = false;
+};
+
 struct RouteRun {
     Solution solution;
     double seconds = 0.0;  // from the question to the answer
     bool interrupted = false;
 };
+
+// Asks a question on the engine's worker (ask(true) calls GetPath1 ... GetPath4,
+// GetAlternatives or GetMatrix) and waits for its end while this thread shows progress on
+// `err` and turns Ctrl-C into Break; the answer is then whatever the engine holds.
+RunTiming RunOnWorker(ITrovik& engine, const std::function<void(bool asyncMode)>& ask,
+                      ProgressStyle style, std::ostream& err);
 
 // Asks a route question (ask(asyncMode) calls one of GetPath1 ... GetPath4) and waits for
 // the answer. In the background the engine's worker runs it while this thread shows progress

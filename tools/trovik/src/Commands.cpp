@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
 
 #include "BackgroundRun.h"
+#include "GeoJson.h"
 #include "Json.h"
 #include "mapdata/MapFile.h"
 #include "trovik/graphio/ExactNumber.h"
@@ -49,6 +52,8 @@ KindNames NamesOf(SourceKind kind) {
             return {"tsplib", "TSPLIB instance"};
         case SourceKind::GraphMl:
             return {"graphml", "GraphML graph"};
+        case SourceKind::Osm:
+            return {"osm", "OpenStreetMap extract"};
         case SourceKind::EdgeList:
             break;
     }
@@ -62,10 +67,17 @@ struct Session {
     std::unique_ptr<ITrovik> engine;
     std::ostream& out;
     std::ostream& err;
+    // Places given as LAT,LON and the nodes they were taken as, in the order given.
+    std::vector<SnappedPlace> snapped;
 };
 
 Session Open(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    Session session{line, OpenGraph(line.operands.at(0)), CreateTrovik(), out, err};
+    Session session{line, OpenGraph(line.operands.at(0), line.open), CreateTrovik(), out, err, {}};
+    if (line.geojson && !session.source.geo) {
+        throw UsageError("--geojson needs a graph placed on the earth (an OpenStreetMap extract, "
+                         "or a DIMACS graph with coordinates); " + session.source.label +
+                         " gives no places");
+    }
     LoadIntoEngine(session.source, *session.engine);
     if (line.level) {
         session.engine->setHeuristicLevel(*line.level);
@@ -90,21 +102,48 @@ std::string NameList(const GraphSource& source, const std::vector<int32_t>& node
     return JsonArray(names);
 }
 
+std::string SnappedList(const GraphSource& source, const std::vector<SnappedPlace>& snapped) {
+    std::vector<std::string> items;
+    for (const SnappedPlace& p : snapped) {
+        items.push_back(JsonObject()
+                            .String("place", p.argument)
+                            .Integer("node", NodeNumber(source, p.node))
+                            .Number("metres", p.metres)
+                            .str());
+    }
+    return JsonArray(items);
+}
+
+void PrintSnapped(std::ostream& out, const GraphSource& source,
+                  const std::vector<SnappedPlace>& snapped) {
+    for (const SnappedPlace& p : snapped) {
+        std::array<char, 32> metres{};
+        std::snprintf(metres.data(), metres.size(), "%.1f", p.metres);
+        out << "Place " << Printable(p.argument) << ": node " << NodeNumber(source, p.node) << " ("
+            << Label(source, p.node) << "), " << metres.data() << " m away\n";
+    }
+}
+
 void PrintTime(std::ostream& out, double seconds) {
     std::array<char, 32> text{};
     std::snprintf(text.data(), text.size(), "%.3f", seconds * 1000.0);
     out << "Time: " << text.data() << " ms\n";
 }
 
+ProgressStyle StyleOf(const CommandLine& line) {
+    return line.progressLines             ? ProgressStyle::Lines
+           : ::isatty(STDERR_FILENO) != 0 ? ProgressStyle::Bar
+                                          : ProgressStyle::None;
+}
+
 // A route question: `question` reads e.g. "route from A to B" for the printed answer.
 int AnswerRoute(Session& s, const std::string& question, const std::function<void(bool)>& ask,
                 bool background) {
-    const ProgressStyle style = s.line.progressLines           ? ProgressStyle::Lines
-                                : ::isatty(STDERR_FILENO) != 0 ? ProgressStyle::Bar
-                                                               : ProgressStyle::None;
-    const RouteRun run = RunRoute(*s.engine, ask, background, style, s.err);
+    const RouteRun run = RunRoute(*s.engine, ask, background, StyleOf(s.line), s.err);
     const std::vector<int32_t>& path = run.solution.Path;
-    if (s.line.json) {
+    if (s.line.geojson) {
+        s.out << RouteFeature(s.source, path, run.solution.Weight, run.interrupted) << "\n";
+    } else if (s.line.json) {
         JsonObject json;
         json.Raw("nodes", NodeList(s.source, path))
             .Number("weight", run.solution.Weight)
@@ -116,13 +155,18 @@ int AnswerRoute(Session& s, const std::string& question, const std::function<voi
         if (!s.source.nodeNames.empty()) {
             json.Raw("names", NameList(s.source, path));
         }
+        if (!s.snapped.empty()) {
+            json.Raw("snapped", SnappedList(s.source, s.snapped));
+        }
         s.out << json.str() << "\n";
     } else if (path.empty()) {
+        PrintSnapped(s.out, s.source, s.snapped);
         s.out << "No " << question << (run.interrupted ? " was found before Ctrl-C" : "") << ".\n";
         PrintTime(s.out, run.seconds);
     } else {
         std::string heading = question;
         heading[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(heading[0])));
+        PrintSnapped(s.out, s.source, s.snapped);
         s.out << heading << ":\n ";
         for (size_t i = 0; i < path.size(); ++i) {
             s.out << (i == 0 ? " " : " -> ") << Label(s.source, path[i]);
@@ -151,14 +195,14 @@ std::string Through(size_t count) {
 }
 
 int Route(Session& s) {
-    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
-    const int32_t b = ResolveNode(s.source, s.line.operands.at(2));
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1), &s.snapped);
+    const int32_t b = ResolveNode(s.source, s.line.operands.at(2), &s.snapped);
     const std::string question = "route from " + Label(s.source, a) + " to " + Label(s.source, b);
     if (!s.line.via) {
         return AnswerRoute(
             s, question, [&](bool async) { s.engine->GetPath1(a, b, async); }, false);
     }
-    const std::vector<int32_t> via = ResolveNodes(s.source, *s.line.via);
+    const std::vector<int32_t> via = ResolveNodes(s.source, *s.line.via, &s.snapped);
     const size_t count = DistinctViaCount(via, a, b);
     return AnswerRoute(
         s, question + Through(count), [&](bool async) { s.engine->GetPath2(a, b, via, async); },
@@ -166,8 +210,8 @@ int Route(Session& s) {
 }
 
 int Loop(Session& s) {
-    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
-    const std::vector<int32_t> via = ResolveNodes(s.source, *s.line.via);
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1), &s.snapped);
+    const std::vector<int32_t> via = ResolveNodes(s.source, *s.line.via, &s.snapped);
     const size_t count = DistinctViaCount(via, a, a);
     return AnswerRoute(
         s, "loop from " + Label(s.source, a) + Through(count),
@@ -175,7 +219,7 @@ int Loop(Session& s) {
 }
 
 int Tour(Session& s) {
-    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1), &s.snapped);
     const int32_t others = std::max(0, s.source.graph.nodeCount - 1);
     return AnswerRoute(
         s, "tour from " + Label(s.source, a) + Through(static_cast<size_t>(others)),
@@ -239,7 +283,7 @@ int Skeleton(Session& s) {
 int Connected(Session& s) {
     std::vector<int32_t> nodes;
     if (s.line.operands.size() > 1) {
-        nodes = ResolveNodes(s.source, s.line.operands[1]);
+        nodes = ResolveNodes(s.source, s.line.operands[1], &s.snapped);
     }
     const Stopwatch clock;
     const bool connected =
@@ -279,6 +323,15 @@ int Info(Session& s) {
         if (s.source.kind == SourceKind::Dimacs) {
             json.Bool("arcPairs", g.arcPairs);
         }
+        if (s.source.kind == SourceKind::Osm) {
+            const graphio::ImportCounts& counts = s.source.geo->network.counts;
+            json.String("weightKind", s.source.geo->weightKind)
+                .Integer("osmNodes", counts.osmNodes)
+                .Integer("osmWays", counts.osmWays)
+                .Integer("routableWays", counts.routableWays)
+                .Integer("mergedEdges", counts.mergedEdges)
+                .Integer("droppedNodes", counts.droppedNodes);
+        }
         s.out << json.str() << "\n";
         return kExitAnswered;
     }
@@ -302,14 +355,305 @@ int Info(Session& s) {
         s.out << "Connected: " << (connected ? "yes, every node can" : "no, some nodes cannot")
               << " be reached from " << Label(s.source, 0) << "\n";
     }
+    if (s.source.kind == SourceKind::Osm) {
+        const graphio::ImportCounts& counts = s.source.geo->network.counts;
+        s.out << "Read: " << counts.osmNodes << " OpenStreetMap nodes, " << counts.osmWays
+              << " ways, " << counts.routableWays << " of them routable; weights are "
+              << (s.source.geo->weightKind == "time" ? "seconds" : "metres") << "\n";
+    }
+    for (const std::string& note : s.source.readNotes) {
+        s.out << "Note: " << note << "\n";
+    }
+    return kExitAnswered;
+}
+
+// --- Route analysis --------------------------------------------------------------------------
+
+// Routes asked for when --count is not given.
+constexpr int32_t kDefaultAlternatives = 3;
+
+std::string RouteText(const GraphSource& source, const std::vector<int32_t>& path) {
+    std::string text;
+    for (size_t i = 0; i < path.size(); ++i) {
+        text += (i == 0 ? "" : " -> ") + Label(source, path[i]);
+    }
+    return text;
+}
+
+int Alternatives(Session& s) {
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
+    const int32_t b = ResolveNode(s.source, s.line.operands.at(2));
+    const int32_t count = s.line.count.value_or(kDefaultAlternatives);
+    const double distinct = s.line.distinct.value_or(1.0);
+    const RunTiming run = RunOnWorker(
+        *s.engine, [&](bool async) { s.engine->GetAlternatives(a, b, count, distinct, async); },
+        StyleOf(s.line), s.err);
+    std::vector<Solution> routes;
+    for (int32_t i = 0; i < s.engine->alternativeCount(); ++i) {
+        routes.push_back(s.engine->GetAlternative(i));
+    }
+    if (s.line.json) {
+        std::vector<std::string> objects;
+        for (const Solution& route : routes) {
+            JsonObject json;
+            json.Raw("nodes", NodeList(s.source, route.Path)).Number("weight", route.Weight);
+            if (!s.source.nodeNames.empty()) {
+                json.Raw("names", NameList(s.source, route.Path));
+            }
+            objects.push_back(json.str());
+        }
+        s.out << JsonObject()
+                     .Raw("routes", JsonArray(objects))
+                     .Number("seconds", run.seconds)
+                     .Bool("interrupted", run.interrupted)
+                     .str()
+              << "\n";
+    } else {
+        const std::string between = " from " + Label(s.source, a) + " to " + Label(s.source, b);
+        if (routes.empty()) {
+            s.out << "No route" << between << (run.interrupted ? " was found before Ctrl-C" : "")
+                  << ".\n";
+        } else {
+            s.out << routes.size() << (routes.size() == 1 ? " route" : " routes") << between
+                  << ", lightest first:\n";
+            for (size_t i = 0; i < routes.size(); ++i) {
+                s.out << "  " << i + 1 << ". " << RouteText(s.source, routes[i].Path)
+                      << "  (weight " << ExactNumber(routes[i].Weight) << ")\n";
+            }
+            if (run.interrupted) {
+                s.out << "Interrupted: the routes found before Ctrl-C; lighter ones than the "
+                         "last may follow it.\n";
+            }
+        }
+        PrintTime(s.out, run.seconds);
+    }
+    return routes.empty() ? kExitNoRoute : kExitAnswered;
+}
+
+int Reach(Session& s) {
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
+    const Stopwatch clock;
+    const ReachArea area = s.engine->GetReach(a, *s.line.within);
+    const double seconds = clock.seconds();
+    const auto farEnd = [&](const PartialEdge& p) {
+        const GraphEdge& e = s.source.graph.edges.at(static_cast<size_t>(p.Edge));
+        return e.index1 == p.From ? e.index2 : e.index1;
+    };
+    if (s.line.json) {
+        std::vector<std::string> weights, partial;
+        for (double w : area.Weights) {
+            weights.push_back(ExactNumber(w));
+        }
+        for (const PartialEdge& p : area.PartialEdges) {
+            partial.push_back(JsonObject()
+                                  .Integer("from", NodeNumber(s.source, p.From))
+                                  .Integer("to", NodeNumber(s.source, farEnd(p)))
+                                  .Number("fraction", p.Fraction)
+                                  .str());
+        }
+        JsonObject json;
+        json.Raw("nodes", NodeList(s.source, area.Nodes))
+            .Raw("weights", JsonArray(weights))
+            .Raw("partialEdges", JsonArray(partial))
+            .Number("seconds", seconds);
+        if (!s.source.nodeNames.empty()) {
+            json.Raw("names", NameList(s.source, area.Nodes));
+        }
+        s.out << json.str() << "\n";
+        return kExitAnswered;
+    }
+    s.out << area.Nodes.size() << (area.Nodes.size() == 1 ? " node" : " nodes") << " within "
+          << ExactNumber(*s.line.within) << " of " << Label(s.source, a) << ":\n";
+    for (size_t i = 0; i < area.Nodes.size(); ++i) {
+        s.out << "  " << Label(s.source, area.Nodes[i]) << "  " << ExactNumber(area.Weights[i])
+              << "\n";
+    }
+    if (!area.PartialEdges.empty()) {
+        s.out << "Edges leading out part of the way:\n";
+        for (const PartialEdge& p : area.PartialEdges) {
+            s.out << "  " << Label(s.source, p.From) << " -> " << Label(s.source, farEnd(p)) << "  "
+                  << ExactNumber(p.Fraction) << " of it\n";
+        }
+    }
+    PrintTime(s.out, seconds);
+    return kExitAnswered;
+}
+
+// The nodes of --from or --to: a list, or "all"; a node named twice is refused.
+std::vector<int32_t> MatrixNodes(const GraphSource& source, const std::string& option,
+                                 const std::string& list) {
+    std::vector<int32_t> nodes;
+    if (list == "all") {
+        for (int32_t v = 0; v < source.graph.nodeCount; ++v) {
+            nodes.push_back(v);
+        }
+        return nodes;
+    }
+    nodes = ResolveNodes(source, list);
+    std::set<int32_t> seen;
+    for (int32_t v : nodes) {
+        if (!seen.insert(v).second) {
+            throw UsageError(option + " names " + Label(source, v) + " twice");
+        }
+    }
+    return nodes;
+}
+
+void PrintMatrix(Session& s, const WeightMatrix& m, const std::vector<int32_t>& sources,
+                 const std::vector<int32_t>& targets, double seconds) {
+    const auto weight = [&](size_t r, size_t c) {
+        return m.Weights[r * static_cast<size_t>(m.Columns) + c];
+    };
+    if (s.line.json) {
+        std::vector<std::string> rows;
+        for (size_t r = 0; r < sources.size(); ++r) {
+            std::vector<std::string> row;
+            for (size_t c = 0; c < targets.size(); ++c) {
+                row.push_back(std::isfinite(weight(r, c)) ? ExactNumber(weight(r, c)) : "null");
+            }
+            rows.push_back(JsonArray(row));
+        }
+        s.out << JsonObject()
+                     .Raw("sources", NodeList(s.source, sources))
+                     .Raw("targets", NodeList(s.source, targets))
+                     .Raw("weights", JsonArray(rows))
+                     .Number("seconds", seconds)
+                     .Bool("interrupted", false)
+                     .str()
+              << "\n";
+        return;
+    }
+    // CSV: node numbers; text: node labels, "-" for no route.
+    const char separator = s.line.csv ? ',' : '\t';
+    const auto name = [&](int32_t v) {
+        return s.line.csv ? std::to_string(NodeNumber(s.source, v)) : Label(s.source, v);
+    };
+    if (!s.line.csv) {
+        s.out << "Weights from " << sources.size() << " to " << targets.size()
+              << " nodes (rows from, columns to):\n";
+    }
+    for (int32_t t : targets) {
+        s.out << separator << name(t);
+    }
+    s.out << "\n";
+    for (size_t r = 0; r < sources.size(); ++r) {
+        s.out << name(sources[r]);
+        for (size_t c = 0; c < targets.size(); ++c) {
+            s.out << separator
+                  << (std::isfinite(weight(r, c)) ? ExactNumber(weight(r, c))
+                                                  : (s.line.csv ? "" : "-"));
+        }
+        s.out << "\n";
+    }
+    if (!s.line.csv) {
+        PrintTime(s.out, seconds);
+    }
+}
+
+int Matrix(Session& s) {
+    const std::vector<int32_t> sources = MatrixNodes(s.source, "--from", *s.line.from);
+    const std::vector<int32_t> targets = MatrixNodes(s.source, "--to", *s.line.to);
+    const RunTiming run = RunOnWorker(
+        *s.engine, [&](bool async) { s.engine->GetMatrix(sources, targets, async); },
+        StyleOf(s.line), s.err);
+    const WeightMatrix m = s.engine->GetWeightMatrix();
+    if (!m.Interrupted) {
+        PrintMatrix(s, m, sources, targets, run.seconds);
+        return kExitAnswered;
+    }
+    if (s.line.json) {
+        s.out << JsonObject()
+                     .Raw("weights", "null")
+                     .Number("seconds", run.seconds)
+                     .Bool("interrupted", true)
+                     .str()
+              << "\n";
+    } else {
+        (s.line.csv ? s.err : s.out) << "Interrupted: the matrix was not finished.\n";
+    }
+    return kExitNoRoute;
+}
+
+double Coordinate(const std::string& text, const char* axis) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    auto [last, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || last != end) {
+        throw UsageError(std::string(axis) + " \"" + text + "\" is not a number");
+    }
+    return value;
+}
+
+// The places of the nodes where the source gives them: map pixels for maps and for GraphML with
+// a map size, else the file's own coordinates. The engine holds a map's places already.
+std::vector<std::pair<double, double>> PlaceNodes(Session& s) {
+    std::vector<std::pair<double, double>> places;
+    if (s.source.layout) {
+        for (const MapPoint& p : s.source.layout->points) {
+            places.emplace_back(p.x, p.y);
+        }
+    } else if (s.source.kind == SourceKind::GraphMl) {
+        // Kept north up, y upwards; the file's y grows downwards.
+        for (const NodePosition& p : s.source.graph.positions) {
+            places.emplace_back(p.x, -p.y);
+        }
+    } else {
+        for (const NodePosition& p : s.source.graph.positions) {
+            places.emplace_back(p.x, p.y);
+        }
+    }
+    if (places.empty() && s.source.graph.nodeCount > 0) {
+        throw UsageError(s.source.label +
+                         " gives no node positions: nearest needs a map file, GraphML with x "
+                         "and y, or a TSPLIB instance");
+    }
+    if (!IsMap(s.source)) {
+        std::vector<double> x, y;
+        for (const auto& [px, py] : places) {
+            x.push_back(px);
+            y.push_back(py);
+        }
+        s.engine->SetNodePositions(x, y);
+        s.engine->Compile();
+    }
+    return places;
+}
+
+int Nearest(Session& s) {
+    const double x = Coordinate(s.line.operands.at(1), "X");
+    const double y = Coordinate(s.line.operands.at(2), "Y");
+    const std::vector<std::pair<double, double>> places = PlaceNodes(s);
+    const Stopwatch clock;
+    const int32_t node = s.engine->Nearest(x, y);
+    const double seconds = clock.seconds();
+    const auto [px, py] = places.at(static_cast<size_t>(node));
+    const double distance = std::hypot(px - x, py - y);
+    if (s.line.json) {
+        JsonObject json;
+        json.Integer("node", NodeNumber(s.source, node))
+            .Number("x", px)
+            .Number("y", py)
+            .Number("distance", distance)
+            .Number("seconds", seconds);
+        if (!s.source.nodeNames.empty()) {
+            json.String("name", s.source.nodeNames[static_cast<size_t>(node)]);
+        }
+        s.out << json.str() << "\n";
+    } else {
+        s.out << "Nearest node to (" << ExactNumber(x) << ", " << ExactNumber(y)
+              << "): " << Label(s.source, node) << " at (" << ExactNumber(px) << ", "
+              << ExactNumber(py) << "), " << ExactNumber(distance) << " away\n";
+        PrintTime(s.out, seconds);
+    }
     return kExitAnswered;
 }
 
 // Writes the bytes over the output file and says what was written.
-int WriteOutput(const CommandLine& line, const WrittenGraph& written, OutputFormat format,
-                const std::string& name, std::ostream& out, std::ostream& err) {
+int WriteOutput(const CommandLine& line, const WrittenGraph& written, const char* kind,
+                bool mapFile, const std::string& name, const std::vector<std::string>& notes,
+                std::ostream& out, std::ostream& err) {
     const std::string& file = line.operands.at(1);
-    if (format == OutputFormat::Map) {
+    if (mapFile) {
         mapdata::WriteMapFile(file, written.bytes);
     } else {
         mapdata::WriteWholeFile(file, written.bytes, "graph file");
@@ -322,16 +666,26 @@ int WriteOutput(const CommandLine& line, const WrittenGraph& written, OutputForm
         err << "\n";
     }
     if (line.json) {
-        out << JsonObject()
-                   .String("file", file)
+        JsonObject json;
+        json.String("file", file)
                    .String("name", name)
                    .Integer("nodeCount", written.nodeCount)
-                   .Integer("edgeCount", written.edgeCount)
-                   .str()
-            << "\n";
+                   .Integer("edgeCount", written.edgeCount);
+        if (written.mergedEdges > 0) {
+            json.Integer("mergedEdges", written.mergedEdges);
+        }
+        out << json.str() << "\n";
     } else {
-        out << "Wrote " << file << ": " << FormatText(format) << " \"" << Printable(name) << "\", "
+        out << "Wrote " << file << ": " << kind << " \"" << Printable(name) << "\", "
             << written.nodeCount << " nodes, " << written.edgeCount << " edges.\n";
+        for (const std::string& note : notes) {
+            out << "Note: " << note << "\n";
+        }
+        if (written.mergedEdges > 0) {
+            out << "Note: " << written.mergedEdges
+                << (written.mergedEdges == 1 ? " parallel edge" : " parallel edges")
+                << " merged into the lightest of its pair of nodes\n";
+        }
     }
     return kExitAnswered;
 }
@@ -355,19 +709,26 @@ void CheckLoadable(const GraphSource& source, const std::vector<uint8_t>& bytes)
 
 int Convert(const CommandLine& line, std::ostream& out, std::ostream& err) {
     CheckNotTheInput(line.operands.at(0), line.operands.at(1));
+    if (IsGeoJsonFileName(line.operands.at(1))) {
+        const GraphSource source = OpenGraph(line.operands.at(0), line.open);
+        return WriteOutput(line, NetworkFeatureCollection(source), "GeoJSON network", false,
+                           source.mapName, source.readNotes, out, err);
+    }
     const OutputFormat format = OutputFormatOf(line.operands.at(1));
-    const GraphSource source = OpenGraph(line.operands.at(0));
+    const GraphSource source = OpenGraph(line.operands.at(0), line.open);
     const WrittenGraph written = WriteGraph(source, format);
     if (format == OutputFormat::Map) {
         CheckLoadable(source, written.bytes);
     }
-    return WriteOutput(line, written, format, source.mapName, out, err);
+    return WriteOutput(line, written, FormatText(format), format == OutputFormat::Map,
+                       source.mapName, source.readNotes, out, err);
 }
 
 int Stock(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const OutputFormat format = OutputFormatOf(line.operands.at(1));
     const GraphSource source = OpenStockMap(line.operands.at(0));
-    return WriteOutput(line, WriteGraph(source, format), format, source.mapName, out, err);
+    return WriteOutput(line, WriteGraph(source, format), FormatText(format),
+                       format == OutputFormat::Map, source.mapName, {}, out, err);
 }
 
 }  // namespace
@@ -401,6 +762,14 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return Skeleton(session);
         case Command::Connected:
             return Connected(session);
+        case Command::Alternatives:
+            return Alternatives(session);
+        case Command::Reach:
+            return Reach(session);
+        case Command::Matrix:
+            return Matrix(session);
+        case Command::Nearest:
+            return Nearest(session);
         default:
             return kExitBadInput;
     }

@@ -18,156 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "TrovikProcess.h"
 #include "mapdata/CMapDocument.h"
 #include "mapdata/MapArray.h"
 #include "mapdata/StockMaps.h"
 #include "mapdata/testing/FileSizeLimit.h"
 #include "trovik/graphio/GraphFiles.h"
 
-extern char** environ;
-
 namespace trovik::cli {
 
 using namespace graphio;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Finished {
-    int status = -1;  // exit status, or 128 + signal
-    std::string out;
-    std::string err;
-};
-
-// The tool running as a child process with its stdout and stderr on pipes.
-class Tool {
-public:
-    explicit Tool(const std::vector<std::string>& arguments) {
-        int outPipe[2], errPipe[2];
-        EXPECT_EQ(::pipe2(outPipe, O_CLOEXEC), 0);
-        EXPECT_EQ(::pipe2(errPipe, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGINT);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        std::vector<char*> argv = {const_cast<char*>(TROVIK_EXE)};
-        for (const std::string& a : arguments) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        EXPECT_EQ(::posix_spawn(&pid_, TROVIK_EXE, &actions, &attributes, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-        ::close(outPipe[1]);
-        ::close(errPipe[1]);
-        out_ = outPipe[0];
-        err_ = errPipe[0];
-    }
-
-    // Reads until stderr holds `text`; false when the tool ended first.
-    bool WaitForError(const std::string& text) {
-        while (result_.err.find(text) == std::string::npos) {
-            if (!ReadSome()) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    void Signal(int signal) { ::kill(pid_, signal); }
-
-    Finished Finish() {
-        while (ReadSome()) {
-        }
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        result_.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return result_;
-    }
-
-private:
-    // Waits for output on either pipe and reads it; false once both are closed.
-    bool ReadSome() {
-        std::vector<pollfd> open;
-        for (int fd : {out_, err_}) {
-            if (fd >= 0) {
-                open.push_back({fd, POLLIN, 0});
-            }
-        }
-        if (open.empty()) {
-            return false;
-        }
-        ::poll(open.data(), open.size(), -1);
-        for (const pollfd& p : open) {
-            if (p.revents == 0) {
-                continue;
-            }
-            char buffer[4096];
-            const ssize_t n = ::read(p.fd, buffer, sizeof buffer);
-            int& fd = p.fd == out_ ? out_ : err_;
-            std::string& text = p.fd == out_ ? result_.out : result_.err;
-            if (n > 0) {
-                text.append(buffer, static_cast<size_t>(n));
-            } else {
-                ::close(fd);
-                fd = -1;
-            }
-        }
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int err_ = -1;
-    Finished result_;
-};
-
-Finished RunTrovik(const std::vector<std::string>& arguments) {
-    return Tool(arguments).Finish();
-}
-
-// Replaces the number after each `label` by `mask`.
-std::string Masked(std::string text, const std::string& label, const std::string& mask) {
-    for (size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1)) {
-        const size_t start = at + label.size();
-        const size_t end = text.find_first_not_of("0123456789.e+-", start);
-        text.replace(start, end - start, mask);
-    }
-    return text;
-}
-
-// Times vary from run to run; everything else in the output is fixed.
-std::string WithoutTimes(const std::string& text) {
-    return Masked(Masked(text, "\"seconds\":", "S"), "Time: ", "T");
-}
-
-// A folder of files for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "trovik-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-
-    std::string Write(const std::string& name, const std::string& content) const {
-        const fs::path file = path_ / name;
-        std::ofstream(file, std::ios::binary) << content;
-        return file.string();
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
 
 // Two ways from 0 to 3, the lower through 1; node 4 can be reached only from 3, one way.
 constexpr const char* kSmallEdges =
@@ -305,6 +167,54 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              R"({"format":"stock","name":"Sample 1","nodeCount":9,"edgeCount":14,)"
              R"("oneWayEdges":0,"firstNode":0,"named":true,"connected":true})"
+             "\n"},
+        Case{{"alternatives", "SMALL", "0", "3", "--count", "3"},
+             0,
+             "2 routes from 0 to 3, lightest first:\n"
+             "  1. 0 -> 1 -> 3  (weight 3.5)\n"
+             "  2. 0 -> 2 -> 3  (weight 5)\n"
+             "Time: T ms\n"},
+        Case{{"alternatives", "SMALL", "0", "3", "--distinct", "0.5", "--json"},
+             0,
+             R"({"routes":[{"nodes":[0,1,3],"weight":3.5},{"nodes":[0,2,3],"weight":5}],)"
+             R"("seconds":S,"interrupted":false})"
+             "\n"},
+        Case{{"alternatives", "stock:Metro", "Station 1", "Station 30", "--count=2", "--json"},
+             0,
+             R"({"routes":[{"nodes":[0,2,28,29],"weight":208.21563844632976,"names":[)"
+             R"("Station 1","Station 3","Station 29","Station 30"]},{"nodes":[0,2,6,14,30,29],)"
+             R"("weight":491.3933344660354,"names":["Station 1","Station 3","Station 7",)"
+             R"("Station 15","Station 31","Station 30"]}],"seconds":S,"interrupted":false})"
+             "\n"},
+        Case{{"alternatives", "SMALL", "4", "0"}, 1, "No route from 4 to 0.\nTime: T ms\n"},
+        Case{{"reach", "SMALL", "0", "--within", "3", "--json"},
+             0,
+             R"({"nodes":[0,2,1],"weights":[0,1,1.5],"partialEdges":[{"from":2,"to":3,)"
+             R"("fraction":0.5},{"from":1,"to":3,"fraction":0.75}],"seconds":S})"
+             "\n"},
+        Case{{"reach", "SMALL", "3", "--within=inf"},
+             0,
+             "5 nodes within inf of 3:\n  3  0\n  4  0.1\n  1  2\n  0  3.5\n  2  4\n"
+             "Time: T ms\n"},
+        Case{{"matrix", "SMALL", "--from", "4,0", "--to", "all", "--csv"},
+             0,
+             ",0,1,2,3,4\n4,,,,,0\n0,0,1.5,1,3.5,3.6\n"},
+        Case{{"matrix", "SMALL", "--from", "4,0", "--to", "3,4", "--json"},
+             0,
+             R"({"sources":[4,0],"targets":[3,4],"weights":[[null,0],[3.5,3.6]],"seconds":S,)"
+             R"("interrupted":false})"
+             "\n"},
+        Case{{"matrix", "SMALL", "--from", "4,0", "--to", "3,4"},
+             0,
+             "Weights from 2 to 2 nodes (rows from, columns to):\n\t3\t4\n4\t-\t0\n0\t3.5\t3.6\n"
+             "Time: T ms\n"},
+        Case{{"nearest", "stock:Metro", "400", "300"},
+             0,
+             "Nearest node to (400, 300): Station 4 at (399, 324), 24.020824298928627 away\n"
+             "Time: T ms\n"},
+        Case{{"nearest", TROVIK_TESTDATA "/berlin52.tsp", "-20", "0", "--json"},
+             0,
+             R"({"node":2,"x":25,"y":185,"distance":190.3943276465977,"seconds":S})"
              "\n"}));
 
 // Files with faults, in a fresh folder; "DIR" in arguments and messages stands for it.
@@ -358,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"info", "DIR/junk.dat"},
              2,
              "trovik: DIR/junk.dat: unknown format (expected a map file, a DIMACS graph, a "
-             "TSPLIB instance, an edge list or a GraphML file)\n"},
+             "TSPLIB instance, an edge list, a GraphML file or an OpenStreetMap extract)\n"},
         Case{{"route", "DIR/bad.gr", "1", "2"},
              2,
              "trovik: DIR/bad.gr:3: node 9 is out of range 1 ... 2\n"},
@@ -393,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"convert", "stock:Metro", "DIR/metro.tsp"},
              2,
              std::string("trovik: convert writes map files (.qmx), DIMACS graphs (.gr), edge "
-                         "lists (.edges, .txt) and GraphML (.graphml); \"DIR/metro.tsp\" has "
-                         "none of these extensions\n") +
+                         "lists (.edges, .txt), GraphML (.graphml) and GeoJSON (.geojson); "
+                         "\"DIR/metro.tsp\" has none of these extensions\n") +
                  kSeeHelp},
         Case{{}, 2, std::string("trovik: no command given\n") + kSeeHelp},
         Case{{"find"}, 2, std::string("trovik: unknown command \"find\"\n") + kSeeHelp},
@@ -443,7 +353,53 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              std::string("trovik: usage: trovik route [FILE] FROM TO [--via A,B,...] "
                          "(stock:Metro is the FILE)\n") +
-                 kSeeHelp}));
+                 kSeeHelp},
+        Case{{"alternatives", "DIR/small.edges", "0", "3", "--count", "0"},
+             2,
+             "trovik: GetAlternatives: count = 0 is not a number of routes (1 ... 1000)\n"},
+        Case{{"alternatives", "DIR/small.edges", "0", "3", "--count", "5000"},
+             2,
+             "trovik: GetAlternatives: count = 5000 is not a number of routes (1 ... 1000)\n"},
+        Case{{"alternatives", "DIR/small.edges", "0", "3", "--distinct", "0"},
+             2,
+             "trovik: GetAlternatives: distinct = 0 is not a share above 0 and at most 1\n"},
+        Case{{"alternatives", "DIR/small.edges", "0", "3", "--distinct", "half"},
+             2,
+             std::string("trovik: --distinct \"half\" is not a number\n") + kSeeHelp},
+        Case{{"alternatives", "DIR/small.edges", "0", "7"},
+             2,
+             std::string("trovik: node 7 is out of range: DIR/small.edges has nodes 0 ... 4\n") +
+                 kSeeHelp},
+        Case{{"reach", "DIR/small.edges", "0", "--within", "-1"},
+             2,
+             "trovik: GetReach: within = -1 is not a weight of 0 or more\n"},
+        Case{{"reach", "DIR/small.edges", "0", "--within", "nan"},
+             2,
+             "trovik: GetReach: within = nan is not a weight of 0 or more\n"},
+        Case{{"reach", "DIR/small.edges", "0"},
+             2,
+             std::string("trovik: reach needs --within W\n") + kSeeHelp},
+        Case{{"matrix", "DIR/small.edges", "--from", "0,3,0", "--to", "1"},
+             2,
+             std::string("trovik: --from names 0 twice\n") + kSeeHelp},
+        Case{{"matrix", "DIR/small.edges", "--from", "0", "--to", "1", "--json", "--csv"},
+             2,
+             std::string("trovik: --json and --csv exclude each other\n") + kSeeHelp},
+        Case{{"matrix", "DIR/big.gr", "--from", "all", "--to", "all"},
+             2,
+             "trovik: GetMatrix: 70000 sources x 70000 targets are 4900000000 weights, more "
+             "than the 16777216 a matrix may hold\n"},
+        Case{{"nearest", "DIR/small.edges", "1", "2"},
+             2,
+             std::string("trovik: DIR/small.edges gives no node positions: nearest needs a map "
+                         "file, GraphML with x and y, or a TSPLIB instance\n") +
+                 kSeeHelp},
+        Case{{"nearest", "stock:Metro", "1e300", "0"},
+             2,
+             "trovik: Nearest: X = 1e+300 is not a finite coordinate within -1e15 ... 1e15\n"},
+        Case{{"nearest", "stock:Metro", "3", "north"},
+             2,
+             std::string("trovik: Y \"north\" is not a number\n") + kSeeHelp}));
 
 TEST(Info, SaysThatSomeNodesCannotBeReached) {
     TempFolder folder;
@@ -533,8 +489,8 @@ TEST(Help, ShowsAnExampleOfEveryCommand) {
     EXPECT_EQ(run.status, 0);
     const size_t examples = run.out.find("\nExamples:\n");
     ASSERT_NE(examples, std::string::npos);
-    for (const char* command :
-         {"info", "route", "loop", "tour", "skeleton", "connected", "convert", "stock"}) {
+    for (const char* command : {"info", "route", "loop", "tour", "skeleton", "connected", "convert",
+                                "stock", "alternatives", "reach", "matrix", "nearest"}) {
         EXPECT_NE(run.out.find(std::string("\n  trovik ") + command + " ", examples),
                   std::string::npos)
             << command;
@@ -637,10 +593,13 @@ TEST(Convert, MapFileReadsBackEqualAndAnswersAlike) {
         EXPECT_EQ(document.GetEdgeWeight1(i), e.weight);
         EXPECT_EQ(document.GetEdgeType1(i), e.type);
     }
-    EXPECT_EQ(RouteJson(map, "0", "5"), RouteJson(text, "0", "5"));
-    EXPECT_EQ(RouteJson(map, "0", "5"),
+    // The map names its nodes by their numbers, so that no label is blank.
+    EXPECT_EQ(RouteJson(text, "0", "5"),
               "{\"nodes\":[0,1,2,5],\"weight\":0.30100000000000005,\"seconds\":S,"
               "\"interrupted\":false}\n");
+    EXPECT_EQ(RouteJson(map, "0", "5"),
+              "{\"nodes\":[0,1,2,5],\"weight\":0.30100000000000005,\"seconds\":S,"
+              "\"interrupted\":false,\"names\":[\"0\",\"1\",\"2\",\"5\"]}\n");
     // A map file is recognised by its content whatever its name, a text format's name too.
     for (const char* name : {"g.bin", "g", "g.txt", "g.gr", "G.TSP", "map.edges"}) {
         std::filesystem::copy_file(map, folder / name);
@@ -831,6 +790,19 @@ TEST(LongRuns, CtrlCDuringATourPrintsTheTourFoundSoFar) {
     }
     const std::string key = "\"weight\":";
     EXPECT_EQ(std::stod(run.out.substr(run.out.find(key) + key.size())), weight) << run.out;
+}
+
+// Alternatives that must differ by 99 % are rare on a complete graph: the search looks long.
+TEST(LongRuns, CtrlCDuringAlternativesPrintsTheRoutesFoundSoFar) {
+    Tool tool({"alternatives", std::string(TROVIK_TESTDATA) + "/berlin52.tsp", "1", "2", "--count",
+               "1000", "--distinct", "0.01", "--json", "--progress"});
+    ASSERT_TRUE(tool.WaitForError("progress "));
+    tool.Signal(SIGINT);
+    const Finished run = tool.Finish();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("interrupted: stopping the search"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.rfind(R"({"routes":[{"nodes":[1,2],"weight":666},)", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\"interrupted\":true}"), std::string::npos) << run.out;
 }
 
 // The published optimum of berlin52 is 7542; the heuristic alone gives a longer tour.

@@ -31,8 +31,8 @@ enum class InvokeKind : int32_t {
 };
 
 // An argument or result of a late-bound call.
-using Variant =
-    std::variant<bool, int32_t, double, std::string, std::vector<int32_t>, std::vector<uint8_t>>;
+using Variant = std::variant<bool, int32_t, double, std::string, std::vector<int32_t>,
+                             std::vector<uint8_t>, std::vector<double>>;
 
 // Raised by Invoke when the call names no member, a kind the member does not have, or
 // arguments that do not fit its parameters. Nothing was called.

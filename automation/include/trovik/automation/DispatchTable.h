@@ -18,7 +18,7 @@
 namespace trovik::automation {
 
 // The alternatives of Variant, in its order.
-enum class ParamType : size_t { Bool, Int32, Double, String, Int32Array, ByteArray };
+enum class ParamType : size_t { Bool, Int32, Double, String, Int32Array, ByteArray, DoubleArray };
 
 struct Parameter {
     std::string_view name;
@@ -56,6 +56,9 @@ inline const std::vector<int32_t>& Ints(const Variant& v) {
 inline const std::vector<uint8_t>& Bytes(const Variant& v) {
     return std::get<std::vector<uint8_t>>(v);
 }
+inline const std::vector<double>& Reals(const Variant& v) {
+    return std::get<std::vector<double>>(v);
+}
 
 // Members that return nothing.
 template <typename F>
@@ -75,8 +78,9 @@ auto Answer(F f) {
 
 namespace detail {
 
-inline constexpr std::string_view kTypeNames[] = {"a bool",   "an int32",       "a double",
-                                                  "a string", "an int32 array", "a byte array"};
+inline constexpr std::string_view kTypeNames[] = {"a bool",        "an int32",       "a double",
+                                                  "a string",      "an int32 array", "a byte array",
+                                                  "a double array"};
 inline constexpr std::string_view kKindNames[] = {"method", "property get", "property put"};
 
 inline std::string_view TypeName(const Variant& value) {

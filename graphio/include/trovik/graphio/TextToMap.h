@@ -32,11 +32,16 @@ struct NodeDetails {
 // Stores a text graph as a map: nodes at the given layout, else at the file's positions scaled
 // into the map, or on a grid when the file has none; edges in file order with their weights and
 // types.
+// Nodes without a name are named by their number in the map, so that labels and route lists
+// never show a blank.
 // A one-way edge followed later by the opposite one-way edge of the same weight (as DIMACS
-// gives roads) becomes one two-way edge. Throws GraphFileError naming the file for what a map
-// cannot hold: more than 65536 nodes, an edge of weight 0, or two edges joining the same pair
-// of nodes otherwise.
+// gives roads) becomes one two-way edge. Of two edges joining the same pair of nodes, one that
+// goes no way the other cannot and weighs no less is merged into it (routes never take it), and
+// counted in `merged`. Throws GraphFileError naming the file for what a map cannot hold: more
+// than 65536 nodes, an edge of weight 0, or two edges between the same nodes that each go a way
+// the other cannot (opposite one-way edges of different weights).
 mapdata::CMapDocument TextGraphToMap(const TextGraph& graph, const std::string& fileName,
-                                     const std::string& mapName, const NodeDetails& details = {});
+                                     const std::string& mapName, const NodeDetails& details = {},
+                                     int64_t* merged = nullptr);
 
 }  // namespace trovik::graphio

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "trovik/graphio/Projection.h"
+
+namespace trovik::graphio {
+
+// Finds the node nearest to a place through a grid of cells over the nodes' box.
+class NearestNode {
+public:
+    // Places farther than this outside the nodes' box are not in the extract.
+    static constexpr double kReachMetres = 1000;
+
+    explicit NearestNode(std::span<const GeoPoint> nodes);
+
+    struct Hit {
+        int32_t node;
+        double metres;  // along the great circle
+    };
+    // The nearest node (the lowest index of equally near ones); none when there are no nodes
+    // or the place lies outside the extract.
+    std::optional<Hit> Find(GeoPoint place) const;
+
+private:
+    struct Plane {
+        double x;
+        double y;
+    };
+    Plane ToPlane(GeoPoint p) const;
+    size_t CellOf(int64_t column, int64_t row) const;
+
+    std::span<const GeoPoint> nodes_;
+    GeoBox box_;
+    double metresPerLon_ = 0;
+    double metresPerLat_ = 0;
+    double cellMetres_ = 1;
+    int64_t columns_ = 1;
+    int64_t rows_ = 1;
+    std::vector<size_t> cellStart_;  // nodes of cell c: members_[cellStart_[c] ... cellStart_[c + 1])
+    std::vector<int32_t> members_;
+};
+
+}  // namespace trovik::graphio

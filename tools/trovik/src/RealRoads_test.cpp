@@ -1,0 +1,259 @@
+// OpenStreetMap extracts and DIMACS road graphs with coordinates, through the tool as users run it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TrovikProcess.h"
+#include "mapdata/CMapDocument.h"
+#include "trovik/graphio/Projection.h"
+
+namespace trovik::cli {
+namespace {
+
+using testing::HasSubstr;
+
+const std::string kMonaco = std::string(TROVIK_TESTDATA) + "/monaco-latest.osm.pbf";
+
+// The number after "key": in a JSON text.
+double JsonNumber(const std::string& json, const std::string& key) {
+    const size_t at = json.find("\"" + key + "\":");
+    EXPECT_NE(at, std::string::npos) << key << " in " << json;
+    return at == std::string::npos ? NAN : std::stod(json.substr(at + key.size() + 3));
+}
+
+// The [lon,lat] positions of the first "coordinates" array.
+std::vector<graphio::GeoPoint> Coordinates(const std::string& json) {
+    std::vector<graphio::GeoPoint> points;
+    size_t at = json.find("\"coordinates\":[");
+    if (at == std::string::npos) {
+        return points;
+    }
+    at += 15;
+    while (json[at] == '[') {
+        const size_t comma = json.find(',', at);
+        const size_t close = json.find(']', comma);
+        points.push_back({std::stod(json.substr(comma + 1, close - comma - 1)),
+                          std::stod(json.substr(at + 1, comma - at - 1))});
+        at = close + 1;
+        if (json[at] == ',') {
+            ++at;
+        }
+    }
+    return points;
+}
+
+double LineMetres(const std::vector<graphio::GeoPoint>& line) {
+    double metres = 0;
+    for (size_t i = 1; i < line.size(); ++i) {
+        metres += graphio::HaversineMetres(line[i - 1], line[i]);
+    }
+    return metres;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(OsmImport, MonacoIsReadConvertedAndRoutedAlongItsStreets) {
+    const Finished info = RunTrovik({"info", kMonaco, "--json"});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out,
+              R"({"format":"osm","name":"monaco-latest","nodeCount":813,"edgeCount":1010,)"
+              R"("oneWayEdges":595,"firstNode":0,"named":true,"connected":true,"weightKind":"length",)"
+              R"("osmNodes":46444,"osmWays":3717,"routableWays":832,"mergedEdges":12,"droppedNodes":102})"
+              "\n");
+
+    // The line of a route follows the streets: as long as its weight in metres.
+    for (const auto& [from, to] : {std::pair{"0", "400"}, std::pair{"812", "3"}, std::pair{"77", "650"}}) {
+        const Finished route = RunTrovik({"route", kMonaco, from, to, "--geojson"});
+        ASSERT_EQ(route.status, 0) << route.err;
+        EXPECT_THAT(route.out, testing::StartsWith(R"({"type":"Feature","geometry":{"type":"LineString",)"));
+        EXPECT_THAT(route.out, HasSubstr(R"("weightKind":"length")"));
+        const double weight = JsonNumber(route.out, "weight");
+        EXPECT_NEAR(LineMetres(Coordinates(route.out)), weight, weight * 0.005) << from << " to " << to;
+    }
+
+    // The map file: the streets drawn, nodes over them, the same answers.
+    TempFolder folder;
+    const std::string map = folder / "monaco.qmx";
+    const Finished converted = RunTrovik({"convert", kMonaco, map, "--size", "1024"});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.out,
+              "Wrote " + map + ": map \"monaco-latest\", 813 nodes, 1010 edges.\n"
+              "Note: 12 parallel edges merged into the lighter one\n"
+              "Note: 102 nodes outside the largest strongly connected component dropped "
+              "(--keep-all keeps them)\n");
+    mapdata::CMapDocument document;
+    ASSERT_TRUE(document.LoadMap(map));
+    const mapdata::CMapPicture* picture = document.mapPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(std::max(picture->width(), picture->height()), 1024);
+    EXPECT_EQ(document.scene().mapWidth, picture->width());
+    for (int32_t i = 0; i < document.nodeCount(); ++i) {
+        EXPECT_GT(document.GetNodeX(i), 0);
+        EXPECT_LT(document.GetNodeX(i), picture->width());
+        EXPECT_GT(document.GetNodeY(i), 0);
+        EXPECT_LT(document.GetNodeY(i), picture->height());
+        EXPECT_FALSE(document.GetNodeName(i).value_or(u"").empty()) << "node " << i;
+    }
+    EXPECT_EQ(WithoutTimes(RunTrovik({"route", map, "0", "400", "--json"}).out),
+              WithoutTimes(RunTrovik({"route", kMonaco, "0", "400", "--json"}).out));
+
+    const std::string network = folder / "monaco.geojson";
+    ASSERT_EQ(RunTrovik({"convert", kMonaco, network}).status, 0);
+    std::ifstream in(network);
+    const std::string collection{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_THAT(collection, testing::StartsWith(R"({"type":"FeatureCollection","features":[)"));
+    EXPECT_EQ(Count(collection, R"("type":"Feature")"), 1010u);
+}
+
+TEST(OsmImport, PlacesAreSnappedToTheNearestNodeAndSaidHowFar) {
+    const Finished route = RunTrovik({"route", kMonaco, "43.7384,7.4246", "43.7311, 7.4197"});
+    ASSERT_EQ(route.status, 0) << route.err;
+    EXPECT_THAT(route.out, testing::StartsWith("Place 43.7384,7.4246: node "));
+    EXPECT_THAT(route.out, testing::ContainsRegex("\nPlace 43.7311, 7.4197: node [0-9]+ \\([^)]+\\), [0-9.]+ m away\n"));
+
+    // In a list two decimal numbers in a row are a place, a whole number a node.
+    const Finished via = RunTrovik({"route", kMonaco, "0", "1", "--via", "43.7311,7.4197,5", "--json"});
+    ASSERT_EQ(via.status, 0) << via.err;
+    EXPECT_THAT(via.out, testing::ContainsRegex(R"("snapped":\[\{"place":"43.7311,7.4197","node":[0-9]+,"metres":[0-9.]+\}\])"));
+    // Weighted by time, the same streets answer in seconds.
+    const Finished timed = RunTrovik({"route", kMonaco, "0", "400", "--weight", "time", "--geojson"});
+    EXPECT_THAT(timed.out, HasSubstr(R"("weightKind":"time")"));
+}
+
+struct Refusal {
+    std::vector<std::string> arguments;  // "DIR/" stands for the test's folder
+    std::string message;                 // a part of stderr
+};
+
+TEST(OsmImport, BadInputIsRefusedWithStatus2AndNothingWritten) {
+    TempFolder folder;
+    std::ifstream in(kMonaco, std::ios::binary);
+    const std::string pbf{std::istreambuf_iterator<char>(in), {}};
+    folder.Write("truncated.osm.pbf", pbf.substr(0, pbf.size() * 2 / 3));
+    folder.Write("graph.osm", "<?xml version=\"1.0\"?>\n<graphml><graph/></graphml>\n");
+    folder.Write("houses.osm",
+                 "<osm version=\"0.6\"><node id=\"1\" lat=\"1\" lon=\"1\"/><node id=\"2\" lat=\"1\" "
+                 "lon=\"2\"/><way id=\"1\"><nd ref=\"1\"/><nd ref=\"2\"/><tag k=\"building\" "
+                 "v=\"yes\"/></way></osm>\n");
+    folder.Write("small.edges", "n 2\ne 0 1 1 1\n");
+    const std::string monaco = kMonaco;
+    const Refusal cases[] = {
+        {{"convert", "DIR/truncated.osm.pbf", "DIR/out.qmx"}, "truncated.osm.pbf: not a readable OpenStreetMap file"},
+        {{"convert", "DIR/graph.osm", "DIR/out.qmx"}, "graph.osm: not a readable OpenStreetMap file"},
+        {{"convert", "DIR/houses.osm", "DIR/out.qmx"}, "houses.osm: no routable way for the car profile"},
+        {{"convert", monaco, "DIR/out.qmx", "--bbox", "0,0,1,1"}, "no routable way for the car profile inside the box"},
+        {{"convert", "DIR/small.edges", "DIR/out.geojson"}, "gives no places on the earth"},
+        {{"route", monaco, "48.85,2.35", "0"}, "the place \"48.85,2.35\" lies outside"},
+        {{"route", monaco, "95.0,7.42", "0"}, "is not LAT,LON in degrees"},
+        {{"route", "DIR/small.edges", "0", "1", "--geojson"}, "--geojson needs a graph placed on the earth"},
+        {{"route", "DIR/small.edges", "0.5,0.5", "1"}, "needs a graph placed on the earth"},
+        {{"info", "stock:Metro", "--co", "DIR/x.co"}, "is not a DIMACS graph"},
+        {{"convert", monaco, "DIR/out.qmx", "--bbox", "7.5,43,7.4,44"}, "--bbox \"7.5,43,7.4,44\" needs"},
+        {{"convert", monaco, "DIR/out.qmx", "--bbox", "7,43,8"}, "is not W,S,E,N in degrees"},
+        {{"convert", monaco, "DIR/out.qmx", "--size", "20000"}, "--size \"20000\" is not a whole number of pixels"},
+        {{"info", monaco, "--profile", "bike"}, "--profile is car or walk"},
+        {{"info", monaco, "--size", "100"}, "--size does not apply to info"},
+        {{"route", monaco, "0", "1", "--json", "--geojson"}, "cannot be given together"},
+    };
+    for (const Refusal& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        for (std::string& a : arguments) {
+            if (a.starts_with("DIR/")) {
+                a = folder / a.substr(4);
+            }
+        }
+        const Finished run = RunTrovik(arguments);
+        EXPECT_EQ(run.status, 2) << arguments[1];
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_FALSE(fs::exists(folder / "out.qmx"));
+        EXPECT_FALSE(fs::exists(folder / "out.geojson"));
+    }
+}
+
+// Four towns on the earth; the road from 1 to 2 is given twice, the longer one merged away.
+constexpr const char* kTowns =
+    "p sp 4 10\n"
+    "a 1 2 9\na 2 1 9\n"
+    "a 2 3 4\na 3 2 4\n"
+    "a 3 4 5\na 4 3 5\n"
+    "a 4 1 6\na 1 4 6\n"
+    "a 1 2 7\na 2 1 7\n";
+constexpr const char* kTownPlaces =
+    "c longitude and latitude in millionths of a degree\n"
+    "p aux sp co 4\n"
+    "v 1 7000000 43000000\nv 2 7100000 43000000\nv 3 7100000 43050000\nv 4 7000000 43050000\n";
+
+TEST(DimacsRoads, ACoordinateFilePlacesTheNodesAndDrawsTheRoads) {
+    TempFolder folder;
+    const std::string roads = folder.Write("towns.gr", kTowns);
+    folder.Write("towns.co", kTownPlaces);
+    const std::string map = folder / "towns.qmx";
+    const Finished converted = RunTrovik({"convert", roads, map});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.out, "Wrote " + map + ": map \"towns\", 4 nodes, 4 edges.\n"
+                             "Note: 1 parallel edge merged into the lightest of its pair of nodes\n");
+    mapdata::CMapDocument document;
+    ASSERT_TRUE(document.LoadMap(map));
+    ASSERT_NE(document.mapPicture(), nullptr);
+    const int32_t width = document.scene().mapWidth;
+    const int32_t height = document.scene().mapHeight;
+    EXPECT_EQ(width, 4096) << "the longer side, east to west";
+    EXPECT_EQ(document.mapPicture()->width(), width);
+    const int32_t m = graphio::MapProjection::kMargin;
+    // North up, east to the right, the box's corners at the margins.
+    EXPECT_EQ(document.GetNodeX(0), m);
+    EXPECT_EQ(document.GetNodeY(0), height - m - 1);
+    EXPECT_EQ(document.GetNodeX(2), width - m);
+    EXPECT_EQ(document.GetNodeY(2), m);
+    EXPECT_EQ(document.GetNodeName(3), u"3");
+    EXPECT_EQ(document.GetEdgeWeight2(0, 1), 7.0);
+
+    // A place snaps to the nearest town, given explicitly a coordinate file of another name.
+    fs::rename(folder / "towns.co", folder / "places.txt");
+    const Finished route = RunTrovik({"route", roads, "43.049,7.001", "2", "--co", folder / "places.txt", "--geojson"});
+    ASSERT_EQ(route.status, 0) << route.err;
+    EXPECT_THAT(route.out, HasSubstr(R"("nodes":[4,3,2])"));
+    EXPECT_THAT(route.out, HasSubstr(R"("coordinates":[[7,43.05],[7.1,43.05],[7.1,43]])"));
+    // Without a coordinate file the graph has no places.
+    EXPECT_EQ(RunTrovik({"route", roads, "43.049,7.001", "2"}).status, 2);
+}
+
+TEST(DimacsRoads, ADamagedCoordinateFileIsRefusedByLine) {
+    TempFolder folder;
+    const std::string roads = folder.Write("towns.gr", kTowns);
+    const std::string header = "p aux sp co 4\n";
+    const struct {
+        std::string content;
+        std::string message;
+    } cases[] = {
+        {"p aux sp co 3\n", "towns.co:1: 3 nodes, but the graph has 4"},
+        {header + "v 1 7000000\n", "towns.co:2: expected \"v ID X Y\""},
+        {header + "v 5 7000000 43000000\n", "towns.co:2: node 5 is out of range 1 ... 4"},
+        {header + "v 1 7000000 43000000\nv 1 7000000 43000000\n", "towns.co:3: node 1 is given twice"},
+        {header + "v 1 7000000 93000000\n", "towns.co:2: node 1 lies off the earth"},
+        {header + "v 1 7e6 43000000\n", "towns.co:2: expected whole numbers"},
+        {"v 1 7000000 43000000\n", "towns.co:1: a node before the \"p aux sp co N\" line"},
+        {header + "v 1 7000000 43000000\n", "towns.co: node 2 has no place"},
+        {"c nothing\n", "towns.co: no \"p aux sp co N\" line"},
+    };
+    for (const auto& c : cases) {
+        folder.Write("towns.co", c.content);
+        const Finished run = RunTrovik({"convert", roads, folder / "towns.qmx"});
+        EXPECT_EQ(run.status, 2) << c.content;
+        EXPECT_THAT(run.err, HasSubstr(c.message)) << c.content;
+        EXPECT_FALSE(fs::exists(folder / "towns.qmx"));
+    }
+}
+
+}  // namespace
+}  // namespace trovik::cli
