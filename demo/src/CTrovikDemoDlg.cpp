@@ -12,8 +12,10 @@
 #include "DemoPictures.h"
 #include "EventSinks.h"
 #include "OsmOpen.h"
+#include "RecentFiles.h"
 #include "RecoveryCopy.h"
 #include "UnsavedChanges.h"
+#include "WindowLayout.h"
 
 namespace trovik::demo {
 namespace {
@@ -51,6 +53,9 @@ CTrovikDemoDlg::CTrovikDemoDlg(const DemoObjects& objects, QWidget* parent)
     CreateObjects(objects);
     CreateControls();
     ConnectControls();
+    m_recent = std::make_unique<RecentFiles>();
+    ConnectKeys();
+    MakeResizable();
     m_viewFlags = kStartViewFlags;
     ShowBoundValues();
     GenerateStockMap(0);
@@ -96,6 +101,7 @@ void CTrovikDemoDlg::CreateObjects(const DemoObjects& objects) {
 
 void CTrovikDemoDlg::CreateControls() {
     BuildControls(DemoLayout());
+    m_layout = std::make_unique<WindowLayout>(*this, *m_controlHost);
     for (const ControlRow& row : DemoLayout()) {
         Control(row.id)->setVisible(row.parent != 0 || ShownOnTab(row.tab, 0));
     }
@@ -316,6 +322,18 @@ void CTrovikDemoDlg::OpenMap() {
 
 bool CTrovikDemoDlg::OpenMapFile(const QString& path) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
+    if (!LoadMapFile(fullPath)) {
+        return false;
+    }
+    NoteMapFile(fullPath);
+    if (IsOsmExtract(fullPath)) {
+        m_mapFile.clear();  // converted as it opened: Save must not write a map over it
+    }
+    return true;
+}
+
+bool CTrovikDemoDlg::LoadMapFile(const QString& path) {
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (IsOsmExtract(fullPath)) {
         return OpenExtract(fullPath);
     }
@@ -359,6 +377,7 @@ void CTrovikDemoDlg::SaveMap() {
         case SaveFilter::Map:
             saved = m_control->SaveMap(file);
             if (saved) {
+                NoteMapFile(fullPath);
                 MapKept(m_control->GetMapArray());
             }
             break;
@@ -430,8 +449,9 @@ void CTrovikDemoDlg::KeepRecoveryCopies(const QString& folder) {
         [this](const QString& why) { ShowMessage(why); });
     m_recovery->OfferLeftCopies(*m_prompts, [this](const QString& copy) {
         bool opened = false;
-        RunHandler([&] { opened = OpenMapFile(copy); });
+        RunHandler([&] { opened = LoadMapFile(copy); });
         if (opened) {
+            m_mapFile.clear();        // the copy is no file of the person's
             m_unsaved->MarkUnkept();  // no file but the copy keeps it
         }
         return opened;

@@ -21,14 +21,21 @@
 #include "plotara/IPlotara.h"
 #include "trovik/ITrovik.h"
 
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
+class QMenu;
+class QResizeEvent;
+class QSettings;
 class QTabBar;
 
 namespace trovik::demo {
 
 class COVPlotaraEvents;
 class COVTrovikEvents;
+class RecentFiles;
 class RecoveryCopy;
+class WindowLayout;
 class UnsavedChanges;
 
 // How the window gets its two objects; each answers null when it cannot create one.
@@ -78,6 +85,14 @@ public:
     // Keeps a copy of a map with unsaved edits in `folder` from now on, and first offers to
     // open a copy that an earlier run left there.
     void KeepRecoveryCopies(const QString& folder);
+    // Keeps the recent files list in `settings` from now on, reading what it holds.
+    void KeepRecentFilesIn(std::unique_ptr<QSettings> settings);
+    const RecentFiles& recentFiles() const { return *m_recent; }
+    // The file menu (Open, Recent files, Save, Save As, New, Quit), opened by Alt+F and by a
+    // right click on the header.
+    QMenu& fileMenu() { return *m_fileMenu; }
+    // The map file Save (Ctrl+S) writes without asking; empty when the map has none.
+    const QString& mapFile() const { return m_mapFile; }
     // Path Start -> Finish and Path Start -> Start.
     void PathStartFinish();
     void PathStartStart();
@@ -105,8 +120,34 @@ protected:
     // Closing asks before unsaved edits are lost; Escape never closes the window.
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // A map file or a picture dragged from a file manager.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Resizing: the window's smallest size, maximise, and the layout that follows the size.
+    void MakeResizable();
+    // The keys of the main window and the file menu.
+    void ConnectKeys();
+    void AddKey(const QList<QKeySequence>& keys, std::function<void()> handler);
+    void BuildFileMenu();
+    void ShowRecentFiles(QMenu& menu);
+    void OpenRecentFile(const QString& path);
+    // Presses a button as the person would, unless it is disabled (during a route run).
+    void PressButton(int32_t id);
+    // Save: into the map's own file when it has one, else through the Save box.
+    void SaveToMapFile();
+    // Delete on the Edit map tab: the selected node, edge or mark goes, as in a remove mode.
+    void DeleteSelection();
+    void ShowAbout();
+    // The file a drag brings, when it is one the window opens: a map, an extract or a picture.
+    std::optional<QString> DroppedFile(const QDropEvent& event) const;
+    void OpenDroppedFile(const QString& path);
+    // Loads a map file; the caller decides what becomes of the map's file name.
+    bool LoadMapFile(const QString& path);
+    // The map now comes from, or was saved into, the map file `path`.
+    void NoteMapFile(const QString& path);
     void CreateObjects(const DemoObjects& objects);
     void CreateControls();
     void ConnectControls();
@@ -131,8 +172,9 @@ private:
     void ChooseStockMap(int32_t entry);
     // The Options dialog; on Ok every setting goes to the control and the engine.
     void ShowOptions();
-    // The New map dialog; on Ok an empty map of its size or picture in the Edit map tab.
-    void StartNewMap();
+    // The New map dialog, on `presetPicture` when one is given; on Ok an empty map of its
+    // size or picture in the Edit map tab.
+    void StartNewMap(const QString& presetPicture = {});
     // The Edit map tab: modes, map name, panel fills from the control's events, Apply buttons
     // and history.
     void ConnectEditControls();
@@ -177,6 +219,10 @@ private:
     std::unique_ptr<IUserPrompts> m_prompts;
     std::unique_ptr<UnsavedChanges> m_unsaved;  // knows the map last loaded, made or saved
     std::unique_ptr<RecoveryCopy> m_recovery;   // none until KeepRecoveryCopies
+    std::unique_ptr<RecentFiles> m_recent;
+    QString m_mapFile;  // the map file the map was opened from or saved into; empty: none
+    std::unique_ptr<WindowLayout> m_layout;
+    QMenu* m_fileMenu = nullptr;  // owned by the window
     QTabBar* m_tabs = nullptr;
     int32_t m_stockEntry = 0;  // the stock map list's entry last built
 

@@ -125,6 +125,9 @@ int WriteScreenshot(CTrovikDemoDlg& window, const DemoCommand& command) {
     if (!command.select.isEmpty()) {
         window.RunHandler([&] { SelectElement(window, command.select); });
     }
+    if (command.windowSize) {
+        window.resize(*command.windowSize);
+    }
     window.show();
     if (!command.dialog.isEmpty()) {
         // The dialog's button, wherever the tab has put it; the dialog writes the picture.

@@ -67,6 +67,13 @@ void CNewMapDlg::ChooseSize(int32_t choice) {
     Control(kNewMapImageButton)->setEnabled(choice == kBasedOnImage);
 }
 
+void CNewMapDlg::PresetPicture(const QString& path) {
+    static_cast<QComboBox*>(Control(kNewMapSizeList))->setCurrentIndex(kBasedOnImage);
+    ChooseSize(kBasedOnImage);
+    m_imagePath = path;
+    ShowBoundValues();
+}
+
 void CNewMapDlg::ChoosePicture() {
     if (const std::optional<QString> path = m_prompts.ChoosePictureToOpen()) {
         m_imagePath = *path;
@@ -89,12 +96,15 @@ void CNewMapDlg::Ok() {
     accept();
 }
 
-void CTrovikDemoDlg::StartNewMap() {
+void CTrovikDemoDlg::StartNewMap(const QString& presetPicture) {
     QString name;
     QString picture;
     std::optional<QSize> size;  // none: the picture sizes the map
     {
         CNewMapDlg dialog(*m_prompts, this);
+        if (!presetPicture.isEmpty()) {
+            dialog.PresetPicture(presetPicture);
+        }
         if (!m_prompts->RunDialog(dialog)) {
             return;
         }
@@ -123,6 +133,7 @@ void CTrovikDemoDlg::StartNewMap() {
     }
     ShowTab(1);
     UpdateCaption();
+    m_mapFile.clear();
     MapKept(*m_mapSnapshot);  // the empty map as the Edit map tab took it
     ShowBoundValues();
     // The control keeps the map as it was when the picture cannot be read; the person is told

@@ -34,6 +34,7 @@ void CTrovikDemoDlg::GenerateStockMap(int32_t index) {
     InUpdateBatch([&] { AddStockMap(*m_control, stock); });
     std::vector<uint8_t> map = HandMapToEngine();
     UpdateCaption();
+    m_mapFile.clear();
     MapKept(std::move(map));
 }
 
