@@ -40,6 +40,16 @@ const struct {
     {kEdgeWeightEdit, kEdgeApply},
 };
 
+// The platform's keys for `key`, or `fallback` where the platform names none (as a headless
+// one may for Quit).
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const QKeySequence& fallback) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty()) {
+        keys.push_back(fallback);
+    }
+    return keys;
+}
+
 bool IsPicture(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == "jpg" || suffix == "jpeg" || suffix == "bmp" || suffix == "png";
@@ -75,12 +85,12 @@ void CTrovikDemoDlg::PressButton(int32_t id) {
 }
 
 void CTrovikDemoDlg::ConnectKeys() {
-    AddKey(QKeySequence::keyBindings(QKeySequence::Open), [this] { PressButton(kOpenButton); });
-    AddKey(QKeySequence::keyBindings(QKeySequence::Save), [this] { SaveToMapFile(); });
+    AddKey(StandardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)), [this] { PressButton(kOpenButton); });
+    AddKey(StandardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)), [this] { SaveToMapFile(); });
     AddKey({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { PressButton(kSaveButton); });
-    AddKey(QKeySequence::keyBindings(QKeySequence::New), [this] { PressButton(kNewButton); });
-    AddKey(QKeySequence::keyBindings(QKeySequence::Quit), [this] { close(); });
-    AddKey(QKeySequence::keyBindings(QKeySequence::Undo), [this] {
+    AddKey(StandardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)), [this] { PressButton(kNewButton); });
+    AddKey(StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)), [this] { close(); });
+    AddKey(StandardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)), [this] {
         if (m_tabs->currentIndex() == kEditTab) {
             PressButton(kUndoButton);
         }
@@ -141,7 +151,7 @@ void CTrovikDemoDlg::BuildFileMenu() {
     item(QStringLiteral("&New..."), QKeySequence::New, kNewButton);
     m_fileMenu->addSeparator();
     QAction* quit = m_fileMenu->addAction(QStringLiteral("&Quit"), this, [this] { close(); });
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setShortcutContext(Qt::WidgetShortcut);
 }
 
