@@ -125,7 +125,7 @@ TEST_F(Recovery, CopiesOfRunsStillGoingAreNotOfferedAndRefusedOnesGo) {
     WaitForCopy(10);
     // A second window while the first one runs: its copy is not offered.
     std::unique_ptr<CTrovikDemoDlg> first = std::move(window_);
-    std::unique_ptr<RecordingPlotara> firstControl = std::move(control_);
+    std::unique_ptr<PlotaraSpy> firstControl = std::move(control_);
     StartAgain({true});
     EXPECT_TRUE(prompts_->questions.empty());
     EXPECT_EQ(Map().nodeCount(), 9);
