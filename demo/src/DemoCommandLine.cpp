@@ -119,13 +119,14 @@ ParsedCommandLine ParseDemoCommandLine(const QStringList& arguments) {
         } else if (argument == "--window-size") {
             command.windowSize = WindowSize(arguments[++i]);
             if (!command.windowSize) {
-                return Refuse(QStringLiteral("--window-size takes WIDTHxHEIGHT from %1x%2 to %3x%4, "
-                                             "not \"")
-                                  .arg(kSmallestClientSize.width())
-                                  .arg(kSmallestClientSize.height())
-                                  .arg(kLargestWindowSize.width())
-                                  .arg(kLargestWindowSize.height()) +
-                              arguments[i] + "\"");
+                return Refuse(
+                    QStringLiteral("--window-size takes WIDTHxHEIGHT from %1x%2 to %3x%4, "
+                                   "not \"")
+                        .arg(kSmallestClientSize.width())
+                        .arg(kSmallestClientSize.height())
+                        .arg(kLargestWindowSize.width())
+                        .arg(kLargestWindowSize.height()) +
+                    arguments[i] + "\"");
             }
         } else if (argument.startsWith('-')) {
             return Refuse("unknown option " + argument);

@@ -18,14 +18,14 @@
 namespace trovik::demo {
 
 struct DemoCommand {
-    QString mapFile;               // opened after start-up as Open does; empty for none
-    QString screenshotPath;        // render the window to this PNG and exit; empty for none
-    std::optional<int32_t> stock;  // stock map list entry to build first, 0 ... 3
-    std::vector<int32_t> route;    // start, finish, then the visit nodes; empty for none
-    bool skeleton = false;         // show the skeleton
-    bool editTab = false;          // show the Edit map tab
-    QString select;                // "node", "edge" or "mark": its panel; empty for none
-    QString dialog;                // "options" or "newmap": that dialog alone; empty for none
+    QString mapFile;                  // opened after start-up as Open does; empty for none
+    QString screenshotPath;           // render the window to this PNG and exit; empty for none
+    std::optional<int32_t> stock;     // stock map list entry to build first, 0 ... 3
+    std::vector<int32_t> route;       // start, finish, then the visit nodes; empty for none
+    bool skeleton = false;            // show the skeleton
+    bool editTab = false;             // show the Edit map tab
+    QString select;                   // "node", "edge" or "mark": its panel; empty for none
+    QString dialog;                   // "options" or "newmap": that dialog alone; empty for none
     std::optional<QSize> windowSize;  // the screenshot's client size; none: the default
     bool help = false;                // print the usage and stop
     bool version = false;             // print the program's version and stop

@@ -14,7 +14,8 @@ constexpr int32_t kColumnBottom = 733;
 constexpr int32_t kColumnRight = 178;  // where the map begins
 
 bool InLeftColumn(const ControlRow& row) {
-    const QRect place = row.units == Units::DialogUnits ? DialogUnitsToPixels(row.place) : row.place;
+    const QRect place =
+        row.units == Units::DialogUnits ? DialogUnitsToPixels(row.place) : row.place;
     return row.parent == 0 && row.id != kHintLine && place.top() >= kColumnTop &&
            place.right() < kColumnRight;
 }
@@ -45,14 +46,14 @@ WindowLayout::WindowLayout(DemoDialog& window, QWidget& mapHost)
         int32_t id;
         Anchor anchor;
     } anchored[] = {
-        {kHeaderBand, Anchor::GrowRight},   {1007, Anchor::DownGrowRight},
-        {kActualSize, Anchor::Down},        {kZoomToFit, Anchor::Down},
-        {kZoomIn, Anchor::Down},            {kZoomOut, Anchor::Down},
-        {1012, Anchor::DownGrowRight},      {kNodesBox, Anchor::Down},
-        {kEdgesBox, Anchor::Down},          {kMarksBox, Anchor::Down},
-        {kWeightBox, Anchor::Down},         {kShadowBox, Anchor::Down},
-        {kStatusBarBox, Anchor::Down},      {1020, Anchor::Down},
-        {kMiniMapList, Anchor::Down},       {kHintLine, Anchor::DownGrowRight},
+        {kHeaderBand, Anchor::GrowRight},  {1007, Anchor::DownGrowRight},
+        {kActualSize, Anchor::Down},       {kZoomToFit, Anchor::Down},
+        {kZoomIn, Anchor::Down},           {kZoomOut, Anchor::Down},
+        {1012, Anchor::DownGrowRight},     {kNodesBox, Anchor::Down},
+        {kEdgesBox, Anchor::Down},         {kMarksBox, Anchor::Down},
+        {kWeightBox, Anchor::Down},        {kShadowBox, Anchor::Down},
+        {kStatusBarBox, Anchor::Down},     {1020, Anchor::Down},
+        {kMiniMapList, Anchor::Down},      {kHintLine, Anchor::DownGrowRight},
         {kCloseButton, Anchor::DownRight},
     };
     placed_.push_back({&mapHost, mapHost.geometry(), Anchor::GrowBoth});

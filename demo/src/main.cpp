@@ -12,6 +12,7 @@
 #include "ComponentLoader.h"
 #include "DemoCommandLine.h"
 #include "DemoScreenshot.h"
+#include "MapFilesController.h"
 #include "RecoveryCopy.h"
 
 namespace {
@@ -45,15 +46,15 @@ int Run(const DemoCommand& command) {
     if (!command.screenshotPath.isEmpty()) {
         return WriteScreenshot(*window, command);
     }
-    window->KeepRecentFilesIn(std::make_unique<QSettings>(QStringLiteral("trovik"),
-                                                          QStringLiteral("TrovikDemo")));
+    window->mapFiles().KeepRecentFilesIn(
+        std::make_unique<QSettings>(QStringLiteral("trovik"), QStringLiteral("TrovikDemo")));
     // Once the window shows, over it: the map file's refusal, if any, then the offer of a copy
     // an earlier run left.
     QTimer::singleShot(0, window.get(), [&] {
         if (!command.mapFile.isEmpty()) {
-            window->RunHandler([&] { window->OpenMapFile(command.mapFile); });
+            window->RunHandler([&] { window->mapFiles().OpenMapFile(command.mapFile); });
         }
-        window->KeepRecoveryCopies(RecoveryFolder());
+        window->mapFiles().KeepRecoveryCopies(RecoveryFolder());
     });
     window->exec();
     return 0;

@@ -21,8 +21,11 @@
 #include "CallTrace.h"
 #include "ComponentLoader.h"
 #include "DemoLayout.h"
+#include "EditTabController.h"
+#include "MapFilesController.h"
 #include "PlotaraSpy.h"
 #include "TrovikSpy.h"
+#include "ViewTabController.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -108,8 +111,7 @@ protected:
                 control_ = std::make_unique<PlotaraSpy>(real.createControl(host), trace_);
                 return control_.get();
             }
-            preview_ =
-                std::make_unique<PlotaraSpy>(real.createControl(host), trace_, "preview");
+            preview_ = std::make_unique<PlotaraSpy>(real.createControl(host), trace_, "preview");
             return preview_.get();
         };
         recorded.createEngine = [this, real]() -> std::unique_ptr<ITrovik> {
@@ -154,7 +156,7 @@ protected:
     }
     // Waits for the engine's OnSolutionIsReady to end an asynchronous run; the bound is far
     // above any run's length and never decides a result.
-    void WaitForRunEnd() { QTRY_VERIFY_WITH_TIMEOUT(!window_->RunInProgress(), 120'000); }
+    void WaitForRunEnd() { QTRY_VERIFY_WITH_TIMEOUT(!window_->viewTab().RunInProgress(), 120'000); }
     plotara::IPlotara& Map() { return window_->control(); }  // records its calls too
 
     CallTrace trace_;

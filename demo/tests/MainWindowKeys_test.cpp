@@ -25,9 +25,7 @@ protected:
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     }
-    void Press(const QKeySequence& key) {
-        QTest::keySequence(window_.get(), key);
-    }
+    void Press(const QKeySequence& key) { QTest::keySequence(window_.get(), key); }
     QString SavedMap(const char* name, int32_t stock) {
         const QString path = directory_.filePath(name);
         Choose(kStockMapList, stock);
@@ -87,7 +85,7 @@ TEST_F(MainWindowKeys, FileKeysOpenSaveAndSaveIntoTheMapsOwnFile) {
     prompts_->openAnswers.push_back(two);
     Press(QKeySequence::Open);
     EXPECT_EQ(window_->windowTitle(), "Trovik Demo: Sample 2");
-    EXPECT_EQ(window_->mapFile(), QFileInfo(two).absoluteFilePath());
+    EXPECT_EQ(window_->mapFiles().mapFile(), QFileInfo(two).absoluteFilePath());
 
     // Save writes the map's own file without a box.
     EnterEditTab();
@@ -103,15 +101,15 @@ TEST_F(MainWindowKeys, FileKeysOpenSaveAndSaveIntoTheMapsOwnFile) {
     prompts_->saveAnswers.push_back({copy, 1});
     Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     EXPECT_TRUE(QFileInfo::exists(copy));
-    EXPECT_EQ(window_->mapFile(), QFileInfo(copy).absoluteFilePath());
+    EXPECT_EQ(window_->mapFiles().mapFile(), QFileInfo(copy).absoluteFilePath());
     Widget<QTabBar>(kTabs)->setCurrentIndex(0);
     Choose(kStockMapList, 2);
-    EXPECT_TRUE(window_->mapFile().isEmpty());
+    EXPECT_TRUE(window_->mapFiles().mapFile().isEmpty());
     const QString third = directory_.filePath("third.qmx");
     prompts_->saveAnswers.push_back({third, 1});
     Press(QKeySequence::Save);
     EXPECT_TRUE(QFileInfo::exists(third));
-    EXPECT_EQ(window_->recentFiles().files(),
+    EXPECT_EQ(window_->mapFiles().recentFiles().files(),
               (QStringList{QFileInfo(third).absoluteFilePath(), QFileInfo(copy).absoluteFilePath(),
                            QFileInfo(two).absoluteFilePath()}));
 }
@@ -166,9 +164,9 @@ TEST_F(MainWindowKeys, DeleteRemovesTheSelectionWithOneUndoStepAndCtrlZBringsItB
         const int32_t before = c.count(Map());
         trace_.Clear();
         Press(QKeySequence(Qt::Key_Delete));
-        EXPECT_EQ(trace_.Only({"control.Remove", "control.BeginUpdate", "control.EndUpdate"}),
-                  (std::vector<std::string>{"control.BeginUpdate()", c.removal,
-                                            "control.EndUpdate()"}));
+        EXPECT_EQ(
+            trace_.Only({"control.Remove", "control.BeginUpdate", "control.EndUpdate"}),
+            (std::vector<std::string>{"control.BeginUpdate()", c.removal, "control.EndUpdate()"}));
         EXPECT_EQ(c.count(Map()), before - 1);
         EXPECT_TRUE(Widget(kUndoButton)->isEnabled());
         Press(QKeySequence::Undo);
@@ -193,7 +191,7 @@ TEST_F(MainWindowKeys, DeleteAndUndoLeaveTheMapAloneWhereTheyDoNotApply) {
     EnterEditTab();
     Choose(kEditModeList, 1);
     Map().setSelectedNode(1);
-    window_->HandleControlEvent(plotara::PlotaraEventDispId::OnNodeSelected, 1);
+    window_->editTab().NodeSelected(1);
     auto* name = Widget<QLineEdit>(kNodeNameEdit);
     name->setFocus();
     name->selectAll();
@@ -220,8 +218,7 @@ TEST_F(MainWindowKeys, DroppedMapsOpenAndDroppedPicturesStartANewMap) {
     QString presetImage;
     prompts_->dialogScript = [&](QDialog& dialog) {
         presetImage = static_cast<CNewMapDlg&>(dialog).imagePath();
-        static_cast<QAbstractButton*>(static_cast<CNewMapDlg&>(dialog).Control(kNewMapOk))
-            ->click();
+        static_cast<QAbstractButton*>(static_cast<CNewMapDlg&>(dialog).Control(kNewMapOk))->click();
     };
     EXPECT_TRUE(Drop(picture));
     EXPECT_EQ(presetImage, QFileInfo(picture).absoluteFilePath());
@@ -292,7 +289,7 @@ TEST_F(MainWindowKeys, RecentFilesListTheLastEightOpenedAndDropWhatIsGone) {
     const QString first = SavedMap("first.qmx", 1);
     prompts_->openAnswers.push_back(first);
     Click(kOpenButton);
-    QMenu& menu = window_->fileMenu();
+    QMenu& menu = window_->mapFiles().fileMenu();
     emit menu.aboutToShow();
     QMenu* recent = nullptr;
     for (QAction* action : menu.actions()) {
@@ -310,7 +307,7 @@ TEST_F(MainWindowKeys, RecentFilesListTheLastEightOpenedAndDropWhatIsGone) {
     recent->actions()[0]->trigger();
     ASSERT_EQ(prompts_->messages.size(), 1u);
     EXPECT_TRUE(prompts_->messages[0].startsWith("Cannot load map "));
-    EXPECT_TRUE(window_->recentFiles().files().isEmpty());
+    EXPECT_TRUE(window_->mapFiles().recentFiles().files().isEmpty());
     EXPECT_EQ(window_->windowTitle(), "Trovik Demo: Sample 3");
 }
 
