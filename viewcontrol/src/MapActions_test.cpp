@@ -258,5 +258,15 @@ TEST_F(MapActionsTest, AnEntryNoLongerOfferedOrForAChangedElementDoesNothing) {
     EXPECT_EQ(view.GetNodeName(0), u"B");
 }
 
+TEST_F(MapActionsTest, AfterAnEntryTheStatusBarNamesNothingGoneUntilThePointerMoves) {
+    view.setMapMode(1);
+    view.Move(kA, false);
+    EXPECT_EQ(view.statusBarText(), "Node : A (100, 100)");
+    view.RunMapAction(MapAction::RenameNode, view.TargetAt(kA), {u"Harbour", 0});
+    EXPECT_EQ(view.statusBarText(), "");
+    view.Move(kA + QPoint(1, 0), false);
+    EXPECT_EQ(view.statusBarText(), "Node : Harbour (100, 100)");
+}
+
 }  // namespace
 }  // namespace trovik::plotara

@@ -1298,6 +1298,9 @@ void PlotaraView::RunMapAction(MapAction action, const MapTarget& target,
             actions_.AddNode(target.point);
             break;
     }
+    // The hover text may name what is gone or renamed; the next move names what is there.
+    mouse_.ForgetHover();
+    statusBar_.text.clear();
 }
 
 // The mouse always tells the host, whether or not the status changed.
