@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include "PlotaraDispatch.h"
 #include "PlotaraView.h"
 
 // The widget is a shell: Qt's events go to the view, the view's frames come back through
@@ -784,8 +785,9 @@ void CPlotara::Unadvise(int32_t cookie) {
 
 std::vector<Variant> CPlotara::Invoke(int32_t dispid, InvokeKind kind,
                                       std::span<const Variant> args) {
-    // Late-bound calls reach this object's members, as direct calls do.
-    return view_->Invoke(dispid, kind, args);
+    // Late-bound calls reach this object's members, as direct calls do: some do more than the
+    // view's (extendedInput also sets the focus policy).
+    return InvokeMember(*this, dispid, kind, args);
 }
 
 QWidget* CPlotara::widget() {

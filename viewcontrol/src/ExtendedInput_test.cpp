@@ -270,7 +270,10 @@ TEST_F(ExtendedInputTest, ArrowKeysPanByAStepAsADragWould) {
 TEST_F(ExtendedInputTest, TabAndAClickGiveTheWidgetFocusOnlyWithThePropertyOn) {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
-        view.setExtendedInput(on);
+        // Late-bound, as a host that knows only the dispatch identifiers sets it.
+        view.Invoke(static_cast<int32_t>(PlotaraDispId::extendedInput), InvokeKind::PropertyPut,
+                    std::vector<Variant>{on});
+        EXPECT_EQ(view.extendedInput(), on);
         field.setFocus();
         QTest::keyClick(&field, Qt::Key_Tab);
         EXPECT_EQ(view.hasFocus(), on);
