@@ -572,15 +572,17 @@ public:
     ///   a drag would;
     /// - the right button opens a menu for what lies under the pointer. On a node: "Set as
     ///   start", "Set as finish" and "Set as visit" (checked when the node has that status;
-    ///   choosing a checked one takes it away), usable in the view and route modes (even
-    ///   mapMode); "Rename..." and "Delete", usable in the edit modes (odd). On an edge: "Edit
-    ///   weight..." and "Delete", in the edit modes. On empty map in an edit mode: "Add node
-    ///   here". Each does what the left button does in the matching mode and fires the same
-    ///   events: the picks OnStartNodeSelected, OnFinishNodeSelected or OnVisiteNodeSelected;
-    ///   Delete an undo step and OnNodeRemoved or OnEdgeRemoved; "Add node here" an undo step
-    ///   and OnNodeAdded; Rename and Edit weight an undo step, then select the element and fire
-    ///   OnNodeSelected or OnEdgeSelected. Hidden nodes and edges get no menu; nor does anything
-    ///   while the wait panel is shown or the left button is held.
+    ///   choosing a checked one takes it away), usable outside the edit modes; "Rename..." and
+    ///   "Delete", usable in the edit modes (mapMode 1, 3, 5, 7, 9, 11). On an edge: "Edit
+    ///   weight..." and "Delete", in the edit modes. Entries not usable in the mode show
+    ///   disabled. On empty map in an edit mode: "Add node here". Each does what the left button
+    ///   does in the matching mode and fires the same events: the picks OnStartNodeSelected,
+    ///   OnFinishNodeSelected or OnVisiteNodeSelected; Delete an undo step and OnNodeRemoved or
+    ///   OnEdgeRemoved; "Add node here" an undo step and OnNodeAdded; Rename and Edit weight an
+    ///   undo step, then select the element and fire OnNodeSelected or OnEdgeSelected (a
+    ///   question cancelled or left as it was changes nothing). Hidden nodes and edges get no
+    ///   menu; nor does anything while the wait panel is shown or the left button is held. An
+    ///   entry whose node or edge the host changed while the menu was open does nothing.
     virtual bool extendedInput() const = 0;
     virtual void setExtendedInput(bool v) = 0;
     ///@}
