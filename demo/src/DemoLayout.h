@@ -52,6 +52,7 @@ enum ControlId : int32_t {
     kUndoButton = 1072,
     kRedoButton = 1073,
     kResetAllButton = 1074,
+    kWeightsFromLengthBox = 1090,  // beyond the dialogs' ids, which run to 1079
     kNodeXEdit = 1046,
     kNodeYEdit = 1048,
     kNodeNameEdit = 1050,

@@ -83,14 +83,9 @@ EditTabController::EditTabController(WindowParts parts, std::function<bool()> ma
     parts_.Connect(kMarkApply, [this] { ApplyMark(); });
     parts_.Connect(kMarkColorButton, [this] { ChooseMarkColor(); });
     parts_.Connect(kEdgeApply, [this] { ApplyEdge(); });
-    parts_.Connect(kUndoButton, [this] {
-        parts_.control.Undo();
-        HideSelectionPanels();
-    });
-    parts_.Connect(kRedoButton, [this] {
-        parts_.control.Redo();
-        HideSelectionPanels();
-    });
+    parts_.Connect(kUndoButton, [this] { StepHistory(&plotara::IPlotara::Undo); });
+    parts_.Connect(kRedoButton, [this] { StepHistory(&plotara::IPlotara::Redo); });
+    parts_.Connect(kWeightsFromLengthBox, [this] { ChooseWeightsFromLength(); });
     parts_.Connect(kResetAllButton, [this] {
         if (mayDiscardMap_()) {
             ResetAllChanges();
@@ -115,6 +110,30 @@ void EditTabController::Enter() {
     mapSnapshot_ = parts_.control.GetMapArray();
     SelectEditMode(kAddAndEditNodeEntry);
     parts_.control.ResetUndoRedoSession();
+    ShowWeightsFromLength();
+}
+
+void EditTabController::StepHistory(void (plotara::IPlotara::*step)()) {
+    (parts_.control.*step)();
+    HideSelectionPanels();
+    ShowWeightsFromLength();
+}
+
+void EditTabController::ShowWeightsFromLength() {
+    static_cast<QCheckBox*>(parts_.Control(kWeightsFromLengthBox))
+        ->setChecked(parts_.control.keyEdge() >= 0);
+}
+
+void EditTabController::ChooseWeightsFromLength() {
+    const bool ticked = static_cast<QCheckBox*>(parts_.Control(kWeightsFromLengthBox))->isChecked();
+    if (!ticked) {
+        parts_.control.setKeyEdge(-1);
+        parts_.ShowHint(QStringLiteral("Edges keep their weights; a new edge weighs 1"));
+    } else if (parts_.control.keyEdge() < 0) {
+        parts_.ShowHint(QStringLiteral(
+            "Draw an edge and give it its weight: every other edge then weighs in proportion "
+            "to its drawn length"));
+    }
 }
 
 bool EditTabController::Shown() const {
@@ -243,6 +262,11 @@ void EditTabController::MarkSelected(int32_t index) {
 }
 
 void EditTabController::EdgeAdded(int32_t index) {
+    // The first edge drawn after "Weights from drawn length" is ticked sets the scale.
+    if (index >= 0 && parts_.control.keyEdge() < 0 &&
+        static_cast<QCheckBox*>(parts_.Control(kWeightsFromLengthBox))->isChecked()) {
+        parts_.control.setKeyEdge(index);
+    }
     EdgeSelected(index);
 }
 
@@ -418,6 +442,7 @@ void EditTabController::ApplyEdge() {
     } else if (key != edgeIndex_ && keyEdge_) {
         parts_.control.setKeyEdge(edgeIndex_);
     }
+    ShowWeightsFromLength();
 }
 
 void EditTabController::ResetAllChanges() {
@@ -425,6 +450,7 @@ void EditTabController::ResetAllChanges() {
         parts_.control.LoadFromMapArray(*mapSnapshot_);  // the map as the tab found it
     }
     HideSelectionPanels();
+    ShowWeightsFromLength();
 }
 
 }  // namespace trovik::demo

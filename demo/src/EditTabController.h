@@ -79,6 +79,12 @@ private:
     void ApplyMark();
     void ApplyEdge();
     void ResetAllChanges();
+    // "Weights from drawn length": ticked while a key edge is set, or until the next edge is
+    // drawn, which then becomes the key edge.
+    void ChooseWeightsFromLength();
+    void ShowWeightsFromLength();
+    // The history buttons: the step, then the panels go and the box follows the key edge.
+    void StepHistory(void (plotara::IPlotara::*step)());
     // The edit fields bound to text values, with their values.
     std::array<std::pair<int32_t, QString*>, 7> BoundTexts();
 
