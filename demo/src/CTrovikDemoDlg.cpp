@@ -1,6 +1,8 @@
 #include "CTrovikDemoDlg.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTabBar>
 
@@ -32,11 +34,13 @@ CTrovikDemoDlg::CTrovikDemoDlg(const DemoObjects& objects, QWidget* parent)
     CreateControls();
     CreateControllers(objects);
     ConnectKeys();
+    qApp->installEventFilter(this);
     MakeResizable();
     m_mapFiles->GenerateStockMap(0);
 }
 
 CTrovikDemoDlg::~CTrovikDemoDlg() {
+    qApp->removeEventFilter(this);
     m_mapFiles.reset();  // a recovery copy left now is offered by the next run
     // The engine first: destroying it waits for a run in progress, which Break shortens, and
     // no event follows.
@@ -166,6 +170,33 @@ void CTrovikDemoDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     DemoDialog::keyPressEvent(event);
+}
+
+bool CTrovikDemoDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Qt matches the window's keys only while a window is active; without a window manager
+    // (or for keys sent to the window) none may be, and a key press then arrives as such. It
+    // is matched here, unless the widget it goes to takes it for itself (a text field's Delete).
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::KeyPress || widget == nullptr || widget->window() != this) {
+        return DemoDialog::eventFilter(watched, event);
+    }
+    auto& press = static_cast<QKeyEvent&>(*event);
+    QKeyEvent override(QEvent::ShortcutOverride, press.key(), press.modifiers(), press.text());
+    override.setAccepted(false);  // a widget that wants the key accepts it
+    QApplication::sendEvent(widget, &override);
+    return !override.isAccepted() && TriggerKey(press);
+}
+
+bool CTrovikDemoDlg::TriggerKey(QKeyEvent& event) {
+    const QKeySequence pressed(event.keyCombination());
+    for (QAction* action : actions()) {
+        if (action->shortcuts().contains(pressed)) {
+            event.accept();
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace trovik::demo

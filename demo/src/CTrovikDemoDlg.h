@@ -77,6 +77,7 @@ protected:
     // Closing asks before unsaved edits are lost; Escape never closes the window.
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // A map file or a picture dragged from a file manager.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -94,6 +95,8 @@ private:
     void ConnectKeys();
     void AddKey(const QList<QKeySequence>& keys, std::function<void()> handler);
     void ShowAbout();
+    // Runs the window's key action for `event`, if it has one; true when it did.
+    bool TriggerKey(QKeyEvent& event);
 
     QWidget* m_controlHost = nullptr;        // owns the control's widget; destroyed first
     plotara::IPlotara* m_control = nullptr;  // lives as long as m_controlHost

@@ -47,7 +47,9 @@ void CTrovikDemoDlg::resizeEvent(QResizeEvent* event) {
 void CTrovikDemoDlg::AddKey(const QList<QKeySequence>& keys, std::function<void()> handler) {
     auto* action = new QAction(this);
     action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
+    // Also while the window manager has not made the window active (a key sent to it, a
+    // session without a window manager); a modal box or dialog still blocks the keys.
+    action->setShortcutContext(Qt::ApplicationShortcut);
     addAction(action);
     connect(action, &QAction::triggered, this,
             [this, handler = std::move(handler)] { RunHandler(handler); });
