@@ -224,8 +224,8 @@ TEST(ViewTransform, ZoomAtKeepsThePointsMapPointWithinTheViewsRules) {
                             } else {
                                 EXPECT_LE(lead, 0);
                                 EXPECT_GE(lead + size, window);
-                                const bool free = unclamped - size / 2.0 <= 0 &&
-                                                  unclamped + size / 2.0 >= window;
+                                const bool free =
+                                    unclamped - size / 2.0 <= 0 && unclamped + size / 2.0 >= window;
                                 if (free) {
                                     EXPECT_LE(std::abs(center - unclamped), 0.5);
                                 }
