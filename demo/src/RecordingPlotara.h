@@ -555,6 +555,14 @@ public:
         trace_.Record(who_, "fileError");
         return inner_->fileError();
     }
+    bool extendedInput() const override {
+        trace_.Record(who_, "extendedInput");
+        return inner_->extendedInput();
+    }
+    void setExtendedInput(bool v) override {
+        trace_.Record(who_, "setExtendedInput", v);
+        return inner_->setExtendedInput(v);
+    }
     int32_t Advise(plotara::_IPlotaraEvents* sink) override {
         trace_.Record(who_, "Advise", sink);
         return inner_->Advise(sink);

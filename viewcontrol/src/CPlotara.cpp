@@ -1,15 +1,75 @@
 #include "plotara/CPlotara.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QInputDialog>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
+#include "PlotaraDispatch.h"
 #include "PlotaraView.h"
 
 // The widget is a shell: Qt's events go to the view, the view's frames come back through
 // ShowFrame, and every member is the view's.
 namespace trovik::plotara {
+
+namespace {
+
+// The weights the weight question takes: positive, shown to a thousandth.
+constexpr int kWeightDecimals = 3;
+constexpr double kLeastWeight = 0.001;
+constexpr double kMostWeight = 1e9;
+
+// Where a menu applies: the clicked point; for one asked for with the keyboard, the pointer
+// when it is over the widget, else the widget's middle.
+QPoint MenuPoint(const QWidget& widget, const QContextMenuEvent& event) {
+    if (event.reason() == QContextMenuEvent::Mouse) {
+        return event.pos();
+    }
+    const QPoint pointer = widget.mapFromGlobal(QCursor::pos());
+    return widget.rect().contains(pointer) ? pointer : widget.rect().center();
+}
+
+// Asks the user for what an entry needs, if anything; false when the user cancels or leaves
+// the value as it was, which changes nothing. The question is a child of `parent` that goes
+// with it should the host destroy the widget meanwhile.
+bool AskForInput(QWidget* parent, MapAction action, const MapTarget& target,
+                 MapActionInput& input) {
+    if (action == MapAction::RenameNode) {
+        const QString name = QString::fromStdU16String(target.nodeSeen.name.value_or(u""));
+        bool ok = false;
+        const QString answer =
+            QInputDialog::getText(parent, "Rename node", "Name:", QLineEdit::Normal, name, &ok);
+        input.name = answer.toStdU16String();
+        return ok && answer != name;
+    }
+    if (action == MapAction::EditWeight) {
+        const QPointer<QInputDialog> dialog = new QInputDialog(parent);
+        dialog->setWindowTitle("Edit weight");
+        dialog->setLabelText("Weight:");
+        dialog->setInputMode(QInputDialog::DoubleInput);
+        dialog->setDoubleDecimals(kWeightDecimals);
+        dialog->setDoubleRange(kLeastWeight, kMostWeight);
+        dialog->setDoubleValue(target.edgeSeen.weight);
+        // The box rounds what it shows; taking that back unchanged would change the weight.
+        const double shown = dialog->doubleValue();
+        const bool accepted = dialog->exec() == QDialog::Accepted;
+        if (dialog.isNull()) {
+            return false;
+        }
+        input.weight = dialog->doubleValue();
+        delete dialog;
+        return accepted && input.weight != shown;
+    }
+    return true;
+}
+
+}  // namespace
 
 CPlotara::CPlotara(QWidget* parent)
     : QWidget(parent),
@@ -69,6 +129,61 @@ void CPlotara::mouseDoubleClickEvent(QMouseEvent* event) {
 void CPlotara::leaveEvent(QEvent* event) {
     view_->Leave();
     event->accept();
+}
+
+void CPlotara::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (!view_->extendedInput() || delta == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    view_->Wheel(event->position().toPoint(), delta);
+    event->accept();
+}
+
+void CPlotara::keyPressEvent(QKeyEvent* event) {
+    // Arrows with a modifier are the host's.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && view_->ArrowKey(event->key())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CPlotara::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint point = MenuPoint(*this, *event);
+    const MapTarget target = view_->TargetAt(point);
+    const std::vector<MenuEntry> entries = view_->ContextMenu(target);
+    if (entries.empty()) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    // The menu has no parent, so that a host destroying the widget while it is open does not
+    // destroy it under its own exec.
+    QMenu menu;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& entry = entries[i];
+        if (entry.separatorBefore) {
+            menu.addSeparator();
+        }
+        QAction* item = menu.addAction(entry.text);
+        item->setEnabled(entry.enabled);
+        item->setCheckable(entry.checkable);
+        item->setChecked(entry.checked);
+        item->setData(static_cast<qulonglong>(i));
+    }
+    const QPointer<CPlotara> alive(this);
+    const QAction* chosen = menu.exec(mapToGlobal(point));
+    if (chosen == nullptr || alive.isNull()) {
+        return;
+    }
+    const MapAction action = entries[chosen->data().toULongLong()].action;
+    MapActionInput input;
+    if (AskForInput(this, action, target, input) && !alive.isNull()) {
+        view_->RunMapAction(action, target, input);
+    }
 }
 
 // ---- Beyond the interface ----
@@ -631,6 +746,19 @@ std::u16string CPlotara::fileError() const {
     return view_->fileError();
 }
 
+bool CPlotara::extendedInput() const {
+    return view_->extendedInput();
+}
+
+void CPlotara::setExtendedInput(bool on) {
+    view_->setExtendedInput(on);
+    // Tab and a click give the widget focus only while its keys do something.
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    if (!on && hasFocus()) {
+        clearFocus();
+    }
+}
+
 bool CPlotara::SaveAsJPG(const std::u16string& fileName) {
     return view_->SaveAsJPG(fileName);
 }
@@ -657,8 +785,9 @@ void CPlotara::Unadvise(int32_t cookie) {
 
 std::vector<Variant> CPlotara::Invoke(int32_t dispid, InvokeKind kind,
                                       std::span<const Variant> args) {
-    // Late-bound calls reach this object's members, as direct calls do.
-    return view_->Invoke(dispid, kind, args);
+    // Late-bound calls reach this object's members, as direct calls do: some do more than the
+    // view's (extendedInput also sets the focus policy).
+    return InvokeMember(*this, dispid, kind, args);
 }
 
 QWidget* CPlotara::widget() {

@@ -531,6 +531,14 @@ const Member kMembers[] = {
     {D::fileError, K::PropertyGet, "fileError", {}, Answer([](IPlotara& t, Args) {
          return Utf8(t.fileError());
      })},
+    {D::extendedInput, K::PropertyGet, "extendedInput", {}, Answer([](IPlotara& t, Args) {
+         return t.extendedInput();
+     })},
+    {D::extendedInput,
+     K::PropertyPut,
+     "extendedInput",
+     {{"v", T::Bool}},
+     Act([](IPlotara& t, Args a) { t.setExtendedInput(Flag(a[0])); })},
 };
 
 }  // namespace

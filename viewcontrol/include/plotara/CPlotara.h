@@ -214,6 +214,12 @@ public:
     // Why the last file member that answered false did so; empty after one that answered true.
     std::u16string fileError() const override;
 
+    // Input beyond the left button, off by default: the wheel zooms toward the pointer, the
+    // widget takes keyboard focus and the arrow keys pan, the right button opens a menu for the
+    // node, edge or empty map under the pointer (IPlotara::extendedInput).
+    bool extendedInput() const override;
+    void setExtendedInput(bool on) override;
+
     // The whole map at actual size as a picture file or on the clipboard.
     bool SaveAsJPG(const std::u16string& fileName) override;
     bool SaveAsBMP(const std::u16string& fileName) override;
@@ -251,12 +257,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // The left button and the pointer; other buttons, the wheel and the keyboard do nothing.
+    // The left button and the pointer; other buttons do nothing.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // The wheel, the arrow keys and the right button's menu, with extendedInput on; otherwise
+    // they go on to the parent as they would without these handlers.
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     std::unique_ptr<PlotaraView> view_;
