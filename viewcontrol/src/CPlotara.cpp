@@ -43,8 +43,8 @@ bool AskForInput(QWidget* parent, MapAction action, const MapTarget& target,
     if (action == MapAction::RenameNode) {
         const QString name = QString::fromStdU16String(target.nodeSeen.name.value_or(u""));
         bool ok = false;
-        const QString answer = QInputDialog::getText(parent, "Rename node", "Name:",
-                                                     QLineEdit::Normal, name, &ok);
+        const QString answer =
+            QInputDialog::getText(parent, "Rename node", "Name:", QLineEdit::Normal, name, &ok);
         input.name = answer.toStdU16String();
         return ok && answer != name;
     }

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QKeySequence>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -159,7 +159,8 @@ protected:
 
 // Where the map point (mx, my) lies in the window, unrounded.
 QPointF WindowOf(const mapdata::CMapScene& s, double mx, double my) {
-    return {(mx - s.mapWidth / 2) * s.scale + s.centerX, (my - s.mapHeight / 2) * s.scale + s.centerY};
+    return {(mx - s.mapWidth / 2) * s.scale + s.centerX,
+            (my - s.mapHeight / 2) * s.scale + s.centerY};
 }
 
 QPointF MapOf(const mapdata::CMapScene& s, QPoint p) {
@@ -174,12 +175,9 @@ TEST_F(ExtendedInputTest, TheWheelZoomsTowardThePointerInQuarterSteps) {
         std::vector<int> deltas;
         double scale;
     } cases[] = {
-        {{100, 150}, {120}, 1.25},
-        {{100, 150}, {120, 120}, 1.5625},
-        {{400, 420}, {-120}, 0.8},
-        {{250, 250}, {60, 60}, 1.25},  // half notches add up
-        {{250, 250}, {60}, 1.0},
-        {{30, 470}, {120, -120}, 1.0},
+        {{100, 150}, {120}, 1.25}, {{100, 150}, {120, 120}, 1.5625},
+        {{400, 420}, {-120}, 0.8}, {{250, 250}, {60, 60}, 1.25},  // half notches add up
+        {{250, 250}, {60}, 1.0},   {{30, 470}, {120, -120}, 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
@@ -193,9 +191,8 @@ TEST_F(ExtendedInputTest, TheWheelZoomsTowardThePointerInQuarterSteps) {
         EXPECT_LE(std::abs(now.x() - c.at.x()), 1.0) << now.x();
         EXPECT_LE(std::abs(now.y() - c.at.y()), 1.0) << now.y();
         // And as the frame rounds it: a node there is drawn within a pixel of the pointer.
-        const QPoint drawn =
-            MapToWindow(view.scene(), static_cast<int32_t>(std::lround(under.x())),
-                        static_cast<int32_t>(std::lround(under.y())));
+        const QPoint drawn = MapToWindow(view.scene(), static_cast<int32_t>(std::lround(under.x())),
+                                         static_cast<int32_t>(std::lround(under.y())));
         EXPECT_LE((drawn - c.at).manhattanLength(), 2);
         EXPECT_TRUE(sink.log.empty());
     }
@@ -312,8 +309,8 @@ TEST_F(ExtendedInputTest, TheMenuShowsWhatLiesUnderThePointerAndRunsTheChosenEnt
               (Texts{"Set as start", "Set as finish", "Set as visit", "Rename...-", "Delete-"}));
     EXPECT_EQ(view.startNode(), 0);
     EXPECT_EQ(sink.log, Texts{"OnStartNodeSelected(0)"});
-    EXPECT_EQ(Menu({100, 100}), (Texts{"Set as start*", "Set as finish", "Set as visit",
-                                       "Rename...-", "Delete-"}));
+    EXPECT_EQ(Menu({100, 100}),
+              (Texts{"Set as start*", "Set as finish", "Set as visit", "Rename...-", "Delete-"}));
     EXPECT_TRUE(Menu({300, 250}).empty());  // empty map outside the edit modes
     EXPECT_EQ(host.reached, Texts{"menu"});
 

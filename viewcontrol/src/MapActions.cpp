@@ -38,14 +38,13 @@ std::vector<MenuEntry> ContextMenuFor(const mapdata::CMapScene& s, int32_t mapMo
     const bool edit = IsEditMode(mapMode);
     if (s.nodeVisible && Within(target.node, s.nodes.size())) {
         const int32_t status = s.nodes[static_cast<size_t>(target.node)].status;
-        return {PickEntry(MapAction::SetStart, "Set as start", !edit,
-                          status == mapdata::kStatusStart),
-                PickEntry(MapAction::SetFinish, "Set as finish", !edit,
-                          status == mapdata::kStatusFinish),
-                PickEntry(MapAction::SetVisit, "Set as visit", !edit,
-                          status == mapdata::kStatusVisit),
-                EditEntry(MapAction::RenameNode, "Rename...", edit, true),
-                EditEntry(MapAction::DeleteNode, "Delete", edit, false)};
+        return {
+            PickEntry(MapAction::SetStart, "Set as start", !edit, status == mapdata::kStatusStart),
+            PickEntry(MapAction::SetFinish, "Set as finish", !edit,
+                      status == mapdata::kStatusFinish),
+            PickEntry(MapAction::SetVisit, "Set as visit", !edit, status == mapdata::kStatusVisit),
+            EditEntry(MapAction::RenameNode, "Rename...", edit, true),
+            EditEntry(MapAction::DeleteNode, "Delete", edit, false)};
     }
     if (s.edgeVisible && Within(target.edge, s.edges.size())) {
         return {EditEntry(MapAction::EditWeight, "Edit weight...", edit, false),
@@ -58,12 +57,12 @@ std::vector<MenuEntry> ContextMenuFor(const mapdata::CMapScene& s, int32_t mapMo
 }
 
 bool TargetStillHolds(const mapdata::CMapScene& s, const MapTarget& target) {
-    const bool nodeHolds = target.node < 0 || (Within(target.node, s.nodes.size()) &&
-                                               s.nodes[static_cast<size_t>(target.node)] ==
-                                                   target.nodeSeen);
-    const bool edgeHolds = target.edge < 0 || (Within(target.edge, s.edges.size()) &&
-                                               s.edges[static_cast<size_t>(target.edge)] ==
-                                                   target.edgeSeen);
+    const bool nodeHolds =
+        target.node < 0 || (Within(target.node, s.nodes.size()) &&
+                            s.nodes[static_cast<size_t>(target.node)] == target.nodeSeen);
+    const bool edgeHolds =
+        target.edge < 0 || (Within(target.edge, s.edges.size()) &&
+                            s.edges[static_cast<size_t>(target.edge)] == target.edgeSeen);
     return nodeHolds && edgeHolds;
 }
 

@@ -50,7 +50,9 @@ protected:
         return texts;
     }
 
-    std::vector<std::string> MenuAt(QPoint p) const { return Shown(view.ContextMenu(view.TargetAt(p))); }
+    std::vector<std::string> MenuAt(QPoint p) const {
+        return Shown(view.ContextMenu(view.TargetAt(p)));
+    }
 
     PlotaraView view;
     RecordingSink sink;
@@ -92,7 +94,7 @@ TEST_F(MapActionsTest, TheMenuOffersPicksInTheViewModesAndEditsInTheEditModes) {
 TEST_F(MapActionsTest, PicksShowTheNodesStatusAndHiddenElementsGetNoMenu) {
     view.setStartNode(0);
     EXPECT_EQ(MenuAt(kA), (std::vector<std::string>{"Set as start*", "Set as finish",
-                                                     "Set as visit", "Rename...-", "Delete-"}));
+                                                    "Set as visit", "Rename...-", "Delete-"}));
     const int32_t visit[] = {0};
     view.SetVisiteNodes(visit);
     EXPECT_EQ(MenuAt(kA)[2], "Set as visit*");

@@ -357,7 +357,7 @@ private:
     int32_t mapMode_ = 0;
 
     MouseInput mouse_{*this};
-    MapActions actions_{*this};  // what the right button's menu does
+    MapActions actions_{*this};   // what the right button's menu does
     bool extendedInput_ = false;  // the wheel, the keys and the menu answer
     int32_t wheelRemainder_ = 0;  // eighths of a degree short of a whole notch
     bool leftHeld_ = false;       // from a press to its release
