@@ -123,7 +123,9 @@ public:
     OrderImprover(const StopWeights& weights, std::vector<int32_t> order);
 
     const std::vector<int32_t>& order() const { return order_; }
-    void SetOrder(const std::vector<int32_t>& order);
+    // Compares the order with `best` over the positions changed since the last call: keeps
+    // the change in `best` when it weighs no more there, and undoes it otherwise.
+    void Settle(std::vector<int32_t>& best);
     // Takes improving moves until none is left for any stop waiting in the queue.
     void Descend();
     // Swaps two neighbouring stretches of the order and queues the stops at the new legs;
@@ -149,6 +151,10 @@ private:
     int32_t lastInner() const { return static_cast<int32_t>(order_.size()) - 2; }
     // Brings positions and leg sums up to date after positions lo ... hi changed.
     void Refresh(int32_t lo, int32_t hi);
+    // Notes that positions lo ... hi changed since the last Settle.
+    void Changed(int32_t lo, int32_t hi);
+    // The legs into and out of the changed positions along `order`.
+    double ChangedWeight(const std::vector<int32_t>& order) const;
     void RefreshAll() { Refresh(0, static_cast<int32_t>(order_.size()) - 1); }
     void Queue(int32_t position);
     void ConsiderReverse(int32_t p, int32_t q, Move& best) const;
@@ -181,6 +187,8 @@ private:
     std::vector<int32_t> queue_;
     std::vector<bool> queued_;  // per slot
     double bar_;                // the least gain taken
+    // The positions changed since the last Settle; lo > hi when none did.
+    int32_t changedLo_ = std::numeric_limits<int32_t>::max(), changedHi_ = 0;
 };
 
 OrderImprover::OrderImprover(const StopWeights& weights, std::vector<int32_t> order)
@@ -224,9 +232,33 @@ OrderImprover::OrderImprover(const StopWeights& weights, std::vector<int32_t> or
     RefreshAll();
 }
 
-void OrderImprover::SetOrder(const std::vector<int32_t>& order) {
-    order_ = order;
-    RefreshAll();
+void OrderImprover::Changed(int32_t lo, int32_t hi) {
+    changedLo_ = std::min(changedLo_, std::max(lo, 1));
+    changedHi_ = std::max(changedHi_, std::min(hi, lastInner()));
+}
+
+double OrderImprover::ChangedWeight(const std::vector<int32_t>& order) const {
+    double sum = 0.0;
+    for (auto i = static_cast<size_t>(changedLo_); i <= static_cast<size_t>(changedHi_) + 1; ++i) {
+        sum += W(order[i - 1], order[i]);
+    }
+    return sum;
+}
+
+void OrderImprover::Settle(std::vector<int32_t>& best) {
+    if (changedLo_ > changedHi_) {
+        return;
+    }
+    const auto lo = order_.begin() + changedLo_, hi = order_.begin() + changedHi_ + 1;
+    const auto kept = best.begin() + changedLo_;
+    if (ChangedWeight(order_) <= ChangedWeight(best)) {
+        std::copy(lo, hi, kept);
+    } else {
+        std::copy(kept, kept + (hi - lo), lo);
+        Refresh(changedLo_, changedHi_);
+    }
+    changedLo_ = std::numeric_limits<int32_t>::max();
+    changedHi_ = 0;
 }
 
 void OrderImprover::Refresh(int32_t lo, int32_t hi) {
@@ -406,8 +438,10 @@ void OrderImprover::Apply(const Move& move) {
                        move.q, move.q + 1};
         }
     }
-    Refresh(*std::min_element(touched.begin(), touched.end()),
-            *std::max_element(touched.begin(), touched.end()));
+    const int32_t lo = *std::min_element(touched.begin(), touched.end());
+    const int32_t hi = *std::max_element(touched.begin(), touched.end());
+    Refresh(lo, hi);
+    Changed(lo, hi);
     for (int32_t position : touched) {
         Queue(position);
     }
@@ -442,6 +476,7 @@ bool OrderImprover::Kick(SplitMix64& random) {
     }
     std::rotate(order_.begin() + p, order_.begin() + m, order_.begin() + e);
     Refresh(p, e - 1);
+    Changed(p, e - 1);
     for (int32_t position : {p - 1, p, p + second - 1, p + second, e - 1, e}) {
         Queue(position);
     }
@@ -455,21 +490,14 @@ std::vector<int32_t> ImproveOrder(const StopWeights& weights, std::vector<int32_
     if (order.size() < 4) {
         return order;
     }
-    double bestWeight = OrderWeight(weights, order);
+    const std::vector<int32_t> given = order;
     std::vector<int32_t> best = order;
     OrderImprover improver(weights, std::move(order));
     improver.QueueAll();
     improver.Descend();
     SplitMix64 random(0x7261'7665'6C6C'6572ull ^ static_cast<uint64_t>(best.size()));
     for (int64_t kick = 0;; ++kick) {
-        // Whole orders are weighed leg by leg, so that rounding never lets a heavier one in.
-        const double weight = OrderWeight(weights, improver.order());
-        if (weight <= bestWeight) {
-            bestWeight = weight;
-            best = improver.order();
-        } else {
-            improver.SetOrder(best);
-        }
+        improver.Settle(best);
         if (kick == kicks || !step(kick, kicks)) {
             break;
         }
@@ -477,7 +505,9 @@ std::vector<int32_t> ImproveOrder(const StopWeights& weights, std::vector<int32_
             improver.Descend();
         }
     }
-    return best;
+    // Changes were weighed stretch by stretch; the whole order, weighed leg by leg as a route
+    // adds them, decides, so that rounding never lets a heavier order out.
+    return OrderWeight(weights, best) <= OrderWeight(weights, given) ? best : given;
 }
 
 }  // namespace trovik
