@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "SplitMix64.h"
 
@@ -114,6 +116,10 @@ constexpr size_t kNeighbours = 8;
 constexpr int32_t kLongestCarried = 3;
 // The longest stretch a double-bridge kick swaps.
 constexpr int32_t kLongestSwapped = 30;
+// Reversals a chain may string together, and the candidates tried for the new leg at each of
+// them: wide near the start, where the chain's gain is decided, narrow deeper down.
+constexpr int32_t kChainDepth = 3;
+constexpr size_t kChainBreadth[kChainDepth] = {8, 5, 3};
 
 // One order under local search. Positions 0 and the last hold the fixed ends; every leg of the
 // order exists at all times. A move is taken only when its gain, computed from the legs it
@@ -171,6 +177,15 @@ private:
     void ConsiderCarry(const Stretch& stretch, int32_t j, bool turned, Move& best) const;
     Move BestMoveAt(int32_t position) const;
     void Apply(const Move& move);
+    // Reverses positions lo ... hi.
+    void Flip(int32_t lo, int32_t hi);
+    // With every leg the same both ways: a chain of up to kChainDepth reversals that opens
+    // the leg between the stop `t1` and its neighbour at position t1's + `side`, kept when the
+    // chain as a whole gains; false when none does (the order is as it was then).
+    bool ChainFrom(int32_t t1, int32_t side);
+    // One link of the chain: the leg t1 - t2 is open, `gain` the weight of the legs taken out
+    // less the legs put in so far.
+    bool Link(int32_t t1, int32_t t2, double gain, int32_t depth);
 
     const StopWeights& weights_;
     std::vector<int32_t> order_;
@@ -447,6 +462,75 @@ void OrderImprover::Apply(const Move& move) {
     }
 }
 
+void OrderImprover::Flip(int32_t lo, int32_t hi) {
+    std::reverse(order_.begin() + lo, order_.begin() + hi + 1);
+    Refresh(lo, hi);
+    Changed(lo, hi);
+}
+
+bool OrderImprover::ChainFrom(int32_t t1, int32_t side) {
+    const int32_t p2 = Position(t1) + side;
+    if (p2 < 1 || p2 > lastInner()) {
+        return false;
+    }
+    const int32_t t2 = At(p2);
+    return Link(t1, t2, W(t1, t2), 0);
+}
+
+// Each link is the reversal that puts in a leg t2 - t3 to one of t2's nearest stops, takes out
+// the leg t3 - t4 beside it and leaves t4 next to t1; the chain closes there (t4 - t1) or
+// goes on from t4. A link is followed only while the legs taken out outweigh those put in.
+bool OrderImprover::Link(int32_t t1, int32_t t2, double gain, int32_t depth) {
+    const int32_t p1 = Position(t1), p2 = Position(t2);
+    const bool after = p2 == p1 + 1;  // t2 follows t1; otherwise it comes before
+    const std::vector<int32_t>& near = out_[static_cast<size_t>(t2)];
+    const size_t breadth = std::min(near.size(), kChainBreadth[depth]);
+    for (size_t k = 0; k < breadth; ++k) {
+        const int32_t t3 = near[k];
+        const double opened = gain - W(t2, t3);
+        if (opened <= bar_) {
+            break;  // the lists run from the lightest leg up
+        }
+        const int32_t p3 = Position(t3);
+        const int32_t p4 = after ? p3 - 1 : p3 + 1;
+        if (t3 == t1 || p4 == p2 || p4 < 0 || p4 > lastInner() + 1) {
+            continue;
+        }
+        const int32_t t4 = At(p4);
+        // The stretch turned: between t2 and t4, or between t3 and t1.
+        int32_t lo = 0, hi = 0;
+        if (after) {
+            std::tie(lo, hi) = p3 > p2 ? std::pair(p2, p4) : std::pair(p3, p1);
+        } else {
+            std::tie(lo, hi) = p3 < p2 ? std::pair(p4, p2) : std::pair(p1, p3);
+        }
+        if (lo < 1 || hi > lastInner()) {
+            continue;
+        }
+        const double kept = opened + W(t3, t4);
+        if (kept - W(t4, t1) > bar_) {
+            Flip(lo, hi);
+            for (int32_t t : {t1, t2, t3, t4}) {
+                if (Position(t) >= 0) {
+                    Queue(Position(t));
+                }
+            }
+            return true;
+        }
+        if (depth + 1 < kChainDepth && Position(t4) >= 0) {
+            Flip(lo, hi);
+            if (Link(t1, t4, kept, depth + 1)) {
+                for (int32_t t : {t2, t3}) {
+                    Queue(Position(t));
+                }
+                return true;
+            }
+            Flip(lo, hi);
+        }
+    }
+    return false;
+}
+
 void OrderImprover::Descend() {
     while (!queue_.empty()) {
         const int32_t slot = queue_.back();
@@ -455,6 +539,8 @@ void OrderImprover::Descend() {
         const Move move = BestMoveAt(Position(slot));
         if (move.kind != Move::Kind::None) {
             Apply(move);
+            Queue(Position(slot));
+        } else if (symmetric_ && (ChainFrom(slot, 1) || ChainFrom(slot, -1))) {
             Queue(Position(slot));
         }
     }
