@@ -1,5 +1,5 @@
 // The exact order by dynamic programming over subsets of via stops, and the improvement of an
-// order by 2-opt and Or-opt descents between double-bridge kicks.
+// order by 2-opt, Or-opt and chained reversals between double-bridge kicks.
 #include "OrderSearch.h"
 
 #include <algorithm>
