@@ -336,7 +336,6 @@ TEST(ImproveOrder, KeepsTheEndsAndNeverReturnsAHeavierOrder) {
     EXPECT_LE(OrderWeight(stops, stopped), OrderWeight(stops, start));
 }
 
-
 TEST(ImproveOrder, KeepsEveryStopAndBothEndsOnPlanesOfManyStops) {
     // Legs of the distance between random points, whole or fractional, so that the chains of
     // reversals run; paths between two ends and tours back to the first stop, each from a
@@ -349,12 +348,13 @@ TEST(ImproveOrder, KeepsEveryStopAndBothEndsOnPlanesOfManyStops) {
         int64_t kicks;
     };
     const Case cases[] = {
-        {1, 40, 1.0, true, 0}, {2, 41, 0.37, false, 200}, {3, 120, 1.0, false, 0},
+        {1, 40, 1.0, true, 0},     {2, 41, 0.37, false, 200}, {3, 120, 1.0, false, 0},
         {4, 150, 0.37, true, 300}, {5, 9, 1.0, false, 50},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "seed " << c.seed << " (rerun: --gtest_filter="
-                                        << "ImproveOrder.KeepsEveryStopAndBothEndsOnPlanesOfManyStops)");
+        SCOPED_TRACE(::testing::Message()
+                     << "seed " << c.seed << " (rerun: --gtest_filter="
+                     << "ImproveOrder.KeepsEveryStopAndBothEndsOnPlanesOfManyStops)");
         SplitMix64 random(c.seed);
         std::vector<std::pair<double, double>> points(c.stops);
         for (auto& [x, y] : points) {
@@ -373,7 +373,8 @@ TEST(ImproveOrder, KeepsEveryStopAndBothEndsOnPlanesOfManyStops) {
         const auto last = static_cast<int32_t>(c.tour ? 0 : c.stops - 1);
         std::vector<int32_t> start = Range(1, static_cast<int32_t>(c.stops) - (c.tour ? 1 : 2));
         for (size_t i = start.size(); i > 1; --i) {
-            std::swap(start[i - 1], start[static_cast<size_t>(random.Below(static_cast<int32_t>(i)))]);
+            std::swap(start[i - 1],
+                      start[static_cast<size_t>(random.Below(static_cast<int32_t>(i)))]);
         }
         start.insert(start.begin(), 0);
         start.push_back(last);
