@@ -386,8 +386,8 @@ std::string RouteText(const GraphSource& source, const std::vector<int32_t>& pat
 }
 
 int Alternatives(Session& s) {
-    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
-    const int32_t b = ResolveNode(s.source, s.line.operands.at(2));
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1), &s.snapped);
+    const int32_t b = ResolveNode(s.source, s.line.operands.at(2), &s.snapped);
     const int32_t count = s.line.count.value_or(kDefaultAlternatives);
     const double distinct = s.line.distinct.value_or(1.0);
     const RunTiming run = RunOnWorker(
@@ -407,13 +407,16 @@ int Alternatives(Session& s) {
             }
             objects.push_back(json.str());
         }
-        s.out << JsonObject()
-                     .Raw("routes", JsonArray(objects))
-                     .Number("seconds", run.seconds)
-                     .Bool("interrupted", run.interrupted)
-                     .str()
-              << "\n";
+        JsonObject json;
+        json.Raw("routes", JsonArray(objects))
+            .Number("seconds", run.seconds)
+            .Bool("interrupted", run.interrupted);
+        if (!s.snapped.empty()) {
+            json.Raw("snapped", SnappedList(s.source, s.snapped));
+        }
+        s.out << json.str() << "\n";
     } else {
+        PrintSnapped(s.out, s.source, s.snapped);
         const std::string between = " from " + Label(s.source, a) + " to " + Label(s.source, b);
         if (routes.empty()) {
             s.out << "No route" << between << (run.interrupted ? " was found before Ctrl-C" : "")

@@ -202,6 +202,8 @@ TEST(OsmAnalysis, NearestIsWhatALookAtEveryNodeFinds) {
     const Finished reach = RunTrovik({"reach", kMonaco, "43.7384,7.4246", "--within", "30"});
     EXPECT_THAT(reach.out, testing::StartsWith("Place 43.7384,7.4246: node 79 (Avenue de l'Hermitage "
                                                "/ Avenue de la Costa), 24.5 m away\n"));
+    const Finished alternatives = RunTrovik({"alternatives", kMonaco, "43.7384,7.4246", "400", "--json"});
+    EXPECT_THAT(alternatives.out, HasSubstr(R"("snapped":[{"place":"43.7384,7.4246","node":79,"metres":24.52)"));
 }
 
 // The budget of route weight left at a node (for --weight length, metres).
