@@ -324,6 +324,17 @@ TEST(OsmAnalysis, ReachCutsEachEdgeWhereTheBudgetEnds) {
         EXPECT_EQ(found[0].size(), 2u);
         EXPECT_NEAR(LineMetres(found[0]), metres, 0.01);
     }
+    // Weighed by time, the same cut: a street's seconds grow with its metres.
+    const Finished timed = RunTrovik({"reach", kNetwork, "6", "--within", "150", "--geojson", "--keep-all", "--weight", "time"});
+    ASSERT_EQ(timed.status, 0) << timed.err;
+    EXPECT_THAT(timed.out, HasSubstr(R"("weightKind":"time")"));
+    const auto seconds = Lines(RunTrovik({"reach", kNetwork, "6", "--within", "15", "--geojson", "--keep-all", "--weight", "time"}).out);
+    const auto metres = Lines(RunTrovik({"reach", kNetwork, "6", "--within", "125", "--geojson", "--keep-all"}).out);
+    ASSERT_EQ(seconds.size(), metres.size()) << "30 km/h on residential streets: 15 s for 125 m";
+    for (size_t i = 0; i < seconds.size(); ++i) {
+        EXPECT_NEAR(LineMetres(seconds[i]), LineMetres(metres[i]), 0.01);
+    }
+
     // West along Main Street, 50 m of its 81.3 m: 50 m east of the meridian of 7 degrees.
     const Finished west = RunTrovik({"reach", kNetwork, "0", "--within", "50", "--geojson", "--keep-all"});
     const auto piece = Lines(west.out);
@@ -439,6 +450,12 @@ TEST(DimacsRoads, ACoordinateFilePlacesTheNodesAndDrawsTheRoads) {
     EXPECT_THAT(route.out, HasSubstr(R"("coordinates":[[7,43.05],[7.1,43.05],[7.1,43]])"));
     // Without a coordinate file the graph has no places.
     EXPECT_EQ(RunTrovik({"route", roads, "43.049,7.001", "2"}).status, 2);
+
+    // nearest takes a latitude and a longitude, the file's own node numbers in the answer.
+    const Finished nearest = RunTrovik({"nearest", roads, "43.049", "7.001", "--co", folder / "places.txt", "--json"});
+    ASSERT_EQ(nearest.status, 0) << nearest.err;
+    EXPECT_EQ(JsonNumber(nearest.out, "node"), 4);
+    EXPECT_EQ(JsonNumber(nearest.out, "metres"), graphio::HaversineMetres({43.049, 7.001}, {43.05, 7.0}));
 }
 
 TEST(DimacsRoads, ADamagedCoordinateFileIsRefusedByLine) {
