@@ -388,8 +388,9 @@ std::optional<GeoPoint> ParsePlace(std::string_view text) {
 SnappedPlace SnapPlace(const NearestNode& index, GeoPoint place, const std::string& argument,
                        const std::string& label) {
     if (!(place.lat >= -90 && place.lat <= 90 && place.lon >= -180 && place.lon <= 180)) {
-        throw UsageError("the place " + Quoted(argument) +
-                         " is not LAT,LON in degrees (latitude -90 ... 90, longitude -180 ... 180)");
+        throw UsageError(
+            "the place " + Quoted(argument) +
+            " is not LAT,LON in degrees (latitude -90 ... 90, longitude -180 ... 180)");
     }
     const std::optional<NearestNode::Hit> hit = index.Find(place);
     if (!hit) {
@@ -403,7 +404,8 @@ SnappedPlace SnapPlace(const NearestNode& index, GeoPoint place, const std::stri
 
 SnappedPlace SnapPlace(const GraphSource& source, GeoPoint place, const std::string& argument) {
     if (!source.geo) {
-        throw UsageError("the place " + Quoted(argument) + " needs a graph placed on the earth (an "
+        throw UsageError("the place " + Quoted(argument) +
+                         " needs a graph placed on the earth (an "
                          "OpenStreetMap extract, or a DIMACS graph with coordinates); " +
                          source.label + " gives no places");
     }

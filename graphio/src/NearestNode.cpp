@@ -55,10 +55,13 @@ double NearestNode::LeastMetres(double span, double placeLat) const {
     }
     // Across the rows: at least the difference of latitude. Across the columns: a difference of
     // longitude, which spans the fewest metres at the latitude farthest from the equator.
-    const double farthestLat = std::max({std::abs(box_.south), std::abs(box_.north), std::abs(placeLat)});
+    const double farthestLat =
+        std::max({std::abs(box_.south), std::abs(box_.north), std::abs(placeLat)});
     const double narrowest = std::cos(std::min(90.0, farthestLat) * std::numbers::pi / 180);
-    const double halfLon = std::min(std::numbers::pi / 2, span / metresPerLon_ * std::numbers::pi / 360);
-    const double acrossColumns = 2 * kEarthRadius * std::asin(std::min(1.0, narrowest * std::sin(halfLon)));
+    const double halfLon =
+        std::min(std::numbers::pi / 2, span / metresPerLon_ * std::numbers::pi / 360);
+    const double acrossColumns =
+        2 * kEarthRadius * std::asin(std::min(1.0, narrowest * std::sin(halfLon)));
     return std::min(span, acrossColumns);
 }
 

@@ -149,8 +149,8 @@ TEST(NearestNode, FindsWhatASearchOfEveryNodeFinds) {
 TEST(Projection, APointBetweenTwoLiesItsShareOfTheWayAlong) {
     const GeoPoint pairs[][2] = {
         {{43.7311, 7.4197}, {43.7384, 7.4246}},  // a street
-        {{48.85, 2.35}, {52.52, 13.40}},        // two capitals
-        {{-33.86, 151.21}, {-33.86, 151.21}},   // one place
+        {{48.85, 2.35}, {52.52, 13.40}},         // two capitals
+        {{-33.86, 151.21}, {-33.86, 151.21}},    // one place
     };
     for (const auto& [a, b] : pairs) {
         const double whole = HaversineMetres(a, b);

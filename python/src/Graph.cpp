@@ -32,8 +32,8 @@ GraphObject GraphAnswer(const graphio::GraphSource& source) {
         }
     }
     return MakeTuple(Types().Graph,
-                     py::make_tuple(Utf8ToStr(source.mapName), source.graph.nodeCount, edges,
-                                    names, source.graph.firstNodeNumber, positions, places));
+                     py::make_tuple(Utf8ToStr(source.mapName), source.graph.nodeCount, edges, names,
+                                    source.graph.firstNodeNumber, positions, places));
 }
 
 // The command-line tool's reader: a missing file is an OSError here, as Python's own files.

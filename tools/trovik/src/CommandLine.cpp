@@ -61,8 +61,9 @@ constexpr Syntax kSyntax[] = {
      kWithin | kJson | kRead | kGeoJson},
     {"matrix", Command::Matrix, "matrix [FILE] --from A,B,...|all --to C,D,...|all", 0, 0, true,
      kFromTo | kJson | kCsv | kProgress | kRead},
-    {"nearest", Command::Nearest, "nearest [FILE] X Y (LAT LON or LAT,LON on a graph placed on the earth)",
-     2, 2, true, kJson | kRead},
+    {"nearest", Command::Nearest,
+     "nearest [FILE] X Y (LAT LON or LAT,LON on a graph placed on the earth)", 2, 2, true,
+     kJson | kRead},
 };
 
 const Syntax& FindSyntax(std::string_view name) {

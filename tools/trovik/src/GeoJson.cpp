@@ -199,10 +199,8 @@ std::string ReachFeature(const GraphSource& source, int32_t start, double within
             lines.push_back(Positions(LineStart(LineFrom(network, e, e.to), fromEnd)));
         }
     }
-    const std::string geometry = JsonObject()
-                                     .String("type", "MultiLineString")
-                                     .Raw("coordinates", JsonArray(lines))
-                                     .str();
+    const std::string geometry =
+        JsonObject().String("type", "MultiLineString").Raw("coordinates", JsonArray(lines)).str();
     JsonObject properties;
     properties.Integer("start", NodeNumber(source, start))
         .Number("within", within)

@@ -200,10 +200,13 @@ TEST(OsmAnalysis, NearestIsWhatALookAtEveryNodeFinds) {
               "43.7383712,7.4242974, 24.5 m away\nTime: T ms\n");
     // Places snapped for reach are said as for routes.
     const Finished reach = RunTrovik({"reach", kMonaco, "43.7384,7.4246", "--within", "30"});
-    EXPECT_THAT(reach.out, testing::StartsWith("Place 43.7384,7.4246: node 79 (Avenue de l'Hermitage "
-                                               "/ Avenue de la Costa), 24.5 m away\n"));
-    const Finished alternatives = RunTrovik({"alternatives", kMonaco, "43.7384,7.4246", "400", "--json"});
-    EXPECT_THAT(alternatives.out, HasSubstr(R"("snapped":[{"place":"43.7384,7.4246","node":79,"metres":24.52)"));
+    EXPECT_THAT(reach.out,
+                testing::StartsWith("Place 43.7384,7.4246: node 79 (Avenue de l'Hermitage "
+                                    "/ Avenue de la Costa), 24.5 m away\n"));
+    const Finished alternatives =
+        RunTrovik({"alternatives", kMonaco, "43.7384,7.4246", "400", "--json"});
+    EXPECT_THAT(alternatives.out,
+                HasSubstr(R"("snapped":[{"place":"43.7384,7.4246","node":79,"metres":24.52)"));
 }
 
 // The budget of route weight left at a node (for --weight length, metres).
@@ -232,7 +235,8 @@ struct Budget {
         for (int k = 0; k < steps; ++k) {
             const double s = (k + 0.5) / steps * length;
             const bool fromStart = weights[static_cast<size_t>(e.from)] + s <= within;
-            const bool fromEnd = e.twoWay && weights[static_cast<size_t>(e.to)] + length - s <= within;
+            const bool fromEnd =
+                e.twoWay && weights[static_cast<size_t>(e.to)] + length - s <= within;
             covered += fromStart || fromEnd ? 1 : 0;
         }
         return length * covered / steps;
@@ -300,10 +304,14 @@ TEST(OsmAnalysis, ReachCutsEachEdgeWhereTheBudgetEnds) {
     // The Ring from its east corner (node 6): its north corner (node 7) is reached at 111.2 m,
     // the junction with Main Street (node 2) at 81.3 m. Within 150 m, the Ring's 192.5 m between
     // them is reached 38.8 m from node 7 and 68.7 m from node 2, with a gap between.
-    const Finished run = RunTrovik({"reach", kNetwork, "6", "--within", "150", "--geojson", "--keep-all"});
+    const Finished run =
+        RunTrovik({"reach", kNetwork, "6", "--within", "150", "--geojson", "--keep-all"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(run.out, testing::StartsWith(R"({"type":"Feature","geometry":{"type":"MultiLineString",)"));
-    EXPECT_THAT(run.out, testing::EndsWith(R"("properties":{"start":6,"within":150,"weightKind":"length"}})" "\n"));
+    EXPECT_THAT(run.out,
+                testing::StartsWith(R"({"type":"Feature","geometry":{"type":"MultiLineString",)"));
+    EXPECT_THAT(run.out,
+                testing::EndsWith(R"("properties":{"start":6,"within":150,"weightKind":"length"}})"
+                                  "\n"));
     const auto lines = Lines(run.out);
     const graphio::GeoPoint north{43.001, 7.004};
     const graphio::GeoPoint junction{43.0, 7.003};
@@ -311,7 +319,8 @@ TEST(OsmAnalysis, ReachCutsEachEdgeWhereTheBudgetEnds) {
     const auto toCorner = [&](graphio::GeoPoint from) {
         std::vector<std::vector<graphio::GeoPoint>> found;
         for (const auto& line : lines) {
-            if (line.front() == from && (line[1].lat == corner.lat) != (line[1].lon == corner.lon)) {
+            if (line.front() == from &&
+                (line[1].lat == corner.lat) != (line[1].lon == corner.lon)) {
                 found.push_back(line);
             }
         }
@@ -325,18 +334,23 @@ TEST(OsmAnalysis, ReachCutsEachEdgeWhereTheBudgetEnds) {
         EXPECT_NEAR(LineMetres(found[0]), metres, 0.01);
     }
     // Weighed by time, the same cut: a street's seconds grow with its metres.
-    const Finished timed = RunTrovik({"reach", kNetwork, "6", "--within", "150", "--geojson", "--keep-all", "--weight", "time"});
+    const Finished timed = RunTrovik(
+        {"reach", kNetwork, "6", "--within", "150", "--geojson", "--keep-all", "--weight", "time"});
     ASSERT_EQ(timed.status, 0) << timed.err;
     EXPECT_THAT(timed.out, HasSubstr(R"("weightKind":"time")"));
-    const auto seconds = Lines(RunTrovik({"reach", kNetwork, "6", "--within", "15", "--geojson", "--keep-all", "--weight", "time"}).out);
-    const auto metres = Lines(RunTrovik({"reach", kNetwork, "6", "--within", "125", "--geojson", "--keep-all"}).out);
+    const auto seconds = Lines(RunTrovik({"reach", kNetwork, "6", "--within", "15", "--geojson",
+                                          "--keep-all", "--weight", "time"})
+                                   .out);
+    const auto metres = Lines(
+        RunTrovik({"reach", kNetwork, "6", "--within", "125", "--geojson", "--keep-all"}).out);
     ASSERT_EQ(seconds.size(), metres.size()) << "30 km/h on residential streets: 15 s for 125 m";
     for (size_t i = 0; i < seconds.size(); ++i) {
         EXPECT_NEAR(LineMetres(seconds[i]), LineMetres(metres[i]), 0.01);
     }
 
     // West along Main Street, 50 m of its 81.3 m: 50 m east of the meridian of 7 degrees.
-    const Finished west = RunTrovik({"reach", kNetwork, "0", "--within", "50", "--geojson", "--keep-all"});
+    const Finished west =
+        RunTrovik({"reach", kNetwork, "0", "--within", "50", "--geojson", "--keep-all"});
     const auto piece = Lines(west.out);
     ASSERT_EQ(piece.size(), 1u);
     const double degrees = 50 / (graphio::kEarthRadius * std::cos(43 * M_PI / 180)) * 180 / M_PI;
@@ -362,19 +376,26 @@ TEST(OsmImport, BadInputIsRefusedWithStatus2AndNothingWritten) {
     folder.Write("small.edges", "n 2\ne 0 1 1 1\n");
     const std::string monaco = kMonaco;
     const Refusal cases[] = {
-        {{"convert", "DIR/truncated.osm.pbf", "DIR/out.qmx"}, "truncated.osm.pbf: not a readable OpenStreetMap file"},
-        {{"convert", "DIR/graph.osm", "DIR/out.qmx"}, "graph.osm: not a readable OpenStreetMap file"},
-        {{"convert", "DIR/houses.osm", "DIR/out.qmx"}, "houses.osm: no routable way for the car profile"},
-        {{"convert", monaco, "DIR/out.qmx", "--bbox", "0,0,1,1"}, "no routable way for the car profile inside the box"},
+        {{"convert", "DIR/truncated.osm.pbf", "DIR/out.qmx"},
+         "truncated.osm.pbf: not a readable OpenStreetMap file"},
+        {{"convert", "DIR/graph.osm", "DIR/out.qmx"},
+         "graph.osm: not a readable OpenStreetMap file"},
+        {{"convert", "DIR/houses.osm", "DIR/out.qmx"},
+         "houses.osm: no routable way for the car profile"},
+        {{"convert", monaco, "DIR/out.qmx", "--bbox", "0,0,1,1"},
+         "no routable way for the car profile inside the box"},
         {{"convert", "DIR/small.edges", "DIR/out.geojson"}, "gives no places on the earth"},
         {{"route", monaco, "48.85,2.35", "0"}, "the place \"48.85,2.35\" lies outside"},
         {{"route", monaco, "95.0,7.42", "0"}, "is not LAT,LON in degrees"},
-        {{"route", "DIR/small.edges", "0", "1", "--geojson"}, "--geojson needs a graph placed on the earth"},
+        {{"route", "DIR/small.edges", "0", "1", "--geojson"},
+         "--geojson needs a graph placed on the earth"},
         {{"route", "DIR/small.edges", "0.5,0.5", "1"}, "needs a graph placed on the earth"},
         {{"info", "stock:Metro", "--co", "DIR/x.co"}, "is not a DIMACS graph"},
-        {{"convert", monaco, "DIR/out.qmx", "--bbox", "7.5,43,7.4,44"}, "--bbox \"7.5,43,7.4,44\" needs"},
+        {{"convert", monaco, "DIR/out.qmx", "--bbox", "7.5,43,7.4,44"},
+         "--bbox \"7.5,43,7.4,44\" needs"},
         {{"convert", monaco, "DIR/out.qmx", "--bbox", "7,43,8"}, "is not W,S,E,N in degrees"},
-        {{"convert", monaco, "DIR/out.qmx", "--size", "20000"}, "--size \"20000\" is not a whole number of pixels"},
+        {{"convert", monaco, "DIR/out.qmx", "--size", "20000"},
+         "--size \"20000\" is not a whole number of pixels"},
         {{"info", monaco, "--profile", "bike"}, "--profile is car or walk"},
         {{"info", monaco, "--size", "100"}, "--size does not apply to info"},
         {{"route", monaco, "0", "1", "--json", "--geojson"}, "cannot be given together"},
@@ -383,10 +404,13 @@ TEST(OsmImport, BadInputIsRefusedWithStatus2AndNothingWritten) {
         {{"nearest", monaco, "43.7", "east"}, "LON \"east\" is not a number"},
         {{"nearest", monaco, "43.7,east"}, "the place \"43.7,east\" is not LAT,LON in degrees"},
         {{"nearest", "DIR/small.edges", "0.5,0.5"}, "needs a graph placed on the earth"},
-        {{"reach", "DIR/small.edges", "0", "--within", "1", "--geojson"}, "--geojson needs a graph placed on the earth"},
+        {{"reach", "DIR/small.edges", "0", "--within", "1", "--geojson"},
+         "--geojson needs a graph placed on the earth"},
         {{"reach", monaco, "48.85,2.35", "--within", "10", "--geojson"}, "lies outside"},
-        {{"reach", monaco, "0", "--within", "-1", "--geojson"}, "within = -1 is not a weight of 0 or more"},
-        {{"reach", monaco, "0", "--within", "10", "--geojson", "--json"}, "cannot be given together"},
+        {{"reach", monaco, "0", "--within", "-1", "--geojson"},
+         "within = -1 is not a weight of 0 or more"},
+        {{"reach", monaco, "0", "--within", "10", "--geojson", "--json"},
+         "cannot be given together"},
     };
     for (const Refusal& c : cases) {
         std::vector<std::string> arguments = c.arguments;
@@ -452,10 +476,12 @@ TEST(DimacsRoads, ACoordinateFilePlacesTheNodesAndDrawsTheRoads) {
     EXPECT_EQ(RunTrovik({"route", roads, "43.049,7.001", "2"}).status, 2);
 
     // nearest takes a latitude and a longitude, the file's own node numbers in the answer.
-    const Finished nearest = RunTrovik({"nearest", roads, "43.049", "7.001", "--co", folder / "places.txt", "--json"});
+    const Finished nearest =
+        RunTrovik({"nearest", roads, "43.049", "7.001", "--co", folder / "places.txt", "--json"});
     ASSERT_EQ(nearest.status, 0) << nearest.err;
     EXPECT_EQ(JsonNumber(nearest.out, "node"), 4);
-    EXPECT_EQ(JsonNumber(nearest.out, "metres"), graphio::HaversineMetres({43.049, 7.001}, {43.05, 7.0}));
+    EXPECT_EQ(JsonNumber(nearest.out, "metres"),
+              graphio::HaversineMetres({43.049, 7.001}, {43.05, 7.0}));
 }
 
 TEST(DimacsRoads, ADamagedCoordinateFileIsRefusedByLine) {
