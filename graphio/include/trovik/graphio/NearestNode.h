@@ -10,7 +10,9 @@
 namespace trovik::graphio {
 
 // Finds the node nearest to a place along the great circle through a grid of cells over the
-// nodes' box, laid out on a plane of metres at the box's middle latitude.
+// nodes' box, laid out on a plane of metres at the box's middle latitude. The engine's grid
+// (ITrovik::Nearest) answers on a plane; this one ranks nodes on the sphere and knows how far
+// outside the extract a place may lie, so every command snaps places through it.
 class NearestNode {
 public:
     // Places farther than this outside the nodes' box are not in the extract.
