@@ -56,6 +56,9 @@ private:
         }
         out << ']';
     }
+    static void Write(std::ostream& out, std::span<const double> v) {
+        out << '<' << v.size() << " numbers>";
+    }
     static void Write(std::ostream& out, std::span<const uint8_t> v) {
         out << '<' << v.size() << " bytes>";
     }

@@ -85,6 +85,40 @@ public:
         trace_.Record(who_, "Break");
         return inner_->Break();
     }
+    void GetAlternatives(int32_t A, int32_t B, int32_t count, double distinct,
+                         bool AsyncMode) override {
+        trace_.Record(who_, "GetAlternatives", A, B, count, distinct, AsyncMode);
+        inner_->GetAlternatives(A, B, count, distinct, AsyncMode);
+    }
+    int32_t alternativeCount() const override {
+        trace_.Record(who_, "alternativeCount");
+        return inner_->alternativeCount();
+    }
+    Solution GetAlternative(int32_t index) const override {
+        trace_.Record(who_, "GetAlternative", index);
+        return inner_->GetAlternative(index);
+    }
+    ReachArea GetReach(int32_t A, double within) override {
+        trace_.Record(who_, "GetReach", A, within);
+        return inner_->GetReach(A, within);
+    }
+    void GetMatrix(std::span<const int32_t> sources, std::span<const int32_t> targets,
+                   bool AsyncMode) override {
+        trace_.Record(who_, "GetMatrix", sources, targets, AsyncMode);
+        inner_->GetMatrix(sources, targets, AsyncMode);
+    }
+    WeightMatrix GetWeightMatrix() const override {
+        trace_.Record(who_, "GetWeightMatrix");
+        return inner_->GetWeightMatrix();
+    }
+    void SetNodePositions(std::span<const double> x, std::span<const double> y) override {
+        trace_.Record(who_, "SetNodePositions", x, y);
+        inner_->SetNodePositions(x, y);
+    }
+    int32_t Nearest(double X, double Y) override {
+        trace_.Record(who_, "Nearest", X, Y);
+        return inner_->Nearest(X, Y);
+    }
     SkeletonTree Skeleton() override {
         trace_.Record(who_, "Skeleton");
         return inner_->Skeleton();
