@@ -2,6 +2,10 @@
 
 #include <limits>
 
+#include <QRegularExpression>
+
+#include "DemoLayout.h"
+
 namespace trovik::demo {
 namespace {
 
@@ -20,13 +24,32 @@ ParsedCommandLine Refuse(const QString& error) {
     return {std::nullopt, error};
 }
 
+// "WxH" with both within the window's smallest and the largest size.
+std::optional<QSize> WindowSize(const QString& text) {
+    static const QRegularExpression kSize(QStringLiteral("^([0-9]{1,6})x([0-9]{1,6})$"));
+    const QRegularExpressionMatch match = kSize.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    const QSize smallest = kSmallestClientSize;
+    if (size.width() < smallest.width() || size.height() < smallest.height() ||
+        size.width() > kLargestWindowSize.width() || size.height() > kLargestWindowSize.height()) {
+        return std::nullopt;
+    }
+    return size;
+}
+
 }  // namespace
 
 const char kDemoUsage[] =
     "usage: TrovikDemo [FILE.qmx]\n"
-    "       TrovikDemo [FILE.qmx] --screenshot OUT.png [--stock 0|1|2|3] "
-    "[--route START,FINISH[,VISIT...]] [--skeleton]\n"
-    "                  [--tab view|edit] [--select node|edge|mark] [--dialog options|newmap]\n";
+    "       TrovikDemo [FILE.qmx] --screenshot OUT.png [--window-size WxH] [--stock 0|1|2|3]\n"
+    "                  [--route START,FINISH[,VISIT...]] [--skeleton] [--tab view|edit]\n"
+    "                  [--select node|edge|mark] [--dialog options|newmap]\n"
+    "       TrovikDemo --help | --version\n";
+
+const char kDemoVersion[] = "TrovikDemo " TROVIK_VERSION "\n";
 
 ParsedCommandLine ParseDemoCommandLine(const QStringList& arguments) {
     DemoCommand command;
@@ -35,11 +58,16 @@ ParsedCommandLine ParseDemoCommandLine(const QStringList& arguments) {
         const QString& argument = arguments[i];
         const bool takesValue = argument == "--screenshot" || argument == "--stock" ||
                                 argument == "--route" || argument == "--tab" ||
-                                argument == "--select" || argument == "--dialog";
+                                argument == "--select" || argument == "--dialog" ||
+                                argument == "--window-size";
         if (takesValue && i + 1 == arguments.size()) {
             return Refuse(argument + " needs a value");
         }
-        if (argument == "--screenshot") {
+        if (argument == "--help" || argument == "--version") {
+            // Asked for alone; anything else on the line does not matter then.
+            command.help = command.help || argument == "--help";
+            command.version = command.version || argument == "--version";
+        } else if (argument == "--screenshot") {
             command.screenshotPath = arguments[++i];
             if (command.screenshotPath.isEmpty()) {
                 return Refuse("--screenshot needs a file name");
@@ -88,6 +116,18 @@ ParsedCommandLine ParseDemoCommandLine(const QStringList& arguments) {
                 return Refuse("--dialog takes options or newmap, not \"" + command.dialog + "\"");
             }
             screenshotOnly = true;
+        } else if (argument == "--window-size") {
+            command.windowSize = WindowSize(arguments[++i]);
+            if (!command.windowSize) {
+                return Refuse(
+                    QStringLiteral("--window-size takes WIDTHxHEIGHT from %1x%2 to %3x%4, "
+                                   "not \"")
+                        .arg(kSmallestClientSize.width())
+                        .arg(kSmallestClientSize.height())
+                        .arg(kLargestWindowSize.width())
+                        .arg(kLargestWindowSize.height()) +
+                    arguments[i] + "\"");
+            }
         } else if (argument.startsWith('-')) {
             return Refuse("unknown option " + argument);
         } else if (!command.mapFile.isEmpty()) {
@@ -95,6 +135,12 @@ ParsedCommandLine ParseDemoCommandLine(const QStringList& arguments) {
         } else {
             command.mapFile = argument;
         }
+    }
+    if (command.help || command.version) {
+        return {command, {}};
+    }
+    if (command.windowSize && command.screenshotPath.isEmpty()) {
+        return Refuse("--window-size goes with --screenshot");
     }
     if (screenshotOnly && command.screenshotPath.isEmpty()) {
         return Refuse(

@@ -98,6 +98,8 @@ const ControlRow kRows[] = {
     {1072, K::Button, "Undo", {30, 440, 118, 30}, PX, T::EditMap},
     {1073, K::Button, "Redo", {30, 476, 118, 30}, PX, T::EditMap},
     {1074, K::Button, "Reset all change", {30, 512, 118, 30}, PX, T::EditMap},
+    // Under Actions: new edges weigh in proportion to their drawn length.
+    {1090, K::CheckBox, "Weights from\ndrawn length", {24, 566, 130, 30}, PX, T::EditMap},
 };
 
 int32_t Scale(int32_t units, int32_t pixels, int32_t per) {

@@ -52,6 +52,7 @@ enum ControlId : int32_t {
     kUndoButton = 1072,
     kRedoButton = 1073,
     kResetAllButton = 1074,
+    kWeightsFromLengthBox = 1090,  // beyond the dialogs' ids, which run to 1079
     kNodeXEdit = 1046,
     kNodeYEdit = 1048,
     kNodeNameEdit = 1050,
@@ -117,9 +118,12 @@ struct ControlRow {
 // Every control of the main window, parents before their children.
 std::span<const ControlRow> DemoLayout();
 
-// The main window's client area in dialog units, and in pixels.
+// The main window's client area in dialog units, and in pixels: its default size.
 inline constexpr QSize kMainWindowUnits{638, 496};
 QRect DemoClientRect();
+// The smallest client size the main window can be given: every control still inside, with
+// room for a window frame on a 1280 x 720 screen.
+inline constexpr QSize kSmallestClientSize{957, 600};
 
 // Dialog units to pixels for the 8-point dialog font at 96 dpi: 6 pixels across per 4 units,
 // 13 pixels down per 8 units, rounded to the nearest pixel as integer scaling does.

@@ -11,6 +11,9 @@
 #include <cstdio>
 
 #include "DemoLayout.h"
+#include "EditTabController.h"
+#include "MapFilesController.h"
+#include "ViewTabController.h"
 
 namespace trovik::demo {
 namespace {
@@ -32,8 +35,8 @@ void ShowRoute(CTrovikDemoDlg& window, const std::vector<int32_t>& route) {
     control.setFinishNode(route[1]);
     const std::span<const int32_t> visits(route.begin() + 2, route.end());
     control.SetVisiteNodes(visits);
-    window.RunHandler([&] { window.PathStartFinish(); });
-    while (window.RunInProgress()) {
+    window.RunHandler([&] { window.viewTab().PathStartFinish(); });
+    while (window.viewTab().RunInProgress()) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -75,16 +78,15 @@ void Choose(CTrovikDemoDlg& window, int32_t list, int entry) {
 // The first element of the kind selected on the map and shown in its panel, as a click on it
 // in its edit mode would; a map without a mark gets one beside its first node.
 void SelectElement(CTrovikDemoDlg& window, const QString& kind) {
-    using plotara::PlotaraEventDispId;
     plotara::IPlotara& control = window.control();
     if (kind == "node" && control.nodeCount() > 0) {
         Choose(window, kEditModeList, 1);
         control.setSelectedNode(0);
-        window.HandleControlEvent(PlotaraEventDispId::OnNodeSelected, 0);
+        window.editTab().NodeSelected(0);
     } else if (kind == "edge" && control.edgeCount() > 0) {
         Choose(window, kEditModeList, 3);
         control.setSelectedEdge(0);
-        window.HandleControlEvent(PlotaraEventDispId::OnEdgeSelected, 0);
+        window.editTab().EdgeSelected(0);
     } else if (kind == "mark") {
         Choose(window, kEditModeList, 5);
         if (control.markCount() == 0) {
@@ -93,7 +95,7 @@ void SelectElement(CTrovikDemoDlg& window, const QString& kind) {
                             node ? control.GetNodeY(0) - 30 : 40, 0x0000C0, u"Mark");
         }
         control.setSelectedMark(0);
-        window.HandleControlEvent(PlotaraEventDispId::OnMarkSelected, 0);
+        window.editTab().MarkSelected(0);
     }
 }
 
@@ -105,10 +107,10 @@ int WriteScreenshot(CTrovikDemoDlg& window, const DemoCommand& command) {
     window.SetPrompts(std::move(prompts));
     if (command.stock) {
         static_cast<QComboBox*>(window.Control(kStockMapList))->setCurrentIndex(*command.stock);
-        window.RunHandler([&] { window.GenerateStockMap(*command.stock); });
+        window.RunHandler([&] { window.mapFiles().GenerateStockMap(*command.stock); });
     }
     if (!command.mapFile.isEmpty()) {
-        window.RunHandler([&] { window.OpenMapFile(command.mapFile); });
+        window.RunHandler([&] { window.mapFiles().OpenMapFile(command.mapFile); });
     }
     if (!command.route.empty()) {
         if (!RouteFitsMap(command.route, window.control().nodeCount())) {
@@ -117,13 +119,16 @@ int WriteScreenshot(CTrovikDemoDlg& window, const DemoCommand& command) {
         ShowRoute(window, command.route);
     }
     if (command.skeleton) {
-        window.RunHandler([&] { window.ShowSkeleton(); });
+        window.RunHandler([&] { window.viewTab().ShowSkeleton(); });
     }
     if (command.editTab) {
         static_cast<QTabBar*>(window.Control(kTabs))->setCurrentIndex(1);
     }
     if (!command.select.isEmpty()) {
         window.RunHandler([&] { SelectElement(window, command.select); });
+    }
+    if (command.windowSize) {
+        window.resize(*command.windowSize);
     }
     window.show();
     if (!command.dialog.isEmpty()) {

@@ -1,87 +1,81 @@
 #include "EventSinks.h"
 
 #include "CTrovikDemoDlg.h"
+#include "EditTabController.h"
+#include "ViewTabController.h"
 
 namespace trovik::demo {
 
-using plotara::PlotaraEventDispId;
-
 void COVPlotaraEvents::OnMiniMapChangeStatus(int32_t status) {
-    Forward(PlotaraEventDispId::OnMiniMapChangeStatus, status);
+    Forward([&] { owner_.viewTab().MiniMapStatusChanged(status); });
 }
 void COVPlotaraEvents::OnStatusBarChangeStatus(int32_t status) {
-    Forward(PlotaraEventDispId::OnStatusBarChangeStatus, status);
+    Forward([&] { owner_.viewTab().StatusBarStatusChanged(status); });
 }
 void COVPlotaraEvents::OnNodeAdded(int32_t index) {
-    Forward(PlotaraEventDispId::OnNodeAdded, index);
+    Forward([&] { owner_.editTab().NodeAdded(index); });
 }
 void COVPlotaraEvents::OnNodeSelected(int32_t index) {
-    Forward(PlotaraEventDispId::OnNodeSelected, index);
+    Forward([&] { owner_.editTab().NodeSelected(index); });
 }
 void COVPlotaraEvents::OnNodeMove(int32_t index) {
-    Forward(PlotaraEventDispId::OnNodeMove, index);
+    Forward([&] { owner_.editTab().NodeMove(index); });
 }
 void COVPlotaraEvents::OnNodeRemoved() {
-    Forward(PlotaraEventDispId::OnNodeRemoved);
+    Forward([&] { owner_.editTab().ElementRemoved(); });
 }
 void COVPlotaraEvents::OnEdgeAdded(int32_t index) {
-    Forward(PlotaraEventDispId::OnEdgeAdded, index);
+    Forward([&] { owner_.editTab().EdgeAdded(index); });
 }
 void COVPlotaraEvents::OnEdgeSelected(int32_t index) {
-    Forward(PlotaraEventDispId::OnEdgeSelected, index);
+    Forward([&] { owner_.editTab().EdgeSelected(index); });
 }
 void COVPlotaraEvents::OnEdgeRemoved() {
-    Forward(PlotaraEventDispId::OnEdgeRemoved);
+    Forward([&] { owner_.editTab().ElementRemoved(); });
 }
 void COVPlotaraEvents::OnMarkAdded(int32_t index) {
-    Forward(PlotaraEventDispId::OnMarkAdded, index);
+    Forward([&] { owner_.editTab().MarkAdded(index); });
 }
 void COVPlotaraEvents::OnMarkSelected(int32_t index) {
-    Forward(PlotaraEventDispId::OnMarkSelected, index);
+    Forward([&] { owner_.editTab().MarkSelected(index); });
 }
 void COVPlotaraEvents::OnMarkMove(int32_t index) {
-    Forward(PlotaraEventDispId::OnMarkMove, index);
+    Forward([&] { owner_.editTab().MarkMove(index); });
 }
 void COVPlotaraEvents::OnMarkRemoved() {
-    Forward(PlotaraEventDispId::OnMarkRemoved);
+    Forward([&] { owner_.editTab().ElementRemoved(); });
 }
-void COVPlotaraEvents::OnStartNodeSelected(int32_t index) {
-    Forward(PlotaraEventDispId::OnStartNodeSelected, index);
-}
-void COVPlotaraEvents::OnFinishNodeSelected(int32_t index) {
-    Forward(PlotaraEventDispId::OnFinishNodeSelected, index);
-}
-void COVPlotaraEvents::OnVisiteNodeSelected() {
-    Forward(PlotaraEventDispId::OnVisiteNodeSelected);
-}
+// Start, finish and visit nodes are read from the control when a route command runs, and the
+// control's own map mode changes need no answer.
+void COVPlotaraEvents::OnStartNodeSelected(int32_t) {}
+void COVPlotaraEvents::OnFinishNodeSelected(int32_t) {}
+void COVPlotaraEvents::OnVisiteNodeSelected() {}
+void COVPlotaraEvents::OnMapModeChanged(int32_t) {}
 void COVPlotaraEvents::OnUndoEnable() {
-    Forward(PlotaraEventDispId::OnUndoEnable);
+    Forward([&] { owner_.editTab().UndoEnabled(true); });
 }
 void COVPlotaraEvents::OnUndoDisable() {
-    Forward(PlotaraEventDispId::OnUndoDisable);
+    Forward([&] { owner_.editTab().UndoEnabled(false); });
 }
 void COVPlotaraEvents::OnRedoEnable() {
-    Forward(PlotaraEventDispId::OnRedoEnable);
+    Forward([&] { owner_.editTab().RedoEnabled(true); });
 }
 void COVPlotaraEvents::OnRedoDisable() {
-    Forward(PlotaraEventDispId::OnRedoDisable);
-}
-void COVPlotaraEvents::OnMapModeChanged(int32_t mapMode) {
-    Forward(PlotaraEventDispId::OnMapModeChanged, mapMode);
+    Forward([&] { owner_.editTab().RedoEnabled(false); });
 }
 void COVTrovikEvents::OnSolutionIsReady() {
-    Forward(TrovikEventDispId::OnSolutionIsReady);
+    Forward([&] { owner_.viewTab().SolutionReady(); });
 }
 void COVTrovikEvents::OnProgress(int32_t Progress) {
-    Forward(TrovikEventDispId::OnProgress, Progress);
+    Forward([&] { owner_.viewTab().Progress(Progress); });
 }
 
-void COVPlotaraEvents::Forward(PlotaraEventDispId event, int32_t argument) {
-    owner_.RunHandler([&] { owner_.HandleControlEvent(event, argument); });
+void COVPlotaraEvents::Forward(const std::function<void()>& handler) {
+    owner_.RunHandler(handler);
 }
 
-void COVTrovikEvents::Forward(TrovikEventDispId event, int32_t argument) {
-    owner_.RunHandler([&] { owner_.HandleEngineEvent(event, argument); });
+void COVTrovikEvents::Forward(const std::function<void()>& handler) {
+    owner_.RunHandler(handler);
 }
 
 }  // namespace trovik::demo

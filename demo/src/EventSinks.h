@@ -1,7 +1,9 @@
 #pragma once
 
-// The two event sinks: each receives one object's events and hands them, by dispatch
-// identifier, to the window at the event loop's edge.
+// The two event sinks: each receives one object's events and hands each one, through the
+// window's handler runner, to the controller that owns it.
+
+#include <functional>
 
 #include "plotara/IPlotara.h"
 #include "trovik/ITrovik.h"
@@ -36,7 +38,7 @@ public:
     void OnMapModeChanged(int32_t mapMode) override;
 
 private:
-    void Forward(plotara::PlotaraEventDispId event, int32_t argument = 0);
+    void Forward(const std::function<void()>& handler);
     CTrovikDemoDlg& owner_;
 };
 
@@ -47,7 +49,7 @@ public:
     void OnProgress(int32_t Progress) override;
 
 private:
-    void Forward(TrovikEventDispId event, int32_t argument = 0);
+    void Forward(const std::function<void()>& handler);
     CTrovikDemoDlg& owner_;
 };
 

@@ -7,6 +7,7 @@
 #include <QSlider>
 
 #include "CTrovikDemoDlg.h"
+#include "MapFilesController.h"
 #include "UserPrompts.h"
 
 namespace trovik::demo {
@@ -326,15 +327,16 @@ void CMapOptions::Ok() {
     accept();
 }
 
-void CTrovikDemoDlg::ShowOptions() {
-    CMapOptions dialog(ReadMapOptions(*m_control, *m_engine), m_createControl, *m_prompts, this);
-    if (!m_prompts->RunDialog(dialog)) {
+void MapFilesController::ShowOptions() {
+    CMapOptions dialog(ReadMapOptions(parts_.control, parts_.engine), createControl_,
+                       *parts_.prompts, &parts_.window);
+    if (!parts_.prompts->RunDialog(dialog)) {
         return;
     }
     const MapOptions& chosen = dialog.options();
-    InUpdateBatch([&] {
-        SendMapLook(chosen, *m_control);
-        m_engine->setHeuristicLevel(chosen.heuristicLevel);
+    parts_.InUpdateBatch([&] {
+        SendMapLook(chosen, parts_.control);
+        parts_.engine.setHeuristicLevel(chosen.heuristicLevel);
     });
 }
 

@@ -3,10 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTabBar>
 
-#include "CTrovikDemoDlg.h"
+#include "MapFilesController.h"
 #include "UserPrompts.h"
 
 namespace trovik::demo {
@@ -67,6 +65,13 @@ void CNewMapDlg::ChooseSize(int32_t choice) {
     Control(kNewMapImageButton)->setEnabled(choice == kBasedOnImage);
 }
 
+void CNewMapDlg::PresetPicture(const QString& path) {
+    static_cast<QComboBox*>(Control(kNewMapSizeList))->setCurrentIndex(kBasedOnImage);
+    ChooseSize(kBasedOnImage);
+    m_imagePath = path;
+    ShowBoundValues();
+}
+
 void CNewMapDlg::ChoosePicture() {
     if (const std::optional<QString> path = m_prompts.ChoosePictureToOpen()) {
         m_imagePath = *path;
@@ -89,13 +94,16 @@ void CNewMapDlg::Ok() {
     accept();
 }
 
-void CTrovikDemoDlg::StartNewMap() {
+void MapFilesController::StartNewMap(const QString& presetPicture) {
     QString name;
     QString picture;
     std::optional<QSize> size;  // none: the picture sizes the map
     {
-        CNewMapDlg dialog(*m_prompts, this);
-        if (!m_prompts->RunDialog(dialog)) {
+        CNewMapDlg dialog(*parts_.prompts, &parts_.window);
+        if (!presetPicture.isEmpty()) {
+            dialog.PresetPicture(presetPicture);
+        }
+        if (!parts_.prompts->RunDialog(dialog)) {
             return;
         }
         name = dialog.mapName();
@@ -106,30 +114,26 @@ void CTrovikDemoDlg::StartNewMap() {
         picture = dialog.imagePath();
     }
     bool pictureRead = true;
-    InUpdateBatch([&] {
-        m_control->Clear();
-        m_mapNameText = name;
-        m_control->setMapName(name.toStdU16String());
+    plotara::IPlotara& control = parts_.control;
+    parts_.InUpdateBatch([&] {
+        control.Clear();
+        control.setMapName(name.toStdU16String());
         if (size) {
-            m_control->SetMapSize(size->width(), size->height());
+            control.SetMapSize(size->width(), size->height());
         } else {
-            pictureRead = m_control->LoadImage(picture.toStdU16String());
+            pictureRead = control.LoadImage(picture.toStdU16String());
         }
-        m_control->Compile();
+        control.Compile();
     });
-    {
-        const QSignalBlocker quiet(m_tabs);  // the switch below is the whole of it
-        m_tabs->setCurrentIndex(1);
-    }
-    ShowTab(1);
-    UpdateCaption();
-    MapKept(*m_mapSnapshot);  // the empty map as the Edit map tab took it
-    ShowBoundValues();
+    std::vector<uint8_t> empty = enterEditTab_();
+    parts_.UpdateCaption();
+    mapFile_.clear();
+    MapKept(std::move(empty));  // the empty map as the Edit map tab took it
     // The control keeps the map as it was when the picture cannot be read; the person is told
     // rather than left drawing on an empty map without knowing why.
     if (!pictureRead) {
-        ShowMessage(picture.isEmpty() ? QStringLiteral("No picture is chosen.")
-                                      : QStringLiteral("Cannot load picture ") + picture);
+        parts_.ShowMessage(picture.isEmpty() ? QStringLiteral("No picture is chosen.")
+                                             : QStringLiteral("Cannot load picture ") + picture);
     }
 }
 

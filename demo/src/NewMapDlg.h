@@ -38,6 +38,9 @@ public:
     int32_t height(int32_t choice) const { return m_heights[choice]; }
     const QString& imagePath() const { return m_imagePath; }
 
+    // Starts the dialog on "Based on image..." with `path` chosen, as for a dropped picture.
+    void PresetPicture(const QString& path);
+
 private:
     void ChooseSize(int32_t choice);
     void ChoosePicture();

@@ -1,6 +1,6 @@
 // The four stock maps, built through the control's own editing members in one update batch
 // from the map data's table, which the command-line tool shares.
-#include "CTrovikDemoDlg.h"
+#include "MapFilesController.h"
 #include "mapdata/StockMaps.h"
 
 namespace trovik::demo {
@@ -28,12 +28,13 @@ void AddStockMap(plotara::IPlotara& control, const mapdata::StockMap& map) {
 
 }  // namespace
 
-void CTrovikDemoDlg::GenerateStockMap(int32_t index) {
+void MapFilesController::GenerateStockMap(int32_t index) {
     const auto maps = mapdata::StockMaps();
     const mapdata::StockMap& stock = maps[index >= 0 && index < kMetroIndex ? index : kMetroIndex];
-    InUpdateBatch([&] { AddStockMap(*m_control, stock); });
-    std::vector<uint8_t> map = HandMapToEngine();
-    UpdateCaption();
+    parts_.InUpdateBatch([&] { AddStockMap(parts_.control, stock); });
+    std::vector<uint8_t> map = parts_.HandMapToEngine();
+    parts_.UpdateCaption();
+    mapFile_.clear();
     MapKept(std::move(map));
 }
 

@@ -35,6 +35,10 @@ void DialogPrompts::ShowMessage(const QString& text) {
     QMessageBox::warning(parent_, Title(), text);
 }
 
+void DialogPrompts::ShowAbout(const QString& text) {
+    QMessageBox::about(parent_, QStringLiteral("About Trovik Demo"), text);
+}
+
 namespace {
 
 std::optional<QString> ChooseFileToOpen(QWidget* parent, const QStringList& filters,

@@ -30,6 +30,8 @@ class IUserPrompts {
 public:
     virtual ~IUserPrompts() = default;
     virtual void ShowMessage(const QString& text) = 0;
+    // The program's name, version and keys, without a warning's look.
+    virtual void ShowAbout(const QString& text) { ShowMessage(text); }
     // The map file to open, or nothing when the person cancels.
     virtual std::optional<QString> ChooseMapToOpen() = 0;
     // The file to save and the chosen filter, or nothing when the person cancels.
@@ -52,6 +54,7 @@ class DialogPrompts final : public IUserPrompts {
 public:
     explicit DialogPrompts(QWidget* parent) : parent_(parent) {}
     void ShowMessage(const QString& text) override;
+    void ShowAbout(const QString& text) override;
     std::optional<QString> ChooseMapToOpen() override;
     std::optional<SaveTarget> ChooseSaveTarget() override;
     std::optional<QString> ChoosePictureToOpen() override;

@@ -1,7 +1,9 @@
 // TrovikDemo: the desktop window over the graph view control and the path engine, both loaded
-// at run time. Exit status 1 when either cannot be created, 2 for a refused command line.
+// at run time. Exit status 1 when either cannot be created, 2 for a refused command line; 0
+// after --help and --version, which need no display.
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "ComponentLoader.h"
 #include "DemoCommandLine.h"
 #include "DemoScreenshot.h"
+#include "MapFilesController.h"
 #include "RecoveryCopy.h"
 
 namespace {
@@ -43,13 +46,15 @@ int Run(const DemoCommand& command) {
     if (!command.screenshotPath.isEmpty()) {
         return WriteScreenshot(*window, command);
     }
+    window->mapFiles().KeepRecentFilesIn(
+        std::make_unique<QSettings>(QStringLiteral("trovik"), QStringLiteral("TrovikDemo")));
     // Once the window shows, over it: the map file's refusal, if any, then the offer of a copy
     // an earlier run left.
     QTimer::singleShot(0, window.get(), [&] {
         if (!command.mapFile.isEmpty()) {
-            window->RunHandler([&] { window->OpenMapFile(command.mapFile); });
+            window->RunHandler([&] { window->mapFiles().OpenMapFile(command.mapFile); });
         }
-        window->KeepRecoveryCopies(RecoveryFolder());
+        window->mapFiles().KeepRecoveryCopies(RecoveryFolder());
     });
     window->exec();
     return 0;
@@ -68,6 +73,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "TrovikDemo: %s\n%s", parsed.error.toLocal8Bit().constData(),
                      kDemoUsage);
         return 2;
+    }
+    if (parsed.command->help || parsed.command->version) {
+        std::fputs(parsed.command->help ? kDemoUsage : kDemoVersion, stdout);
+        return 0;
     }
     ChooseOffscreenWithoutDisplay(*parsed.command);
     QApplication application(argc, argv);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The real window over the real libraries, loaded by file name as the program loads them,
-// with both objects wrapped in recording decorators and the person's answers given by the
+// with both objects wrapped in recording spies and the person's answers given by the
 // test.
 
 #include <gtest/gtest.h>
@@ -21,8 +21,11 @@
 #include "CallTrace.h"
 #include "ComponentLoader.h"
 #include "DemoLayout.h"
-#include "RecordingPlotara.h"
-#include "RecordingTrovik.h"
+#include "EditTabController.h"
+#include "MapFilesController.h"
+#include "PlotaraSpy.h"
+#include "TrovikSpy.h"
+#include "ViewTabController.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -105,15 +108,14 @@ protected:
         // The first control made is the window's; later ones are the Options previews.
         recorded.createControl = [this, real](QWidget* host) -> plotara::IPlotara* {
             if (control_ == nullptr) {
-                control_ = std::make_unique<RecordingPlotara>(real.createControl(host), trace_);
+                control_ = std::make_unique<PlotaraSpy>(real.createControl(host), trace_);
                 return control_.get();
             }
-            preview_ =
-                std::make_unique<RecordingPlotara>(real.createControl(host), trace_, "preview");
+            preview_ = std::make_unique<PlotaraSpy>(real.createControl(host), trace_, "preview");
             return preview_.get();
         };
         recorded.createEngine = [this, real]() -> std::unique_ptr<ITrovik> {
-            return std::make_unique<RecordingTrovik>(real.createEngine(), trace_);
+            return std::make_unique<TrovikSpy>(real.createEngine(), trace_);
         };
         window_ = std::make_unique<CTrovikDemoDlg>(recorded);
         auto prompts = std::make_unique<AnsweringPrompts>();
@@ -154,12 +156,12 @@ protected:
     }
     // Waits for the engine's OnSolutionIsReady to end an asynchronous run; the bound is far
     // above any run's length and never decides a result.
-    void WaitForRunEnd() { QTRY_VERIFY_WITH_TIMEOUT(!window_->RunInProgress(), 120'000); }
+    void WaitForRunEnd() { QTRY_VERIFY_WITH_TIMEOUT(!window_->viewTab().RunInProgress(), 120'000); }
     plotara::IPlotara& Map() { return window_->control(); }  // records its calls too
 
     CallTrace trace_;
-    std::unique_ptr<RecordingPlotara> control_;
-    std::unique_ptr<RecordingPlotara> preview_;  // of the last Options dialog
+    std::unique_ptr<PlotaraSpy> control_;
+    std::unique_ptr<PlotaraSpy> preview_;  // of the last Options dialog
     std::unique_ptr<CTrovikDemoDlg> window_;
     AnsweringPrompts* prompts_ = nullptr;
 };

@@ -71,5 +71,52 @@ TEST(DemoCommandLine, RefusesWhatItCannotUseWithAReason) {
     }
 }
 
+TEST(DemoCommandLine, HelpVersionAndTheScreenshotsWindowSize) {
+    const ParsedCommandLine help = ParseDemoCommandLine({"--help"});
+    ASSERT_TRUE(help.command);
+    EXPECT_TRUE(help.command->help);
+    const ParsedCommandLine version = ParseDemoCommandLine({"map.qmx", "--version"});
+    ASSERT_TRUE(version.command);
+    EXPECT_TRUE(version.command->version);
+    EXPECT_STREQ(kDemoVersion, "TrovikDemo " TROVIK_VERSION "\n");
+
+    const struct {
+        const char* size;
+        std::optional<QSize> parsed;  // none: refused
+    } cases[] = {
+        {"1500x1000", QSize(1500, 1000)},
+        {"957x600", QSize(957, 600)},
+        {"16384x16384", QSize(16384, 16384)},
+        {"956x600", std::nullopt},
+        {"957x599", std::nullopt},
+        {"16385x700", std::nullopt},
+        {"0x0", std::nullopt},
+        {"-1500x1000", std::nullopt},
+        {"1500X1000", std::nullopt},
+        {"1500x", std::nullopt},
+        {"99999999999x1000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommandLine parsed =
+            ParseDemoCommandLine({"--screenshot", "a.png", "--window-size", c.size});
+        ASSERT_EQ(parsed.command.has_value(), c.parsed.has_value()) << c.size;
+        if (c.parsed) {
+            EXPECT_EQ(parsed.command->windowSize, c.parsed);
+        } else {
+            EXPECT_EQ(parsed.error.toStdString(),
+                      std::string("--window-size takes WIDTHxHEIGHT from 957x600 to 16384x16384, "
+                                  "not \"") +
+                          c.size + "\"");
+        }
+    }
+    const ParsedCommandLine alone = ParseDemoCommandLine({"--window-size", "1500x1000"});
+    EXPECT_FALSE(alone.command);
+    EXPECT_EQ(alone.error.toStdString(), "--window-size goes with --screenshot");
+    const ParsedCommandLine shot = ParseDemoCommandLine({"--screenshot", "a.png"});
+    ASSERT_TRUE(shot.command);
+    EXPECT_FALSE(shot.command->windowSize);  // the default size
+}
+
 }  // namespace
 }  // namespace trovik::demo

@@ -90,7 +90,7 @@ TEST_F(RouteCommands, UpToSevenVisitNodesRunAtOnceAndEightOrMoreOnTheWorker) {
         EXPECT_EQ(trace_.Only({"engine.GetPath"}), std::vector<std::string>{c.call});
         if (c.visits >= 8) {
             // Nothing is shown before the engine's event; only Break is usable meanwhile.
-            EXPECT_TRUE(window_->RunInProgress());
+            EXPECT_TRUE(window_->viewTab().RunInProgress());
             EXPECT_FALSE(Widget(kBreakButton)->isHidden());
             EXPECT_EQ(trace_.Only({"control.StartWaitWindow", "engine.GetPath"}).front(),
                       "control.StartWaitWindow()");
@@ -102,7 +102,7 @@ TEST_F(RouteCommands, UpToSevenVisitNodesRunAtOnceAndEightOrMoreOnTheWorker) {
             EXPECT_TRUE(trace_.Only({"engine.GetSolution"}).empty());
             WaitForRunEnd();
         }
-        EXPECT_FALSE(window_->RunInProgress());
+        EXPECT_FALSE(window_->viewTab().RunInProgress());
         EXPECT_TRUE(RouteControlsEnabled());
         const Solution solution = window_->engine().GetSolution();
         ASSERT_GT(solution.Path.size(), 1u);
@@ -151,12 +151,12 @@ TEST_F(RouteCommands, BreakKeepsTheControlsDisabledUntilTheEngineReportsTheRun) 
     Choose(kStockMapList, 3);  // Metro: 35 stations
     Mark(0, -1, Nodes(1, 20));
     Click(kPathStartStart);
-    ASSERT_TRUE(window_->RunInProgress());
+    ASSERT_TRUE(window_->viewTab().RunInProgress());
     trace_.Clear();
     Click(kBreakButton);
     EXPECT_EQ(trace_.Only({"engine."}), std::vector<std::string>{"engine.Break()"});
     // However fast the run ended, its result waits for the event on this thread.
-    EXPECT_TRUE(window_->RunInProgress());
+    EXPECT_TRUE(window_->viewTab().RunInProgress());
     EXPECT_FALSE(RouteControlsEnabled());
     WaitForRunEnd();
     EXPECT_TRUE(RouteControlsEnabled());
@@ -174,7 +174,7 @@ TEST_F(RouteCommands, ClosingTheWindowDuringARunEndsItAndDeliversNothingAfterwar
     Choose(kStockMapList, 3);
     Mark(0, -1, Nodes(1, 20));
     Click(kPathStartStart);
-    ASSERT_TRUE(window_->RunInProgress());
+    ASSERT_TRUE(window_->viewTab().RunInProgress());
     window_.reset();
     QCoreApplication::processEvents();  // a notification posted before the end finds no window
     EXPECT_EQ(trace_.Only({"engine.Break"}), std::vector<std::string>{"engine.Break()"});

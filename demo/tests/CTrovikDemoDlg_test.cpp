@@ -324,7 +324,7 @@ TEST_F(DemoWindow, AFailingCallIsShownAndTheWindowStaysUsable) {
     Click(kPathStartFinish);
     ASSERT_EQ(prompts_->messages.size(), 1u);
     EXPECT_EQ(prompts_->messages[0], "GetPath1: fails for the test");
-    EXPECT_FALSE(window_->RunInProgress());
+    EXPECT_FALSE(window_->viewTab().RunInProgress());
     EXPECT_TRUE(Widget(kPathStartFinish)->isEnabled());
     EXPECT_TRUE(Widget<QTabBar>(kTabs)->isEnabled());
 

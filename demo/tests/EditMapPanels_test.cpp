@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -402,6 +404,45 @@ TEST_F(MapSession, AddingANodeClearsTheRouteMarks) {
     ClickAt(corner + QPoint(400, 50));
     EXPECT_EQ(Map().startNode(), -1);
     EXPECT_EQ(Map().nodeCount(), 10);
+}
+
+}  // namespace
+}  // namespace trovik::demo::testing
+
+namespace trovik::demo::testing {
+namespace {
+
+// "Weights from drawn length" follows the key edge, clears it, and makes the next drawn edge the
+// key edge, so that every other edge weighs in proportion to its drawn length.
+TEST_F(EditTab, WeightsFromDrawnLengthFollowsAndSetsTheKeyEdge) {
+    auto* box = Widget<QCheckBox>(kWeightsFromLengthBox);
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_TRUE(box->isChecked());  // Sample 1 has edge 0 as its key edge
+    Click(kWeightsFromLengthBox);
+    EXPECT_EQ(Map().keyEdge(), -1);
+    EXPECT_EQ(Hint(), "Edges keep their weights; a new edge weighs 1");
+
+    Click(kWeightsFromLengthBox);
+    EXPECT_TRUE(Hint().startsWith("Draw an edge"));
+    EXPECT_EQ(Map().keyEdge(), -1);  // until an edge is drawn
+    Map().AddEdge(3, 8, 10.0, 1);    // as drawn with the mouse, then reported
+    const int32_t drawn = Map().edgeCount() - 1;
+    sink_->OnEdgeAdded(drawn);
+    EXPECT_EQ(Map().keyEdge(), drawn);
+    const auto length = [&](int32_t edge) {
+        const int32_t a = Map().GetEdgeRefNode1(edge), b = Map().GetEdgeRefNode2(edge);
+        return std::hypot(Map().GetNodeX(a) - Map().GetNodeX(b),
+                          Map().GetNodeY(a) - Map().GetNodeY(b));
+    };
+    EXPECT_NEAR(Map().GetEdgeWeight1(0) / length(0), 10.0 / length(drawn), 1e-6);
+
+    // The next edge drawn keeps the key edge.
+    Map().AddEdge(2, 6, 1.0, 1);
+    sink_->OnEdgeAdded(drawn + 1);
+    EXPECT_EQ(Map().keyEdge(), drawn);
+
+    Widget<QTabBar>(kTabs)->setCurrentIndex(0);
+    EXPECT_TRUE(box->isHidden());
 }
 
 }  // namespace

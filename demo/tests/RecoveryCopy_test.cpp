@@ -18,7 +18,7 @@ class Recovery : public DemoWindowTest {
 protected:
     void SetUp() override {
         DemoWindowTest::SetUp();
-        window_->KeepRecoveryCopies(folder_.path());
+        window_->mapFiles().KeepRecoveryCopies(folder_.path());
     }
     // The run ends without saving, as a crash ends it: nothing is asked, nothing removed.
     void Crash() {
@@ -29,7 +29,7 @@ protected:
     void StartAgain(std::deque<bool> answers) {
         DemoWindowTest::SetUp();
         prompts_->yesNoAnswers = std::move(answers);
-        window_->KeepRecoveryCopies(folder_.path());
+        window_->mapFiles().KeepRecoveryCopies(folder_.path());
     }
     // A node added with the mouse in the Edit map tab, as the control reports i
     void AddNode(int32_t x, int32_t y) {
@@ -125,7 +125,7 @@ TEST_F(Recovery, CopiesOfRunsStillGoingAreNotOfferedAndRefusedOnesGo) {
     WaitForCopy(10);
     // A second window while the first one runs: its copy is not offered.
     std::unique_ptr<CTrovikDemoDlg> first = std::move(window_);
-    std::unique_ptr<RecordingPlotara> firstControl = std::move(control_);
+    std::unique_ptr<PlotaraSpy> firstControl = std::move(control_);
     StartAgain({true});
     EXPECT_TRUE(prompts_->questions.empty());
     EXPECT_EQ(Map().nodeCount(), 9);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The record of calls that the recording decorators of the control and the engine share, so
+// The record of calls that the recording spies of the control and the engine share, so
 // that a test sees the order of calls across both objects, e.g.
 // "control.GetMapArray()" then "engine.SetMapArray(<54 bytes>)".
 

@@ -42,10 +42,10 @@ TEST_F(OpenExtract, ADamagedExtractLeavesTheMapAsItWasAndSaysWhy) {
     prompts_->openAnswers = {damaged};
     Click(kOpenButton);
     ASSERT_EQ(prompts_->messages.size(), 1u);
-    EXPECT_THAT(prompts_->messages[0].toStdString(),
-                ::testing::StartsWith("Cannot load map " + damaged.toStdString() + ": " +
-                                      damaged.toStdString() +
-                                      ": not a readable OpenStreetMap file"));
+    EXPECT_THAT(
+        prompts_->messages[0].toStdString(),
+        ::testing::StartsWith("Cannot load map " + damaged.toStdString() + ": " +
+                              damaged.toStdString() + ": not a readable OpenStreetMap file"));
     EXPECT_EQ(window_->windowTitle(), "Trovik Demo: Sample 1");
     EXPECT_EQ(window_->engine().edgeCount(), 14);
 }

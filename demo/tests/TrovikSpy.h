@@ -1,6 +1,6 @@
 #pragma once
 
-// A recording decorator of the real path engine (which it owns): every call is written to a
+// A recording spy of the real path engine (which it owns): every call is written to a
 // CallTrace and then forwarded unchanged, so tests check the order of calls against the real
 // object's answers.
 
@@ -12,9 +12,9 @@
 
 namespace trovik::demo {
 
-class RecordingTrovik final : public ITrovik {
+class TrovikSpy final : public ITrovik {
 public:
-    RecordingTrovik(std::unique_ptr<ITrovik> inner, CallTrace& trace, const char* who = "engine")
+    TrovikSpy(std::unique_ptr<ITrovik> inner, CallTrace& trace, const char* who = "engine")
         : inner_(std::move(inner)), trace_(trace), who_(who) {}
 
     int32_t nodeCount() const override {

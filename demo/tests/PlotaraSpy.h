@@ -1,6 +1,6 @@
 #pragma once
 
-// A recording decorator of the real graph view control (which its parent widget owns): every call
+// A recording spy of the real graph view control (which its parent widget owns): every call
 // is written to a CallTrace and then forwarded unchanged, so tests check the order of calls against
 // the real object's answers.
 
@@ -12,9 +12,9 @@
 
 namespace trovik::demo {
 
-class RecordingPlotara final : public plotara::IPlotara {
+class PlotaraSpy final : public plotara::IPlotara {
 public:
-    RecordingPlotara(plotara::IPlotara* inner, CallTrace& trace, const char* who = "control")
+    PlotaraSpy(plotara::IPlotara* inner, CallTrace& trace, const char* who = "control")
         : inner_(inner), trace_(trace), who_(who) {}
 
     void ActualSize() override {
