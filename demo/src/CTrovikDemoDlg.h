@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,10 +35,11 @@ struct DemoObjects {
     std::function<std::unique_ptr<ITrovik>()> createEngine;
 };
 
-// The control or the engine could not be created; what() is the message to show.
-class StartupError : public std::runtime_error {
+// The control or the engine could not be created (an Error of kind State); what() is the
+// message to show.
+class StartupError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StartupError(const std::string& message) : Error(ErrorKind::State, message) {}
 };
 
 class CTrovikDemoDlg final : public DemoDialog {

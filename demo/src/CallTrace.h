@@ -28,12 +28,12 @@ public:
         ((call << (position++ ? "," : ""), Write(call, args)), ...);
         call << ')';
         if (member == failingMember_) {
-            throw TrovikError(std::string(member) + ": fails for the test");
+            throw Error(ErrorKind::State, std::string(member) + ": fails for the test");
         }
         calls_.push_back(call.str());
     }
 
-    // Makes every later call of that member (of either object) raise TrovikError unforwarded.
+    // Makes every later call of that member (of either object) raise Error unforwarded.
     void FailOn(std::string member) { failingMember_ = std::move(member); }
     const std::vector<std::string>& Calls() const { return calls_; }
     void Clear() { calls_.clear(); }

@@ -43,7 +43,7 @@ std::string Outcome(F call) {
                 },
                 v);
         }
-    } catch (const TrovikError& e) {
+    } catch (const Error& e) {
         text << "refused: " << e.what();
     }
     return text.str();

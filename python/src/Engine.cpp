@@ -95,7 +95,7 @@ public:
     // The engine, for a member that may run now; raises trovik.Error during a run.
     ITrovik& Idle(const char* member) {
         if (busy_) {
-            Raise(Types().Error, std::string(member) + ": a run is in progress");
+            throw Error(ErrorKind::State, std::string(member) + ": a run is in progress");
         }
         return *engine_;
     }
@@ -161,7 +161,7 @@ public:
         }
         const WeightMatrix m = engine_->GetWeightMatrix();
         if (m.Interrupted) {
-            Raise(Types().Error, "matrix: broken off before every row was done");
+            throw Error(ErrorKind::State, "matrix: broken off before every row was done");
         }
         return MatrixAnswer(m);
     }
@@ -212,7 +212,7 @@ private:
                 engine.AddEdge(index1, index2, weight, type);
             }
             engine.Compile();
-        } catch (const TrovikError&) {
+        } catch (const Error&) {
             engine.Clear();
             throw;
         }

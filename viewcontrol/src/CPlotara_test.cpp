@@ -576,8 +576,8 @@ TEST_F(PlotaraTest, EventsReachEveryConnectedSinkInCookieOrder) {
     view.ResetSolution();
     EXPECT_EQ(order, (std::vector<std::string>{"first OnMapModeChanged(0)",
                                                "second OnMapModeChanged(0)"}));
-    EXPECT_THROW(view.Unadvise(4), TrovikError);
-    EXPECT_THROW(view.Advise(nullptr), TrovikError);
+    EXPECT_THROW(view.Unadvise(4), Error);
+    EXPECT_THROW(view.Advise(nullptr), Error);
 }
 
 }  // namespace
