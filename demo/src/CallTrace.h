@@ -10,11 +10,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <QString>
 
 #include "trovik/automation/Automation.h"
+#include "trovik/automation/MemberList.h"
 
 namespace trovik::demo {
 
@@ -49,7 +51,9 @@ private:
     static void Write(std::ostream& out, const std::u16string& v) {
         out << '"' << QString::fromStdU16String(v).toStdString() << '"';
     }
-    static void Write(std::ostream& out, std::span<const int32_t> v) {
+    template <typename Number>
+    requires std::is_arithmetic_v<Number>
+    static void Write(std::ostream& out, std::span<const Number> v) {
         out << '[';
         for (size_t i = 0; i < v.size(); ++i) {
             out << (i ? " " : "") << v[i];
@@ -91,3 +95,20 @@ inline std::vector<std::string> CallTrace::Only(
 }
 
 }  // namespace trovik::demo
+
+// Overrides that record a call of a listed member and forward it to `inner_`: a recording
+// decorator with the members trace_, who_ and inner_ passes these to its interface's member
+// list (trovik/automation/MemberList.h).
+#define TROVIK_RECORD_ARGUMENTS(...) __VA_OPT__(, ) __VA_ARGS__
+#define TROVIK_RECORD_METHOD(id, Result, Name, parameters, arguments, qualifier) \
+    Result Name parameters qualifier override {                                  \
+        trace_.Record(who_, #Name TROVIK_RECORD_ARGUMENTS arguments);            \
+        return inner_->Name arguments;                                           \
+    }
+#define TROVIK_RECORD_PROPERTY(id, Type, name, setName, argument) \
+    TROVIK_RECORD_METHOD(id, Type, name, (), (), const)           \
+    TROVIK_RECORD_METHOD(id, void, setName, (::trovik::automation::In<Type> argument), (argument), )
+#define TROVIK_RECORD_READONLY(id, Type, name, qualifier) \
+    TROVIK_RECORD_METHOD(id, Type, name, (), (), qualifier)
+#define TROVIK_RECORD_LOCAL(Result, Name, parameters, arguments) \
+    TROVIK_RECORD_METHOD(0, Result, Name, parameters, arguments, )

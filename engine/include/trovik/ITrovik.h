@@ -11,41 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "trovik/ITrovikMembers.h"
 #include "trovik/automation/Automation.h"
 
 #define TROVIK_API __attribute__((visibility("default")))
 
 namespace trovik {
 
-/// Dispatch identifiers of the ITrovik members; a property's get and put share one.
+/// Dispatch identifiers of the ITrovik members, from the member list of ITrovikMembers.h; a
+/// property's get and put share one.
 enum class TrovikDispId : int32_t {
-    nodeCount = 1,
-    AddEdge = 2,
-    Compile = 3,
-    GetPath1 = 4,
-    GetPath2 = 5,
-    GetPath3 = 6,
-    GetPath4 = 7,
-    InOneComponent = 8,
-    GetSolution = 9,
-    Clear = 10,
-    heuristicLevel = 11,
-    SetMapArray = 12,
-    Break = 13,
-    Skeleton = 15,
-    connectivity = 16,
-    edgeCount = 17,
-    GetEdgeType = 18,
-    GetEdgeWeight = 19,
-    improveRoutes = 20,
-    GetAlternatives = 21,
-    alternativeCount = 22,
-    GetAlternative = 23,
-    GetReach = 24,
-    GetMatrix = 25,
-    GetWeightMatrix = 26,
-    SetNodePositions = 27,
-    Nearest = 28,
+    TROVIK_ITROVIK_MEMBERS(TROVIK_DISPID_OF_METHOD, TROVIK_DISPID_OF_PROPERTY,
+                           TROVIK_DISPID_OF_READONLY, TROVIK_SKIP_LOCAL)
 };
 
 /// Dispatch identifiers of the _ITrovikEvents events.
