@@ -6,10 +6,12 @@
 #   bench/engine/improve-quality.sh [TROVIK [TSPLIB_FOLDER]]
 #
 # TROVIK defaults to build/dev/tools/trovik/trovik. The instances are the .tsp files of
-# TSPLIB_FOLDER, by default graphio/testdata (published optima below), and instances made here
+# TSPLIB_FOLDER, by default graphio/testdata (published optima below, from 14 to 1,002 nodes;
+# the last line gives the mean excess of those of 400 nodes or more), and instances made here
 # whose optimum is known by construction: points on a circle (the polygon is the shortest
 # tour), even grids (every leg is at least the spacing), both numbered in a shuffled order;
-# and uniform random points, whose optimum is not known.
+# and uniform random points, whose optimum is not known. The time is the processor's, user and
+# system, of the whole improved run.
 set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,6 +29,16 @@ optimum_of() {
         eil51) echo 426 ;;
         berlin52) echo 7542 ;;
         eil76) echo 538 ;;
+        rd400) echo 15281 ;;
+        fl417) echo 11861 ;;
+        pr439) echo 107217 ;;
+        att532) echo 27686 ;;
+        u574) echo 36905 ;;
+        rat575) echo 6773 ;;
+        gr666) echo 294358 ;;
+        u724) echo 41910 ;;
+        dsj1000) echo 18660188 ;;
+        pr1002) echo 259045 ;;
         *) echo - ;;
     esac
 }
@@ -88,14 +100,22 @@ for file in "$tsplib"/*.tsp "$work"/*.tsp; do
     nodes=$(sed -n 's/^DIMENSION *: *\([0-9]*\).*/\1/p' "$file")
     plain=$("$trovik" tour "$file" 1 --json | json_number weight)
     # The tool's own seconds are wall time; the processor time of the whole run (reading the
-    # file included) shows the cost on a busy machine.
-    improved_json=$(/usr/bin/time -f '"cpu":%U' -o "$work/cpu" "$trovik" tour "$file" 1 --json \
+    # file included, user and system) shows the cost on a busy machine.
+    improved_json=$(/usr/bin/time -f '%U %S' -o "$work/cpu" "$trovik" tour "$file" 1 --json \
         --improve)
-    cpu=$(json_number cpu < "$work/cpu")
+    cpu=$(awk '{ printf "%.2f\n", $1 + $2 }' "$work/cpu")
     improved=$(echo "$improved_json" | json_number weight)
     seconds=$(echo "$improved_json" | json_number seconds)
     excess=$(awk -v a="$improved" -v o="$optimum" \
         'BEGIN { if (o == "-") print "-"; else printf "%.2f%%\n", 100 * (a - o) / o }')
     printf '%-12s %6s %12s %12s %10s %8s %8.3f %8s\n' "$name" "$nodes" "$plain" "$improved" \
         "$optimum" "$excess" "$seconds" "$cpu"
+    if [ "$optimum" != - ] && [ "$nodes" -ge 400 ]; then
+        echo "$improved $optimum" >> "$work/large"
+    fi
 done
+if [ -f "$work/large" ]; then
+    awk '{ sum += 100 * ($1 - $2) / $2; n++ }
+        END { printf "mean excess of the %d instances of 400 nodes or more: %.2f%%\n", n, sum / n }' \
+        "$work/large"
+fi

@@ -2,6 +2,10 @@
 // at actual size (the view after loading) and fitted (every element on screen), and one edge
 // reaching far beyond the window; and the mouse on the large map at actual size: one step of a
 // node drag and one hover move that changes the status bar's text.
+//
+// Redraw paints a frame of an unchanged view, which copies the kept graph layer; Repaint
+// changes the frame colour first, so that the whole graph is painted again, as after a zoom or
+// an edit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,7 +57,10 @@ std::vector<uint8_t> GridMap(int32_t columns, int32_t rows, int32_t spacing, int
                 }
                 const int32_t from = r * columns + c;
                 const int32_t to = (r + offset[1]) * columns + c + offset[0];
-                map.AddEdge(from, to, 1.0 + map.edgeCount() % 97, map.edgeCount() % 5 == 0 ? 0 : 1);
+                // Straight into the scene: the grid joins no pair twice, and looking for an
+                // existing edge would cost as much as the rest for the larger maps.
+                map.scene().AppendEdge(from, to, 1.0 + map.edgeCount() % 97,
+                                       map.edgeCount() % 5 == 0 ? 0 : 1);
             }
         }
     }
@@ -69,6 +76,11 @@ std::vector<uint8_t> SmallMap() {
 // 10,000 nodes and 20,000 edges over a 4000 x 4000 map.
 std::vector<uint8_t> LargeMap() {
     return GridMap(100, 100, 40, 20'000);
+}
+
+// 60,000 nodes and 120,000 edges over a 9800 x 9800 map.
+std::vector<uint8_t> HugeMap() {
+    return GridMap(245, 245, 40, 120'000);
 }
 
 void LoadOrFail(benchmark::State& state, OffscreenView& view, const std::vector<uint8_t>& map) {
@@ -100,9 +112,40 @@ void BM_RedrawLargeMap(benchmark::State& state) {
     state.counters["nodes"] = view.nodeCount();
     state.counters["edges"] = view.edgeCount();
 }
-BENCHMARK(BM_RedrawLargeMap)
+// At actual size (fit:0) and zoomed to fit (fit:1), in milliseconds of wall and CPU time.
+void AtBothZooms(benchmark::internal::Benchmark* b) {
+    b->ArgName("fit")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->MeasureProcessCPUTime();
+}
+BENCHMARK(BM_RedrawLargeMap)->Apply(AtBothZooms);
+
+// The whole frame painted again: the frame colour alternates, so nothing painted before is
+// reused but the laid-out texts and label pictures.
+void Repaint(benchmark::State& state, const std::vector<uint8_t>& map) {
+    OffscreenView view(kWidth, kHeight);
+    LoadOrFail(state, view, map);
+    if (state.range(0) == 1) {
+        view.ZoomToFit();
+    }
+    uint32_t colour = 0;
+    for (auto _ : state) {
+        colour ^= 0x000000FFu;
+        view.control().setFrameColor(colour);
+    }
+    state.counters["nodes"] = view.nodeCount();
+    state.counters["edges"] = view.edgeCount();
+}
+
+void BM_RepaintLargeMap(benchmark::State& state) {
+    Repaint(state, LargeMap());
+}
+BENCHMARK(BM_RepaintLargeMap)->Apply(AtBothZooms);
+
+void BM_RepaintHugeMap(benchmark::State& state) {
+    Repaint(state, HugeMap());
+}
+BENCHMARK(BM_RepaintHugeMap)
     ->ArgName("fit")
-    ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

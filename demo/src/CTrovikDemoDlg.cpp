@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
 
@@ -11,6 +12,8 @@
 #include "DemoPictures.h"
 #include "EventSinks.h"
 #include "OsmOpen.h"
+#include "RecoveryCopy.h"
+#include "UnsavedChanges.h"
 
 namespace trovik::demo {
 namespace {
@@ -54,6 +57,7 @@ CTrovikDemoDlg::CTrovikDemoDlg(const DemoObjects& objects, QWidget* parent)
 }
 
 CTrovikDemoDlg::~CTrovikDemoDlg() {
+    m_recovery.reset();  // a copy left now is offered by the next run
     // The engine first: destroying it waits for a run in progress, which Break shortens, and
     // no event follows.
     m_engine->Unadvise(m_engineCookie);
@@ -73,6 +77,7 @@ void CTrovikDemoDlg::CreateObjects(const DemoObjects& objects) {
     }
     m_control->widget()->setGeometry(m_controlHost->rect());
     m_control->setEdgeWeightVisible(false);
+    m_unsaved = std::make_unique<UnsavedChanges>(*m_control, m_prompts);
     m_controlSink = std::make_unique<COVPlotaraEvents>(*this);
     m_controlCookie = m_control->Advise(m_controlSink.get());
 
@@ -120,10 +125,18 @@ void CTrovikDemoDlg::ConnectControls() {
         Connect(box.id, [this, id = box.id] { SetViewFlag(id); });
     }
     ConnectChoice(kMiniMapList, [this](int32_t entry) { m_control->setMiniMapStatus(entry); });
-    ConnectChoice(kStockMapList, [this](int32_t entry) { GenerateStockMap(entry); });
+    ConnectChoice(kStockMapList, [this](int32_t entry) { ChooseStockMap(entry); });
     ConnectChoice(kSelectNodeList, [this](int32_t entry) { ChooseSelectNode(entry); });
-    Connect(kNewButton, [this] { StartNewMap(); });
-    Connect(kOpenButton, [this] { OpenMap(); });
+    Connect(kNewButton, [this] {
+        if (MayDiscardMap()) {
+            StartNewMap();
+        }
+    });
+    Connect(kOpenButton, [this] {
+        if (MayDiscardMap()) {
+            OpenMap();
+        }
+    });
     Connect(kSaveButton, [this] { SaveMap(); });
     Connect(kOptionsButton, [this] { ShowOptions(); });
     Connect(kPathStartFinish, [this] { PathStartFinish(); });
@@ -144,6 +157,10 @@ void CTrovikDemoDlg::RunHandler(const std::function<void()>& handler) {
         handler();
     } catch (const std::exception& error) {
         ShowMessage(QString::fromUtf8(error.what()));
+    }
+    // Every change of the map comes through a handler: a person's action or a control event.
+    if (m_recovery) {
+        m_recovery->NoteChange();
     }
 }
 
@@ -203,9 +220,10 @@ void CTrovikDemoDlg::SetViewFlag(int32_t box) {
     }
 }
 
-void CTrovikDemoDlg::HandMapToEngine() {
-    const std::vector<uint8_t> map = m_control->GetMapArray();
+std::vector<uint8_t> CTrovikDemoDlg::HandMapToEngine() {
+    std::vector<uint8_t> map = m_control->GetMapArray();
     m_engine->SetMapArray(map);
+    return map;
 }
 
 void CTrovikDemoDlg::UpdateCaption() {
@@ -296,29 +314,37 @@ void CTrovikDemoDlg::OpenMap() {
     }
 }
 
-void CTrovikDemoDlg::OpenMapFile(const QString& path) {
+bool CTrovikDemoDlg::OpenMapFile(const QString& path) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (IsOsmExtract(fullPath)) {
-        OpenExtract(fullPath);
-        return;
+        return OpenExtract(fullPath);
     }
-    if (m_control->LoadMap(fullPath.toStdU16String())) {
-        HandMapToEngine();
-        UpdateCaption();
-    } else {
-        ShowMessage(QStringLiteral("Cannot load map ") + fullPath);
+    if (!m_control->LoadMap(fullPath.toStdU16String())) {
+        ShowMessage(FileRefusal(QStringLiteral("Cannot load map "), fullPath));
+        return false;
     }
+    std::vector<uint8_t> map = HandMapToEngine();
+    UpdateCaption();
+    MapKept(std::move(map));
+    return true;
 }
 
-void CTrovikDemoDlg::OpenExtract(const QString& fullPath) {
+QString CTrovikDemoDlg::FileRefusal(const QString& text, const QString& path) {
+    const QString why = QString::fromStdU16String(m_control->fileError());
+    return why.isEmpty() ? text + path : text + path + QStringLiteral(": ") + why;
+}
+
+bool CTrovikDemoDlg::OpenExtract(const QString& fullPath) {
     const ConvertedExtract converted = ConvertExtract(*m_control, fullPath);
     if (!converted.refusal.isEmpty()) {
         ShowMessage(QStringLiteral("Cannot load map ") + fullPath + ": " + converted.refusal);
-        return;
+        return false;
     }
     m_control->LoadFromMapArray(converted.mapArray);
-    HandMapToEngine();
+    std::vector<uint8_t> map = HandMapToEngine();
     UpdateCaption();
+    MapKept(std::move(map));
+    return true;
 }
 
 void CTrovikDemoDlg::SaveMap() {
@@ -332,6 +358,9 @@ void CTrovikDemoDlg::SaveMap() {
     switch (static_cast<SaveFilter>(target->filter)) {
         case SaveFilter::Map:
             saved = m_control->SaveMap(file);
+            if (saved) {
+                MapKept(m_control->GetMapArray());
+            }
             break;
         case SaveFilter::Jpeg:
             saved = m_control->SaveAsJPG(file);
@@ -344,13 +373,69 @@ void CTrovikDemoDlg::SaveMap() {
             break;
     }
     if (!saved) {
-        ShowMessage(QStringLiteral("Cannot save the file ") + fullPath);
+        const QString text = QStringLiteral("Cannot save the file ");
+        ShowMessage(target->filter >= 1 && target->filter <= 4 ? FileRefusal(text, fullPath)
+                                                               : text + fullPath);
     }
 }
 
 void CTrovikDemoDlg::Close() {
     StoreBoundValues();
     accept();
+}
+
+void CTrovikDemoDlg::done(int result) {
+    bool mayClose = false;
+    RunHandler([&] { mayClose = MayDiscardMap(); });
+    if (!mayClose) {
+        return;
+    }
+    if (m_recovery) {
+        m_recovery->Remove();  // the map is saved or its edits discarded
+    }
+    DemoDialog::done(result);
+}
+
+void CTrovikDemoDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();  // a slip of the finger must not end the window and its work
+        return;
+    }
+    DemoDialog::keyPressEvent(event);
+}
+
+bool CTrovikDemoDlg::MayDiscardMap() {
+    return m_unsaved->MayDiscard([this] { SaveMap(); });
+}
+
+void CTrovikDemoDlg::MapKept(std::vector<uint8_t> map) {
+    m_unsaved->MarkKept(std::move(map));
+    if (m_recovery) {
+        m_recovery->Remove();
+    }
+}
+
+void CTrovikDemoDlg::ChooseStockMap(int32_t entry) {
+    if (!MayDiscardMap()) {
+        static_cast<QComboBox*>(Control(kStockMapList))->setCurrentIndex(m_stockEntry);
+        return;
+    }
+    m_stockEntry = entry;
+    GenerateStockMap(entry);
+}
+
+void CTrovikDemoDlg::KeepRecoveryCopies(const QString& folder) {
+    m_recovery = std::make_unique<RecoveryCopy>(
+        folder, [this] { return m_unsaved->UnsavedMap(); },
+        [this](const QString& why) { ShowMessage(why); });
+    m_recovery->OfferLeftCopies(*m_prompts, [this](const QString& copy) {
+        bool opened = false;
+        RunHandler([&] { opened = OpenMapFile(copy); });
+        if (opened) {
+            m_unsaved->MarkUnkept();  // no file but the copy keeps it
+        }
+        return opened;
+    });
 }
 
 }  // namespace trovik::demo

@@ -21,12 +21,15 @@
 #include "plotara/IPlotara.h"
 #include "trovik/ITrovik.h"
 
+class QKeyEvent;
 class QTabBar;
 
 namespace trovik::demo {
 
 class COVPlotaraEvents;
 class COVTrovikEvents;
+class RecoveryCopy;
+class UnsavedChanges;
 
 // How the window gets its two objects; each answers null when it cannot create one.
 struct DemoObjects {
@@ -54,9 +57,12 @@ public:
     // Replaces how messages and file boxes reach the person (modal boxes by default).
     void SetPrompts(std::unique_ptr<IUserPrompts> prompts);
 
-    // The engine receives the control's map array; the only way it gets a graph.
-    void HandMapToEngine();
-    void OpenExtract(const QString& fullPath);
+    // The engine receives the control's map array; the only way it gets a graph. Answers the
+    // array handed over.
+    std::vector<uint8_t> HandMapToEngine();
+    // Converts an OpenStreetMap extract into a map of its streets and opens it; false, after a
+    // message, when the extract is refused.
+    bool OpenExtract(const QString& fullPath);
     // Caption "Trovik Demo: <map name>" and the map name field.
     void UpdateCaption();
     // The tab control and the View map tab's route controls (not Break, not the view settings).
@@ -67,9 +73,12 @@ public:
     // Ends a route run and shows the engine's route, on the map, in the hint and the list.
     void ShowSolution();
     void ResetSolutionView();
-    // Loads a map file as the Open button does after its box; converts an OpenStreetMap
-    // extract into a map of its streets.
-    void OpenMapFile(const QString& path);
+    // Loads a map file as the Open button does after its box, converting an OpenStreetMap
+    // extract into a map of its streets; false, after a message, when it is refused.
+    bool OpenMapFile(const QString& path);
+    // Keeps a copy of a map with unsaved edits in `folder` from now on, and first offers to
+    // open a copy that an earlier run left there.
+    void KeepRecoveryCopies(const QString& folder);
     // Path Start -> Finish and Path Start -> Start.
     void PathStartFinish();
     void PathStartStart();
@@ -93,6 +102,11 @@ public:
     void ShowMarkPanel();
     void ShowEdgePanel();
 
+protected:
+    // Closing asks before unsaved edits are lost; Escape never closes the window.
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void CreateObjects(const DemoObjects& objects);
     void CreateControls();
@@ -108,6 +122,14 @@ private:
     void ChooseSelectNode(int32_t entry);
     void OpenMap();
     void SaveMap();
+    // "Cannot load map <path>" and the like, with the control's reason.
+    QString FileRefusal(const QString& text, const QString& path);
+    // Asks before unsaved edits would be lost; true when the action may go on.
+    bool MayDiscardMap();
+    // The map just loaded, made or saved is the one kept: `map`, its map array.
+    void MapKept(std::vector<uint8_t> map);
+    // A stock map chosen in the list, after asking; a refusal shows the entry as it was.
+    void ChooseStockMap(int32_t entry);
     // The Options dialog; on Ok every setting goes to the control and the engine.
     void ShowOptions();
     // The New map dialog; on Ok an empty map of its size or picture in the Edit map tab.
@@ -154,7 +176,10 @@ private:
     int32_t m_controlCookie = 0;
     int32_t m_engineCookie = 0;
     std::unique_ptr<IUserPrompts> m_prompts;
+    std::unique_ptr<UnsavedChanges> m_unsaved;  // knows the map last loaded, made or saved
+    std::unique_ptr<RecoveryCopy> m_recovery;   // none until KeepRecoveryCopies
     QTabBar* m_tabs = nullptr;
+    int32_t m_stockEntry = 0;  // the stock map list's entry last built
 
     // Bound values: stored from the screen by StoreBoundValues, shown by ShowBoundValues.
     std::array<bool, 6> m_viewFlags{};  // Nodes, Edges, Marks, Weight, Shadow, Status bar

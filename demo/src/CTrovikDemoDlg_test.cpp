@@ -200,39 +200,55 @@ TEST_F(DemoWindow, EventsUpdateTheBoxesListsAndProgress) {
     EXPECT_EQ(trace_.Calls(), std::vector<std::string>{"control.setProgress(42)"});
 }
 
-TEST_F(DemoWindow, EnterKeepsTheWindowOpenEscapeAndCloseEndIt) {
+// Escape would end the window, and with it a person's work, at a slip of the finger.
+TEST_F(DemoWindow, EnterAndEscapeKeepTheWindowOpenCloseAndTheCloseBoxEndIt) {
     window_->show();
     QTest::keyClick(Widget(kHintLine), Qt::Key_Return);
     QTest::keyClick(window_.get(), Qt::Key_Enter);
-    EXPECT_TRUE(window_->isVisible());
     QTest::keyClick(window_.get(), Qt::Key_Escape);
-    EXPECT_FALSE(window_->isVisible());
-    EXPECT_EQ(window_->result(), QDialog::Rejected);
-    window_->show();
+    EXPECT_TRUE(window_->isVisible());
     Click(kCloseButton);
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(window_->result(), QDialog::Accepted);
+    window_->show();
+    EXPECT_TRUE(window_->close());
+    EXPECT_EQ(window_->result(), QDialog::Rejected);
 }
 
-TEST_F(DemoWindow, OpenLoadsAMapAndRefusesADamagedFileWithItsFullPath) {
+TEST_F(DemoWindow, OpenLoadsAMapAndRefusesADamagedFileWithItsFullPathAndWhy) {
     QTemporaryDir directory;
     const QString good = directory.filePath("two.qmx");
     Choose(kStockMapList, 1);
     ASSERT_TRUE(Map().SaveMap(good.toStdU16String()));
     Choose(kStockMapList, 0);
 
-    const QString damaged = directory.filePath("damaged.qmx");
-    QFile file(damaged);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a map at all");
-    file.close();
-    trace_.Clear();
-    prompts_->openAnswers = {damaged};
-    Click(kOpenButton);
-    EXPECT_EQ(prompts_->messages, std::vector<QString>{"Cannot load map " + damaged});
-    EXPECT_TRUE(trace_.Only({"engine."}).empty());
-    EXPECT_EQ(window_->engine().edgeCount(), 14);
-    EXPECT_EQ(window_->windowTitle(), "Trovik Demo: Sample 1");
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(directory.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    QFile whole(good);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString notAMap = write("damaged.qmx", "not a map at all");
+    const QString cut = write("cut.qmx", whole.read(100));
+    const QString missing = directory.filePath("missing.qmx");
+    // The map data's own words, as the command-line tool gives them.
+    const std::pair<QString, QString> cases[] = {
+        {notAMap, "damaged map file: magic 544501614 at offset 0: a map array begins with 1077"},
+        {cut, "damaged map file: packed payload at offset 9: needs 1381 bytes, 91 left"},
+        {missing, "cannot open map file " + missing + ": No such file or directory"},
+    };
+    for (const auto& [file, why] : cases) {
+        trace_.Clear();
+        prompts_->messages.clear();
+        prompts_->openAnswers = {file};
+        Click(kOpenButton);
+        EXPECT_EQ(prompts_->messages, std::vector<QString>{"Cannot load map " + file + ": " + why});
+        EXPECT_TRUE(trace_.Only({"engine."}).empty());
+        EXPECT_EQ(window_->engine().edgeCount(), 14);
+        EXPECT_EQ(window_->windowTitle(), "Trovik Demo: Sample 1");
+    }
 
     prompts_->messages.clear();
     Click(kOpenButton);  // cancelled: nothing happens
@@ -267,12 +283,20 @@ TEST_F(DemoWindow, SaveCallsOnlyTheMemberOfTheChosenFilter) {
     }
     EXPECT_TRUE(prompts_->messages.empty());
 
+    // The control's reason, or none where no member was called.
     const QString nowhere = directory.filePath("missing/map.qmx");
-    prompts_->saveAnswers = {{nowhere, 1}, {directory.filePath("x.qmx"), 5}};
-    Click(kSaveButton);
-    Click(kSaveButton);
+    const QString nowherePng = directory.filePath("missing/map.png");
+    prompts_->saveAnswers = {{nowhere, 1}, {nowherePng, 4}, {directory.filePath("x.qmx"), 5}};
+    for (int i = 0; i < 3; ++i) {
+        Click(kSaveButton);
+    }
     EXPECT_EQ(prompts_->messages,
-              (std::vector<QString>{"Cannot save the file " + nowhere,
+              (std::vector<QString>{"Cannot save the file " + nowhere +
+                                        ": cannot create a temporary file for map file " + nowhere +
+                                        ": No such file or directory",
+                                    "Cannot save the file " + nowherePng +
+                                        ": cannot create a temporary file for picture file " +
+                                        nowherePng + ": No such file or directory",
                                     "Cannot save the file " + directory.filePath("x.qmx")}));
 }
 

@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include <QString>
@@ -51,14 +50,15 @@ private:
     static void Write(std::ostream& out, const std::u16string& v) {
         out << '"' << QString::fromStdU16String(v).toStdString() << '"';
     }
-    template <typename Number>
-    requires std::is_arithmetic_v<Number>
-    static void Write(std::ostream& out, std::span<const Number> v) {
+    static void Write(std::ostream& out, std::span<const int32_t> v) {
         out << '[';
         for (size_t i = 0; i < v.size(); ++i) {
             out << (i ? " " : "") << v[i];
         }
         out << ']';
+    }
+    static void Write(std::ostream& out, std::span<const double> v) {
+        out << '<' << v.size() << " numbers>";
     }
     static void Write(std::ostream& out, std::span<const uint8_t> v) {
         out << '<' << v.size() << " bytes>";

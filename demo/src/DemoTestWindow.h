@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 
 #include "CTrovikDemoDlg.h"
 #include "CallTrace.h"
@@ -22,6 +23,11 @@
 #include "DemoLayout.h"
 #include "RecordingPlotara.h"
 #include "RecordingTrovik.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace trovik::demo::testing {
 
@@ -34,9 +40,9 @@ inline void EnsureTestApplication() {
     }
 }
 
-// Records messages; answers the file boxes and colour pickers from queues (cancel when
-// empty); runs a dialog by showing it and handing it to the test's script, and answers
-// whether the script left it with Ok.
+// Records messages and questions; answers the file boxes, colour pickers and questions from
+// queues (cancel, or No, when empty); runs a dialog by showing it and handing it to the test's
+// script, and answers whether the script left it with Ok.
 class AnsweringPrompts final : public IUserPrompts {
 public:
     void ShowMessage(const QString& text) override { messages.push_back(text); }
@@ -54,12 +60,23 @@ public:
         dialog.hide();
         return accepted;
     }
+    SaveChoice AskSaveChanges(const QString& question) override {
+        questions.push_back(question);
+        return Next(saveChoices).value_or(SaveChoice::Cancel);
+    }
+    bool AskYesNo(const QString& question) override {
+        questions.push_back(question);
+        return Next(yesNoAnswers).value_or(false);
+    }
 
     std::vector<QString> messages;
     std::deque<QString> openAnswers;
     std::deque<SaveTarget> saveAnswers;
     std::deque<QString> pictureAnswers;
     std::deque<uint32_t> colorAnswers;
+    std::vector<QString> questions;
+    std::deque<SaveChoice> saveChoices;
+    std::deque<bool> yesNoAnswers;
     // What the person does in the next dialogs; none leaves them as Cancel does.
     std::function<void(QDialog&)> dialogScript;
 

@@ -84,7 +84,11 @@ void CTrovikDemoDlg::ConnectEditControls() {
         m_control->Redo();
         HideSelectionPanels();
     });
-    Connect(kResetAllButton, [this] { ResetAllChanges(); });
+    Connect(kResetAllButton, [this] {
+        if (MayDiscardMap()) {
+            ResetAllChanges();
+        }
+    });
 }
 
 void CTrovikDemoDlg::SelectEditMode(int32_t entry) {

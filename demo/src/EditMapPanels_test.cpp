@@ -258,6 +258,7 @@ TEST_F(EditTab, HistoryButtonsHideThePanelsAndResetReturnsToTheTabsMap) {
         {kRedoButton, "control.Redo()"},
         {kResetAllButton, "control.LoadFromMapArray("},
     };
+    prompts_->saveChoices = {SaveChoice::Discard};  // the edits go with Reset all change
     for (const auto& c : cases) {
         sink_->OnEdgeSelected(0);
         trace_.Clear();
@@ -269,6 +270,7 @@ TEST_F(EditTab, HistoryButtonsHideThePanelsAndResetReturnsToTheTabsMap) {
     }
     EXPECT_EQ(Map().nodeCount(), 9);
     EXPECT_EQ(Map().markCount(), 0);
+    EXPECT_EQ(prompts_->questions, std::vector<QString>{"Save changes to Sample 1?"});
 }
 
 TEST_F(EditTab, APanelOfARemovedElementIsHiddenAtOnce) {

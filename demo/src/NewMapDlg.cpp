@@ -123,6 +123,7 @@ void CTrovikDemoDlg::StartNewMap() {
     }
     ShowTab(1);
     UpdateCaption();
+    MapKept(*m_mapSnapshot);  // the empty map as the Edit map tab took it
     ShowBoundValues();
     // The control keeps the map as it was when the picture cannot be read; the person is told
     // rather than left drawing on an empty map without knowing why.

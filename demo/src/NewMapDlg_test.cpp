@@ -45,6 +45,7 @@ TEST_F(NewMap, OkAtOnceStartsAnEmptyNamedMapInTheEditTab) {
                            "control.EndUpdate", "control.ResetSolution", "control.GetMapArray",
                            "control.setMapMode", "control.ResetUndoRedoSession", "engine."}),
               (std::vector<std::string>{
+                  "control.GetMapArray()",  // are there unsaved edits?
                   "control.BeginUpdate()", "control.Clear()", "control.setMapName(\"New map\")",
                   "control.SetMapSize(460,400)", "control.Compile()", "control.EndUpdate()",
                   "control.ResetSolution()", "control.GetMapArray()", "control.setMapMode(1)",
@@ -156,7 +157,8 @@ TEST_F(NewMap, CancelAndEscapeChangeNothing) {
             PickSize(d, 3);
             leave(d);
         });
-        EXPECT_TRUE(trace_.Calls().empty());
+        // Only the look for unsaved edits before the dialog.
+        EXPECT_EQ(trace_.Calls(), std::vector<std::string>{"control.GetMapArray()"});
         EXPECT_EQ(window_->windowTitle(), "Trovik Demo: Sample 1");
         EXPECT_EQ(Widget<QTabBar>(kTabs)->currentIndex(), 0);
     }

@@ -551,6 +551,10 @@ public:
         trace_.Record(who_, "setGraphColor", v);
         return inner_->setGraphColor(v);
     }
+    std::u16string fileError() const override {
+        trace_.Record(who_, "fileError");
+        return inner_->fileError();
+    }
     int32_t Advise(plotara::_IPlotaraEvents* sink) override {
         trace_.Record(who_, "Advise", sink);
         return inner_->Advise(sink);

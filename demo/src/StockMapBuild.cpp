@@ -30,10 +30,11 @@ void AddStockMap(plotara::IPlotara& control, const mapdata::StockMap& map) {
 
 void CTrovikDemoDlg::GenerateStockMap(int32_t index) {
     const auto maps = mapdata::StockMaps();
-    const mapdata::StockMap& map = maps[index >= 0 && index < kMetroIndex ? index : kMetroIndex];
-    InUpdateBatch([&] { AddStockMap(*m_control, map); });
-    HandMapToEngine();
+    const mapdata::StockMap& stock = maps[index >= 0 && index < kMetroIndex ? index : kMetroIndex];
+    InUpdateBatch([&] { AddStockMap(*m_control, stock); });
+    std::vector<uint8_t> map = HandMapToEngine();
     UpdateCaption();
+    MapKept(std::move(map));
 }
 
 }  // namespace trovik::demo

@@ -80,15 +80,16 @@ TEST_F(StockMapBuild, BuildsInOneUpdateBatchThenHandsOnAndCaptions) {
     EXPECT_EQ(
         Folded(trace_.Calls()),
         (std::vector<std::string>{
+            "control.GetMapArray",  // are there unsaved edits?
             "control.BeginUpdate", "control.Clear", "control.setMapName", "control.SetMapSize",
             "control.AddNode x28", "control.AddEdge x40", "control.setKeyEdge", "control.Compile",
             "control.EndUpdate", "control.GetMapArray", "engine.SetMapArray", "control.mapName"}));
     const std::vector<std::string> calls = trace_.Calls();
-    EXPECT_EQ(calls[2], "control.setMapName(\"Sample 2\")");
-    EXPECT_EQ(calls[3], "control.SetMapSize(1274,1168)");
-    EXPECT_EQ(calls[4], "control.AddNode(78,363,0,\"Node 0\")");
-    EXPECT_EQ(calls[4 + 28], "control.AddEdge(0,4,100,1)");
-    EXPECT_EQ(calls[4 + 28 + 40], "control.setKeyEdge(0)");
+    EXPECT_EQ(calls[3], "control.setMapName(\"Sample 2\")");
+    EXPECT_EQ(calls[4], "control.SetMapSize(1274,1168)");
+    EXPECT_EQ(calls[5], "control.AddNode(78,363,0,\"Node 0\")");
+    EXPECT_EQ(calls[5 + 28], "control.AddEdge(0,4,100,1)");
+    EXPECT_EQ(calls[5 + 28 + 40], "control.setKeyEdge(0)");
 }
 
 TEST_F(StockMapBuild, TheEngineAnswersOnTheNewMapAtOnceAndKeepsOneWayEdges) {

@@ -27,8 +27,12 @@ QString DefaultSuffixFor(int filter) {
     return filter >= 1 && filter <= kSuffixes.size() ? kSuffixes[filter - 1] : kSuffixes[0];
 }
 
+QString DialogPrompts::Title() const {
+    return parent_ ? parent_->windowTitle() : QString();
+}
+
 void DialogPrompts::ShowMessage(const QString& text) {
-    QMessageBox::warning(parent_, parent_ ? parent_->windowTitle() : QString(), text);
+    QMessageBox::warning(parent_, Title(), text);
 }
 
 namespace {
@@ -67,6 +71,24 @@ std::optional<uint32_t> DialogPrompts::ChooseColor() {
 
 bool DialogPrompts::RunDialog(QDialog& dialog) {
     return dialog.exec() == QDialog::Accepted;
+}
+
+SaveChoice DialogPrompts::AskSaveChanges(const QString& question) {
+    switch (QMessageBox::question(parent_, Title(), question,
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                  QMessageBox::Save)) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+    }
+}
+
+bool DialogPrompts::AskYesNo(const QString& question) {
+    return QMessageBox::question(parent_, Title(), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void PrepareSaveBox(QFileDialog& box) {

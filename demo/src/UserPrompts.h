@@ -18,6 +18,9 @@ namespace trovik::demo {
 // The save box's filters, in the order the box lists them.
 enum class SaveFilter { Map = 1, Jpeg = 2, Bitmap = 3, Png = 4 };
 
+// The answers to the question asked before unsaved edits would be lost.
+enum class SaveChoice { Save, Discard, Cancel };
+
 struct SaveTarget {
     QString path;
     int filter;  // 1-based position of the chosen filter (SaveFilter)
@@ -38,6 +41,10 @@ public:
     virtual std::optional<uint32_t> ChooseColor() = 0;
     // Runs a dialog modally; true when the person leaves it with Ok.
     virtual bool RunDialog(QDialog& dialog) = 0;
+    // A question with the buttons Save, Discard and Cancel; Escape answers Cancel.
+    virtual SaveChoice AskSaveChanges(const QString& question) = 0;
+    // A question with the buttons Yes and No; Escape answers No.
+    virtual bool AskYesNo(const QString& question) = 0;
 };
 
 // Modal Qt boxes over `parent`.
@@ -50,13 +57,18 @@ public:
     std::optional<QString> ChoosePictureToOpen() override;
     std::optional<uint32_t> ChooseColor() override;
     bool RunDialog(QDialog& dialog) override;
+    SaveChoice AskSaveChanges(const QString& question) override;
+    bool AskYesNo(const QString& question) override;
 
 private:
+    // The boxes' caption: the window's.
+    QString Title() const;
+
     QWidget* parent_;
 };
 
-// Messages to standard error, file boxes, pickers and dialogs always cancelled: for runs
-// without a person.
+// Messages to standard error, file boxes, pickers, dialogs and questions always cancelled:
+// for runs without a person.
 class StandardErrorPrompts : public IUserPrompts {
 public:
     void ShowMessage(const QString& text) override;
@@ -65,6 +77,8 @@ public:
     std::optional<QString> ChoosePictureToOpen() override { return std::nullopt; }
     std::optional<uint32_t> ChooseColor() override { return std::nullopt; }
     bool RunDialog(QDialog&) override { return false; }
+    SaveChoice AskSaveChanges(const QString&) override { return SaveChoice::Cancel; }
+    bool AskYesNo(const QString&) override { return false; }
 };
 
 // The file name extension a name typed without one gets under the chosen save filter.

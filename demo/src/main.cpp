@@ -2,6 +2,7 @@
 // at run time. Exit status 1 when either cannot be created, 2 for a refused command line.
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "ComponentLoader.h"
 #include "DemoCommandLine.h"
 #include "DemoScreenshot.h"
+#include "RecoveryCopy.h"
 
 namespace {
 
@@ -41,9 +43,14 @@ int Run(const DemoCommand& command) {
     if (!command.screenshotPath.isEmpty()) {
         return WriteScreenshot(*window, command);
     }
-    if (!command.mapFile.isEmpty()) {
-        window->RunHandler([&] { window->OpenMapFile(command.mapFile); });
-    }
+    // Once the window shows, over it: the map file's refusal, if any, then the offer of a copy
+    // an earlier run left.
+    QTimer::singleShot(0, window.get(), [&] {
+        if (!command.mapFile.isEmpty()) {
+            window->RunHandler([&] { window->OpenMapFile(command.mapFile); });
+        }
+        window->KeepRecoveryCopies(RecoveryFolder());
+    });
     window->exec();
     return 0;
 }

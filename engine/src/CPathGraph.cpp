@@ -1,7 +1,6 @@
 #include "CPathGraph.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "platform/TickClock.h"
@@ -37,6 +36,7 @@ void CPathGraph::Clear() {
 
 void CPathGraph::MarkChanged() {
     compiled_ = false;
+    directTo_ = {};
     adjacencyCurrent_ = false;
     turned_.reset();
 }
@@ -128,11 +128,16 @@ void CPathGraph::RoutesFrom(int32_t x, std::span<const int32_t> targets, std::ve
     RefreshAdjacency();
     // A direct edge answers at once, even where a detour would weigh less.
     std::vector<int32_t> searched;
+    const std::vector<double> directs = DirectWeights(x, targets);
     for (size_t t = 0; t < targets.size(); ++t) {
-        const double direct = adjacency_.DirectWeight(x, targets[t]);
+        const double direct = directs[t];
         if (direct > 0.0) {
             out[t].nodes = {x, targets[t]};
             out[t].weight = direct;
+        } else if (targets[t] == x) {
+            // A search settles its start first, with nothing travelled.
+            out[t].nodes = {x};
+            out[t].weight = 0.0;
         } else {
             searched.push_back(targets[t]);
         }
@@ -147,6 +152,27 @@ void CPathGraph::RoutesFrom(int32_t x, std::span<const int32_t> targets, std::ve
             search_.RouteTo(targets[t], out[t]);
         }
     }
+}
+
+std::vector<double> CPathGraph::DirectWeights(int32_t x, std::span<const int32_t> targets) {
+    std::vector<double> directs(targets.size());
+    if (targets.size() == 1) {
+        directs[0] = adjacency_.DirectWeight(x, targets[0]);
+        return directs;
+    }
+    // One pass over x's edges for all targets: the last edge to each node wins.
+    directTo_.resize(static_cast<size_t>(nodeCount_), 0.0);
+    const std::span<const Arc> arcs = adjacency_.From(x);
+    for (const Arc& arc : arcs) {
+        directTo_[static_cast<size_t>(arc.far)] = arc.weight;
+    }
+    for (size_t t = 0; t < targets.size(); ++t) {
+        directs[t] = directTo_[static_cast<size_t>(targets[t])];
+    }
+    for (const Arc& arc : arcs) {
+        directTo_[static_cast<size_t>(arc.far)] = 0.0;
+    }
+    return directs;
 }
 
 bool CPathGraph::ReachesAll(int32_t a, int32_t b, std::span<const int32_t> list) {
@@ -201,9 +227,15 @@ bool CPathGraph::Connectivity() {
 }
 
 bool CPathGraph::ReachesEveryNode() {
-    std::vector<int32_t> rest(static_cast<size_t>(nodeCount_) - 2);
-    std::iota(rest.begin(), rest.end(), 2);
-    return ReachesAll(0, 1, rest);
+    if (!ReachesAll(0, 1, {})) {
+        return false;
+    }
+    for (int32_t v = 2; v < nodeCount_; ++v) {
+        if (!search_.settled(v)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int32_t CPathGraph::EdgeIndexBetween(int32_t x, int32_t y) const {

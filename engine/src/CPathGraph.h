@@ -136,6 +136,8 @@ private:
     // Rebuilds the adjacency lists when nodes or edges changed since they were built.
     void RefreshAdjacency();
     void FillRouteTable();
+    // The weight of the last edge from x to each target, 0 where there is none.
+    std::vector<double> DirectWeights(int32_t x, std::span<const int32_t> targets);
     const CRoute& TableEntry(int32_t a, int32_t b) const {
         return routeTable_[static_cast<size_t>(nodeCount_) * static_cast<size_t>(b) +
                            static_cast<size_t>(a)];
@@ -153,8 +155,6 @@ private:
                 CRoute& out);
     void GreedyBothWays(const RunLegs& legs, int32_t a, int32_t b, std::span<const int32_t> via,
                         CRoute& out);
-    void Beam(const LegTable& legs, int32_t a, int32_t b, std::span<const int32_t> via,
-              int32_t width, CRoute& out);
     void BeamBothWays(const RunLegs& legs, int32_t a, int32_t b, std::span<const int32_t> via,
                       int32_t width, CRoute& out);
     // The heuristic's answer: the greedy route, and unless `withBeam` is false the beam's when
@@ -176,6 +176,9 @@ private:
     bool adjacencyCurrent_ = false;
     RouteSearch search_{adjacency_};
     std::unique_ptr<CPathGraph> turned_;
+    // 0 for every node between calls of DirectWeights; sized on its first use with many
+    // targets.
+    std::vector<double> directTo_;
     std::shared_ptr<RunControl> run_;
     std::vector<double> nodeX_, nodeY_;  // node places, empty when the nodes have none
     NodeGrid grid_;                      // of the places at the last Compile

@@ -147,10 +147,22 @@ private:
     int32_t Position(int32_t slot) const { return position_[static_cast<size_t>(slot)]; }
     int32_t At(int32_t position) const { return order_[static_cast<size_t>(position)]; }
     int32_t lastInner() const { return static_cast<int32_t>(order_.size()) - 2; }
-    void Refresh();
+    // Brings positions and leg sums up to date after positions lo ... hi changed.
+    void Refresh(int32_t lo, int32_t hi);
+    void RefreshAll() { Refresh(0, static_cast<int32_t>(order_.size()) - 1); }
     void Queue(int32_t position);
     void ConsiderReverse(int32_t p, int32_t q, Move& best) const;
-    void ConsiderCarry(int32_t p, int32_t q, int32_t j, bool turned, Move& best) const;
+    // A stretch p ... q to be carried, and the legs around it, weighed once for every place
+    // it might go.
+    struct Stretch {
+        int32_t p = 0, q = 0;
+        bool closes = false;  // the leg that closes the gap exists
+        bool turns = true;    // every leg of the stretch exists the other way round too
+        double intoFirst = 0.0, outOfLast = 0.0, closing = 0.0;
+        double turnedMore = 0.0;  // what the stretch's own legs weigh more when turned
+    };
+    Stretch StretchAt(int32_t p, int32_t q) const;
+    void ConsiderCarry(const Stretch& stretch, int32_t j, bool turned, Move& best) const;
     Move BestMoveAt(int32_t position) const;
     void Apply(const Move& move);
 
@@ -160,8 +172,11 @@ private:
     // Leg weights added up along the order: there[i] over the legs before position i, back[i]
     // over the same legs travelled the other way, missingBack[i] counting those that do not
     // exist (added as 0).
+    // Kept only where some leg weighs otherwise the other way round, or exists one way only:
+    // with every leg the same both ways a stretch weighs the same turned.
     std::vector<double> there_, back_;
     std::vector<int32_t> missingBack_;
+    bool symmetric_ = true;
     std::vector<std::vector<int32_t>> out_, in_;  // per slot: lightest legs out of it, into it
     std::vector<int32_t> queue_;
     std::vector<bool> queued_;  // per slot
@@ -199,29 +214,39 @@ OrderImprover::OrderImprover(const StopWeights& weights, std::vector<int32_t> or
         keep(in, [&](int32_t y) { return W(y, x); });
     }
     bar_ = 1e-9 * std::max(1.0, std::abs(OrderWeight(weights_, order_)));
-    Refresh();
+    for (int32_t x : order_) {
+        for (int32_t y : order_) {
+            const bool same = Has(x, y) ? Has(y, x) && W(x, y) == W(y, x) : !Has(y, x);
+            symmetric_ = symmetric_ && same;
+        }
+    }
+    position_.assign(weights_.count(), -1);
+    RefreshAll();
 }
 
 void OrderImprover::SetOrder(const std::vector<int32_t>& order) {
     order_ = order;
-    Refresh();
+    RefreshAll();
 }
 
-void OrderImprover::Refresh() {
+void OrderImprover::Refresh(int32_t lo, int32_t hi) {
     const size_t n = order_.size();
-    position_.assign(weights_.count(), -1);
-    there_.assign(n, 0.0);
-    back_.assign(n, 0.0);
-    missingBack_.assign(n, 0);
-    for (size_t i = 1; i < n; ++i) {
+    for (size_t i = static_cast<size_t>(std::max(lo, 1)); i + 1 < n && i <= static_cast<size_t>(hi);
+         ++i) {
+        position_[static_cast<size_t>(order_[i])] = static_cast<int32_t>(i);
+    }
+    if (symmetric_) {
+        return;
+    }
+    there_.resize(n, 0.0);
+    back_.resize(n, 0.0);
+    missingBack_.resize(n, 0);
+    for (size_t i = static_cast<size_t>(std::max(lo, 1)); i < n; ++i) {
         const int32_t from = order_[i - 1], to = order_[i];
         there_[i] = there_[i - 1] + W(from, to);
         const bool back = Has(to, from);
         back_[i] = back_[i - 1] + (back ? W(to, from) : 0.0);
         missingBack_[i] = missingBack_[i - 1] + (back ? 0 : 1);
-    }
-    for (size_t i = 1; i + 1 < n; ++i) {
-        position_[static_cast<size_t>(order_[i])] = static_cast<int32_t>(i);
     }
 }
 
@@ -249,41 +274,64 @@ void OrderImprover::ConsiderReverse(int32_t p, int32_t q, Move& best) const {
         return;
     }
     const int32_t a = At(p), b = At(p + 1), c = At(q), d = At(q + 1);
-    if (!Has(a, c) || !Has(b, d) ||
-        missingBack_[static_cast<size_t>(q)] != missingBack_[static_cast<size_t>(p + 1)]) {
+    if (!Has(a, c) || !Has(b, d)) {
         return;
     }
-    const double before =
-        W(a, b) + (there_[static_cast<size_t>(q)] - there_[static_cast<size_t>(p + 1)]) + W(c, d);
-    const double after =
-        W(a, c) + (back_[static_cast<size_t>(q)] - back_[static_cast<size_t>(p + 1)]) + W(b, d);
+    double before = W(a, b) + W(c, d);
+    double after = W(a, c) + W(b, d);
+    if (!symmetric_) {
+        if (missingBack_[static_cast<size_t>(q)] != missingBack_[static_cast<size_t>(p + 1)]) {
+            return;
+        }
+        before += there_[static_cast<size_t>(q)] - there_[static_cast<size_t>(p + 1)];
+        after += back_[static_cast<size_t>(q)] - back_[static_cast<size_t>(p + 1)];
+    }
     if (before - after > best.gain) {
         best = Move{before - after, Move::Kind::Reverse, p, q, 0, false};
     }
 }
 
-// Carrying positions p ... q, whole, to lie between positions j and j + 1.
-void OrderImprover::ConsiderCarry(int32_t p, int32_t q, int32_t j, bool turned, Move& best) const {
-    if (p < 1 || q > lastInner() || q < p || (j >= p - 1 && j <= q) || j < 0 || j > lastInner()) {
-        return;
-    }
+OrderImprover::Stretch OrderImprover::StretchAt(int32_t p, int32_t q) const {
+    Stretch stretch;
+    stretch.p = p;
+    stretch.q = q;
     const int32_t before = At(p - 1), after = At(q + 1), f = At(p), l = At(q);
-    const int32_t x = At(j), y = At(j + 1);
-    const int32_t enter = turned ? l : f, leave = turned ? f : l;
-    if (!Has(before, after) || !Has(x, enter) || !Has(leave, y)) {
-        return;
+    stretch.closes = Has(before, after);
+    if (!stretch.closes) {
+        return stretch;
     }
-    double inner = 0.0;  // what the stretch's own legs weigh more when turned
-    if (turned) {
-        for (int32_t i = p; i < q; ++i) {
-            if (!Has(At(i + 1), At(i))) {
-                return;
+    stretch.intoFirst = W(before, f);
+    stretch.outOfLast = W(l, after);
+    stretch.closing = W(before, after);
+    if (!symmetric_) {
+        for (int32_t i = p; i < q && stretch.turns; ++i) {
+            stretch.turns = Has(At(i + 1), At(i));
+            if (stretch.turns) {
+                stretch.turnedMore += W(At(i + 1), At(i)) - W(At(i), At(i + 1));
             }
-            inner += W(At(i + 1), At(i)) - W(At(i), At(i + 1));
         }
     }
-    const double removed = W(before, f) + W(l, after) + W(x, y);
-    const double added = W(before, after) + W(x, enter) + W(leave, y) + inner;
+    return stretch;
+}
+
+// Carrying the stretch, whole, to lie between positions j and j + 1.
+void OrderImprover::ConsiderCarry(const Stretch& stretch, int32_t j, bool turned,
+                                  Move& best) const {
+    const int32_t p = stretch.p, q = stretch.q;
+    if (!stretch.closes || (turned && !stretch.turns) || (j >= p - 1 && j <= q) || j < 0 ||
+        j > lastInner()) {
+        return;
+    }
+    const int32_t f = At(p), l = At(q);
+    const int32_t x = At(j), y = At(j + 1);
+    const int32_t enter = turned ? l : f, leave = turned ? f : l;
+    if (!Has(x, enter) || !Has(leave, y)) {
+        return;
+    }
+    // What the stretch's own legs weigh more when turned.
+    const double inner = turned ? stretch.turnedMore : 0.0;
+    const double removed = stretch.intoFirst + stretch.outOfLast + W(x, y);
+    const double added = stretch.closing + W(x, enter) + W(leave, y) + inner;
     if (removed - added > best.gain) {
         best = Move{removed - added, Move::Kind::Carry, p, q, j, turned};
     }
@@ -312,18 +360,22 @@ OrderImprover::Move OrderImprover::BestMoveAt(int32_t i) const {
                 continue;
             }
             const int32_t f = At(p), l = At(q);
+            const Stretch stretch = StretchAt(p, q);
+            if (!stretch.closes) {
+                continue;
+            }
             for (int32_t c : in_[static_cast<size_t>(f)]) {  // c -> f
-                ConsiderCarry(p, q, Position(c), false, best);
+                ConsiderCarry(stretch, Position(c), false, best);
             }
             for (int32_t c : out_[static_cast<size_t>(l)]) {  // l -> c
-                ConsiderCarry(p, q, Position(c) - 1, false, best);
+                ConsiderCarry(stretch, Position(c) - 1, false, best);
             }
             if (length > 1) {
                 for (int32_t c : in_[static_cast<size_t>(l)]) {  // c -> l
-                    ConsiderCarry(p, q, Position(c), true, best);
+                    ConsiderCarry(stretch, Position(c), true, best);
                 }
                 for (int32_t c : out_[static_cast<size_t>(f)]) {  // f -> c
-                    ConsiderCarry(p, q, Position(c) - 1, true, best);
+                    ConsiderCarry(stretch, Position(c) - 1, true, best);
                 }
             }
         }
@@ -354,7 +406,8 @@ void OrderImprover::Apply(const Move& move) {
                        move.q, move.q + 1};
         }
     }
-    Refresh();
+    Refresh(*std::min_element(touched.begin(), touched.end()),
+            *std::max_element(touched.begin(), touched.end()));
     for (int32_t position : touched) {
         Queue(position);
     }
@@ -388,7 +441,7 @@ bool OrderImprover::Kick(SplitMix64& random) {
         return false;
     }
     std::rotate(order_.begin() + p, order_.begin() + m, order_.begin() + e);
-    Refresh();
+    Refresh(p, e - 1);
     for (int32_t position : {p - 1, p, p + second - 1, p + second, e - 1, e}) {
         Queue(position);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/LargeBlocks.h"
+
 namespace trovik {
 
 namespace {
@@ -48,6 +50,10 @@ void RunControl::ClearBreak() {
 bool RunControl::BreakRequested() {
     std::lock_guard lock(graphLock);
     return cancelRequested;
+}
+
+void AdviseHugePages(void* data, size_t bytes) {
+    platform::AdviseHugePages(data, bytes);
 }
 
 std::vector<int32_t> WindowPlan(int32_t length) {

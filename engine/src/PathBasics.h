@@ -11,6 +11,29 @@
 
 namespace trovik {
 
+// Asks for huge pages behind a large block that is about to be written (only advice).
+void AdviseHugePages(void* data, size_t bytes);
+
+// Makes `v` n copies of `value`. Memory it needs anew is released first and advised onto huge
+// pages before it is written: the arrays of a graph of a million nodes would otherwise be
+// faulted in 4 KiB at a time, and on this kind of machine a fault costs more than the writing.
+template <class T>
+void AssignLarge(std::vector<T>& v, size_t n, const T& value) {
+    if (v.capacity() < n) {
+        v = std::vector<T>();
+        v.reserve(n);
+        AdviseHugePages(v.data(), n * sizeof(T));
+    }
+    v.assign(n, value);
+}
+
+template <class T>
+std::vector<T> LargeVector(size_t n, const T& value) {
+    std::vector<T> v;
+    AssignLarge(v, n, value);
+    return v;
+}
+
 // The engine's infinity: the largest finite double, never a real route weight.
 inline constexpr double kInfinity = std::numeric_limits<double>::max();
 // Graphs of at most this many nodes answer every leg from the precomputed route table.

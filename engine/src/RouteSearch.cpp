@@ -22,19 +22,25 @@ struct Later {
 
 void Adjacency::Build(int32_t nodeCount, std::span<const CPathEdge> edges, Directions directions) {
     const size_t n = static_cast<size_t>(std::max(nodeCount, 0));
-    const auto atBothEnds = [directions](const CPathEdge& e) {
-        return (directions == Directions::Ignored || e.twoWay()) && e.index2 != e.index1;
+    const auto atFirst = [directions](const CPathEdge&) {
+        return directions == Directions::AsTyped;
     };
-    std::vector<size_t> start(n + 2, 0);
+    const auto atSecond = [directions](const CPathEdge& e) {
+        const bool fromSecond = directions == Directions::AsTyped ? e.twoWay() : !e.twoWay();
+        return fromSecond && e.index2 != e.index1;
+    };
+    std::vector<size_t> start = LargeVector<size_t>(n + 2, 0);
     double sum = 0.0;
     bool nonNegative = true;
     bool bothWays = true;
     for (const CPathEdge& e : edges) {
-        ++start[static_cast<size_t>(e.index1) + 2];
-        if (atBothEnds(e)) {
+        if (atFirst(e)) {
+            ++start[static_cast<size_t>(e.index1) + 2];
+        }
+        if (atSecond(e)) {
             ++start[static_cast<size_t>(e.index2) + 2];
         }
-        bothWays = bothWays && (directions == Directions::Ignored || e.twoWay());
+        bothWays = bothWays && e.twoWay();
         nonNegative = nonNegative && e.weight >= 0.0;
         sum += e.weight;
     }
@@ -42,12 +48,14 @@ void Adjacency::Build(int32_t nodeCount, std::span<const CPathEdge> edges, Direc
         start[v] += start[v - 1];
     }
     // start[v + 1] is now where node v's arcs begin; filling moves it to where they end.
-    std::vector<Arc> arcs(start.back());
+    std::vector<Arc> arcs = LargeVector(start.back(), Arc{});
     for (size_t g = 0; g < edges.size(); ++g) {
         const CPathEdge& e = edges[g];
         const auto edge = static_cast<int32_t>(g);
-        arcs[start[static_cast<size_t>(e.index1) + 1]++] = Arc{e.weight, e.index2, edge};
-        if (atBothEnds(e)) {
+        if (atFirst(e)) {
+            arcs[start[static_cast<size_t>(e.index1) + 1]++] = Arc{e.weight, e.index2, edge};
+        }
+        if (atSecond(e)) {
             arcs[start[static_cast<size_t>(e.index2) + 1]++] = Arc{e.weight, e.index1, edge};
         }
     }
@@ -70,10 +78,10 @@ double Adjacency::DirectWeight(int32_t i, int32_t j) const {
 
 void RouteSearch::Resize() {
     const size_t n = static_cast<size_t>(adjacency_.nodeCount());
-    state_.assign(n, 0);
-    targetMark_.assign(n, 0);
-    distance_.assign(n, kInfinity);
-    parent_.assign(n, -1);
+    AssignLarge<uint32_t>(state_, n, 0);
+    AssignLarge<uint32_t>(targetMark_, n, 0);
+    AssignLarge(distance_, n, kInfinity);
+    AssignLarge<int32_t>(parent_, n, -1);
     generation_ = 2;
 }
 

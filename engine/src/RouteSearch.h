@@ -21,8 +21,10 @@ struct Arc {
 // O(n + e).
 class Adjacency {
 public:
-    // Whether edges are travelled as their types say, or every edge both ways.
-    enum class Directions { AsTyped, Ignored };
+    // Whether edges are listed as their types say they may be travelled, or only the one-way
+    // edges, at their second node: what the travel lists lack for a walk that ignores
+    // directions.
+    enum class Directions { AsTyped, OneWayTurned };
 
     // Callers pass edges whose ends lie in 0 ... nodeCount - 1.
     void Build(int32_t nodeCount, std::span<const CPathEdge> edges,

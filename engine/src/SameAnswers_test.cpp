@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -245,6 +246,44 @@ TEST(SameAnswers, EngineMatchesTheTranscriptionOnRandomGraphs) {
         if (::testing::Test::HasFailure()) {
             FAIL() << "first difference at seed " << seed;
         }
+    }
+}
+
+// Beams through many via nodes, wide enough that a level makes far more candidates than it
+// keeps and routes reach the stage where few via nodes are left: the nearest-first scan, the
+// scan in list order and the bar set before a level grows all take part. Points on a small grid
+// give many equally heavy legs, so ties decide much of what is kept.
+TEST(SameAnswers, WideBeamsThroughManyViaNodes) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random(seed);
+        Pair graphs;
+        const int32_t n = random.Between(40, kRouteTableLimit);
+        graphs.n = n;
+        graphs.fast.SetNodeCount(n);
+        graphs.slow.SetNodeCount(n);
+        std::vector<int32_t> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+        for (int32_t v = 0; v < n; ++v) {
+            x[static_cast<size_t>(v)] = random.Below(6);
+            y[static_cast<size_t>(v)] = random.Below(6);
+        }
+        for (int32_t u = 0; u < n; ++u) {
+            for (int32_t v = u + 1; v < n; ++v) {
+                const double weight = std::abs(x[static_cast<size_t>(u)] - x[static_cast<size_t>(v)]) +
+                                      std::abs(y[static_cast<size_t>(u)] - y[static_cast<size_t>(v)]) + 1;
+                const uint8_t type = random.Percent(5) ? 2 : 1;
+                graphs.fast.AddEdge(u, v, weight, type);
+                graphs.slow.AddEdge(u, v, weight, type);
+            }
+        }
+        graphs.fast.Compile();
+        graphs.slow.Compile();
+        const int32_t a = random.Below(n);
+        const int32_t b = random.Below(n);
+        const std::vector<int32_t> via = ViaList(random, n, random.Between(n / 2, n - 2));
+        const int32_t width = random.Between(20, 200);
+        CompareRun(graphs, false, -1,
+                   [&](auto& graph, CRoute& out) { graph.BeamBothWays(a, b, via, width, out); });
     }
 }
 

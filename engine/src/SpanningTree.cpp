@@ -12,7 +12,7 @@ namespace {
 // either way.
 class NodeHeap {
 public:
-    explicit NodeHeap(size_t nodeCount) : position_(nodeCount, -1) {}
+    explicit NodeHeap(size_t nodeCount) : position_(LargeVector<int32_t>(nodeCount, -1)) {}
 
     bool empty() const { return entries_.empty(); }
     double leastKey() const { return entries_.front().key; }
@@ -134,18 +134,24 @@ void CPathGraph::SpanningTree(std::vector<int32_t>& edgeIndexes, double& weight)
     if (!ReachesEveryNode()) {
         return;
     }
-    // The tree ignores directions: the travel lists serve when every edge goes both ways.
-    Adjacency undirected;
+    // The tree ignores directions: it grows over the travel lists and, where some edges are
+    // one-way, over a list of those edges from their second node, merged in edge-list order.
+    Adjacency turned;
     if (!adjacency_.bothWays()) {
-        undirected.Build(n, edges_, Adjacency::Directions::Ignored);
+        turned.Build(n, edges_, Adjacency::Directions::OneWayTurned);
     }
-    const Adjacency& links = adjacency_.bothWays() ? adjacency_ : undirected;
-    std::vector<NodeState> nodes(static_cast<size_t>(n));
+    std::vector<NodeState> nodes = LargeVector(static_cast<size_t>(n), NodeState{});
     NodeHeap outside(static_cast<size_t>(n));
 
     const auto join = [&](int32_t s) {
         nodes[static_cast<size_t>(s)].inTree = true;
-        for (const Arc& link : links.From(s)) {
+        const std::span<const Arc> travel = adjacency_.From(s);
+        const std::span<const Arc> back =
+            adjacency_.bothWays() ? std::span<const Arc>{} : turned.From(s);
+        for (size_t i = 0, j = 0; i < travel.size() || j < back.size();) {
+            const bool fromBack =
+                i == travel.size() || (j < back.size() && back[j].edge < travel[i].edge);
+            const Arc& link = fromBack ? back[j++] : travel[i++];
             NodeState& u = nodes[static_cast<size_t>(link.far)];
             if (u.inTree) {
                 continue;

@@ -232,23 +232,34 @@ void CMapDocument::LoadFromMapArray(std::span<const uint8_t> bytes) {
     Install(ReadMapArray(bytes));
 }
 
-bool CMapDocument::SaveMap(const std::filesystem::path& file) const {
+namespace {
+
+bool Refuse(std::string* whyNot, std::string reason) {
+    if (whyNot != nullptr) {
+        *whyNot = std::move(reason);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CMapDocument::SaveMap(const std::filesystem::path& file, std::string* whyNot) const {
     try {
         WriteMapFile(file, GetMapArray());
-    } catch (const MapDataError&) {
-        return false;
+    } catch (const MapDataError& e) {
+        return Refuse(whyNot, e.what());
     }
     return true;
 }
 
-bool CMapDocument::LoadMap(const std::filesystem::path& file) {
+bool CMapDocument::LoadMap(const std::filesystem::path& file, std::string* whyNot) {
     MapContent loaded;
     try {
         loaded = ReadMapArray(ReadMapFile(file));
-    } catch (const MapDataError&) {
-        return false;
-    } catch (const platform::FormatError&) {
-        return false;
+    } catch (const MapDataError& e) {
+        return Refuse(whyNot, e.what());
+    } catch (const platform::FormatError& e) {
+        return Refuse(whyNot, std::string("damaged map file: ") + e.what());
     }
     Install(std::move(loaded));
     return true;

@@ -28,6 +28,15 @@ int32_t CMapScene::FindEdge(int32_t a, int32_t b) const {
     return -1;
 }
 
+int32_t CMapScene::NodeWithStatus(int32_t status) const {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].status == status) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
 double CMapScene::EdgeLength(const CEdge& edge) const {
     return Distance(nodes[static_cast<size_t>(edge.node1)], nodes[static_cast<size_t>(edge.node2)]);
 }

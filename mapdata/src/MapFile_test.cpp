@@ -83,8 +83,19 @@ TEST_F(MapFile, ALoadThatFailsKeepsTheMapNameAndHistory) {
     const Bytes before = map.GetMapArray(Packing::Stored);
     int events = 0;
     map.SetUndoEvents({[&] { ++events; }, [&] { ++events; }, [&] { ++events; }, [&] { ++events; }});
-    for (const char* name : {"missing.qmx", "foreign.qmx", "cut.qmx", "empty.qmx", "folder.qmx"}) {
-        EXPECT_FALSE(map.LoadMap(folder / name)) << name;
+    // Each refusal says why, in the words the command-line tool gives.
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing.qmx", "cannot open map file " + (folder / "missing.qmx").string() +
+                            ": No such file or directory"},
+        {"foreign.qmx", "damaged map file: magic 1078 at offset 0: a map array begins with 1077"},
+        {"cut.qmx", "damaged map file: packed payload at offset 9: needs 629 bytes, 619 left"},
+        {"empty.qmx", "damaged map file: magic at offset 0: needs 4 bytes, 0 left"},
+        {"folder.qmx", "map file " + (folder / "folder.qmx").string() + " is not a regular file"},
+    };
+    for (const auto& [name, reason] : cases) {
+        std::string whyNot;
+        EXPECT_FALSE(map.LoadMap(folder / name, &whyNot)) << name;
+        EXPECT_EQ(whyNot, reason);
         EXPECT_EQ(map.GetMapArray(Packing::Stored), before) << name;
     }
     EXPECT_EQ(map.undoCount(), 1u);
@@ -155,13 +166,20 @@ TEST_F(MapFile, AFailedSaveLeavesTheOldFileAsItWas) {
     const CMapDocument bigger = testing::SampleMap(u"Does not fit");
     {
         const testing::FileSizeLimit limit(good.size());
-        EXPECT_FALSE(bigger.SaveMap(file));
+        std::string whyNot;
+        EXPECT_FALSE(bigger.SaveMap(file, &whyNot));
+        EXPECT_EQ(whyNot, "cannot write map file " + file.string() + ": File too large");
     }
     EXPECT_EQ(Contents(file), good);
     EXPECT_EQ(FilesInFolder(), 1u);  // no temporary file left behind
 
-    EXPECT_FALSE(bigger.SaveMap(folder / "no such folder" / "town.qmx"));
-    EXPECT_FALSE(bigger.SaveMap(folder));  // a folder is not replaced
+    std::string whyNot;
+    EXPECT_FALSE(bigger.SaveMap(folder / "no such folder" / "town.qmx", &whyNot));
+    EXPECT_EQ(whyNot, "cannot create a temporary file for map file " +
+                          (folder / "no such folder" / "town.qmx").string() +
+                          ": No such file or directory");
+    EXPECT_FALSE(bigger.SaveMap(folder, &whyNot));  // a folder is not replaced
+    EXPECT_EQ(whyNot, "cannot write map file " + folder.string() + ": Is a directory");
 
     ASSERT_TRUE(bigger.SaveMap(file));
     EXPECT_EQ(fs::status(file).permissions(),

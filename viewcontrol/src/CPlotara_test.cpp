@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
+#include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -578,6 +580,37 @@ TEST_F(PlotaraTest, EventsReachEveryConnectedSinkInCookieOrder) {
                                                "second OnMapModeChanged(0)"}));
     EXPECT_THROW(view.Unadvise(4), Error);
     EXPECT_THROW(view.Advise(nullptr), Error);
+}
+
+// A file member that answers false says why in fileError, naming the file; one that answers
+// true clears it.
+TEST_F(PlotaraTest, FileMembersThatFailSayWhy) {
+    AddNodes(3);
+    view.SetMapSize(100, 100);
+    QTemporaryDir directory;
+    const QString missing = directory.filePath("no folder/map");
+    const struct {
+        std::function<bool(const std::u16string&)> member;
+        const char* extension;
+        QString why;
+    } cases[] = {
+        {[&](const std::u16string& f) { return view.SaveMap(f); }, ".qmx",
+         "cannot create a temporary file for map file " + missing +
+             ".qmx: No such file or directory"},
+        {[&](const std::u16string& f) { return view.SaveAsPNG(f); }, ".png",
+         "cannot create a temporary file for picture file " + missing +
+             ".png: No such file or directory"},
+        {[&](const std::u16string& f) { return view.LoadMap(f); }, ".qmx",
+         "cannot open map file " + missing + ".qmx: No such file or directory"},
+    };
+    const std::u16string good = directory.filePath("map.qmx").toStdU16String();
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.member((missing + c.extension).toStdU16String()));
+        EXPECT_EQ(QString::fromStdU16String(view.fileError()), c.why);
+        EXPECT_TRUE(view.SaveMap(good));
+        EXPECT_TRUE(view.fileError().empty());
+    }
+    EXPECT_EQ(view.nodeCount(), 3);
 }
 
 }  // namespace

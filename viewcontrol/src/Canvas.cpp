@@ -4,12 +4,10 @@
 #include <QLinearGradient>
 #include <QPen>
 #include <QPolygon>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
+#include <cstring>
 
 namespace trovik::plotara {
 
@@ -48,69 +46,203 @@ QBrush Brush::ToQt() const {
     return QBrush(linear);
 }
 
-const QStaticText& TextCache::Get(const QString& text, const QFont& font) {
+QImage DeviceImage(QSize logical, double devicePixelRatio) {
+    QImage image(static_cast<int>(std::ceil(logical.width() * devicePixelRatio)),
+                 static_cast<int>(std::ceil(logical.height() * devicePixelRatio)), kFrameFormat);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+QSize LogicalSize(const QImage& picture) {
+    return picture.deviceIndependentSize().toSize();
+}
+
+namespace {
+
+// The entry of `entries` (each with a `font`) for the font, the last one found looked at
+// first: a frame asks for the same font many times in a row, and fonts that share their data
+// compare at once.
+template <class Entry>
+Entry* FindFont(std::vector<Entry>& entries, size_t& last, const QFont& font) {
+    if (last < entries.size() && entries[last].font == font) {
+        return &entries[last];
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].font == font) {
+            last = i;
+            return &entries[i];
+        }
+    }
+    return nullptr;
+}
+
+// Laid-out texts kept at most per font, and measured sizes.
+constexpr qsizetype kMaxTextsPerFont = 1 << 16;
+constexpr qsizetype kMaxSizesPerFont = 1 << 20;
+
+}  // namespace
+
+TextCache::FontTexts& TextCache::Slot(const QFont& font) {
     constexpr size_t kMaxFonts = 8;
-    constexpr qsizetype kMaxTextsPerFont = 8192;
     if (thread_ != QThread::currentThread()) {
         fonts_.clear();
         thread_ = QThread::currentThread();
     }
-    auto slot = std::find_if(fonts_.begin(), fonts_.end(),
-                             [&](const FontTexts& entry) { return entry.font == font; });
-    if (slot == fonts_.end()) {
-        if (fonts_.size() == kMaxFonts) {
-            fonts_.clear();
-        }
-        slot = fonts_.insert(fonts_.end(), FontTexts{font, {}});
+    if (FontTexts* slot = FindFont(fonts_, lastFont_, font)) {
+        return *slot;
     }
-    auto found = slot->texts.constFind(text);
-    if (found != slot->texts.constEnd()) {
+    if (fonts_.size() == kMaxFonts) {
+        fonts_.clear();
+    }
+    lastFont_ = fonts_.size();
+    return fonts_.emplace_back(FontTexts{font, {}, {}});
+}
+
+const QStaticText& TextCache::Get(const QString& text, const QFont& font) {
+    FontTexts& slot = Slot(font);
+    auto found = slot.texts.constFind(text);
+    if (found != slot.texts.constEnd()) {
         return *found;
     }
-    if (slot->texts.size() == kMaxTextsPerFont) {
-        slot->texts.clear();
+    if (slot.texts.size() == kMaxTextsPerFont) {
+        slot.texts.clear();
     }
     QStaticText laidOut(text);
     laidOut.setTextFormat(Qt::PlainText);
     laidOut.prepare(QTransform(), font);
-    return *slot->texts.insert(text, laidOut);
+    return *slot.texts.insert(text, laidOut);
+}
+
+QSizeF TextCache::Size(const QString& text, const QFont& font) {
+    FontTexts& slot = Slot(font);
+    auto found = slot.sizes.constFind(text);
+    if (found != slot.sizes.constEnd()) {
+        return *found;
+    }
+    const QSizeF size = Get(text, font).size();
+    if (slot.sizes.size() == kMaxSizesPerFont) {
+        slot.sizes.clear();
+    }
+    slot.sizes.insert(text, size);
+    return size;
+}
+
+namespace {
+
+// Labels kept at most, in pixels of their pictures.
+constexpr qsizetype kMaxLabelPixels = 16 << 20;
+// How far around a label its text is looked for when the label is first painted.
+constexpr int kLabelMargin = 8;
+
+bool DirectTarget(const QImage& target) {
+    return target.format() == QImage::Format_RGB32 && target.devicePixelRatio() == 1.0;
+}
+
+}  // namespace
+
+size_t qHash(const LabelCache::Key& key, size_t seed) {
+    return qHashMulti(seed, key.text, key.textColour, key.boxColour, key.outline, key.box.width(),
+                      key.box.height(), key.textOffset.x(), key.textOffset.y());
+}
+
+const QImage* LabelCache::Find(const Key& key, const QFont& font,
+                               const std::function<QImage(const Key&)>& paint) {
+    FontLabels* slot = FindFont(fonts_, lastFont_, font);
+    if (slot == nullptr) {
+        lastFont_ = fonts_.size();
+        slot = &fonts_.emplace_back(FontLabels{font, {}});
+    }
+    auto found = slot->labels.constFind(key);
+    if (found == slot->labels.constEnd()) {
+        if (pixels_ >= kMaxLabelPixels) {
+            return nullptr;
+        }
+        Label label{paint(key)};
+        pixels_ += label.picture.width() * label.picture.height() + 1;
+        found = slot->labels.insert(key, std::move(label));
+    }
+    return found->picture.isNull() ? nullptr : &found->picture;
+}
+
+void LabelCache::Clear() {
+    fonts_.clear();
+    pixels_ = 0;
+}
+
+Canvas::Canvas(QImage& target, PaintCache* cache)
+    : Canvas(target, cache != nullptr ? &cache->texts : nullptr) {
+    labels_ = cache != nullptr ? &cache->labels : nullptr;
+    direct_ = cache != nullptr && DirectTarget(target);
 }
 
 Canvas::Canvas(QImage& target, TextCache* texts)
     : target_(target),
       painter_(&target),
       texts_(texts),
-      width_(target.width()),
-      height_(target.height()) {
+      labels_(nullptr),
+      width_(LogicalSize(target).width()),
+      height_(LogicalSize(target).height()),
+      direct_(false) {
+    if (target.format() == QImage::Format_RGB32) {
+        // The painter holds the picture, so its pixels stay where they are meanwhile.
+        pixels_ = target.bits();
+        bytesPerLine_ = target.bytesPerLine();
+    }
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
 void Canvas::Clear(Argb colour) {
+    if (direct_ && (colour >> 24) == 0xFF) {
+        FillPixels(QRect(0, 0, width_, height_), colour);
+        return;
+    }
     painter_.setCompositionMode(QPainter::CompositionMode_Source);
     painter_.fillRect(0, 0, width_, height_, ToColor(colour));
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void Canvas::Fill(const QRect& rect, const Brush& brush) {
-    if (rect.width() > 0 && rect.height() > 0) {
-        painter_.fillRect(rect, brush.ToQt());
+    if (rect.width() <= 0 || rect.height() <= 0) {
+        return;
     }
+    if (direct_ && brush.isSolid()) {
+        FillPixels(rect, brush.colour());
+        return;
+    }
+    SyncHints();
+    painter_.fillRect(rect, brush.ToQt());
 }
 
 void Canvas::Outline(const QRect& rect, const Pen& pen) {
+    // A thin solid line without anti-aliasing covers exactly the pixels it runs through, as
+    // long as the painter need not cut it: a cut outline loses its bottom-right corner.
+    if (direct_ && !antialiasing_ && pen.brush.isSolid() && !pen.dashed && pen.width <= 1 &&
+        rect.width() > 0 && rect.height() > 0 && (pen.brush.colour() >> 24) == 0xFF &&
+        Inside(rect.adjusted(0, 0, 1, 1))) {
+        const Argb colour = pen.brush.colour();
+        const int x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
+        FillPixels(QRect(x, y, w + 1, 1), colour);
+        FillPixels(QRect(x, y + h, w + 1, 1), colour);
+        FillPixels(QRect(x, y + 1, 1, h - 1), colour);
+        FillPixels(QRect(x + w, y + 1, 1, h - 1), colour);
+        return;
+    }
+    SyncHints();
     UsePen(pen);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(rect);
 }
 
 void Canvas::Fill(std::span<const QPoint> polygon, const Brush& brush) {
+    SyncHints();
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(brush.ToQt());
     painter_.drawPolygon(polygon.data(), static_cast<int>(polygon.size()), Qt::OddEvenFill);
 }
 
 void Canvas::Outline(std::span<const QPoint> polygon, const Pen& pen) {
+    SyncHints();
     UsePen(pen);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawPolygon(polygon.data(), static_cast<int>(polygon.size()), Qt::OddEvenFill);
@@ -118,10 +250,11 @@ void Canvas::Outline(std::span<const QPoint> polygon, const Pen& pen) {
 
 void Canvas::Line(QPoint from, QPoint to, const Pen& pen) {
     if (antialiasing_ && pen.brush.isSolid() && !pen.dashed && pen.width >= 1 &&
-        target_.format() == QImage::Format_RGB32) {
+        target_.format() == QImage::Format_RGB32 && target_.devicePixelRatio() == 1.0) {
         SmoothLine(from, to, pen.width, pen.brush.colour());
         return;
     }
+    SyncHints();
     UsePen(pen);
     painter_.drawLine(from, to);
 }
@@ -193,7 +326,7 @@ void Canvas::SmoothLine(QPointF from, QPointF to, double width, Argb colour) {
         const int xFirst = std::max(PixelIndex(std::floor(first + from.x() - 0.5), width_), 0);
         const int xLast =
             std::min(PixelIndex(std::ceil(last + from.x() - 0.5), width_), width_ - 1);
-        auto* row = reinterpret_cast<uint32_t*>(target_.scanLine(y));
+        uint32_t* row = Row(y);
         const double cx = xFirst + 0.5 - from.x();
         double across = cx * nx + cy * ny;
         double along = cx * ux + cy * uy;
@@ -201,7 +334,9 @@ void Canvas::SmoothLine(QPointF from, QPointF to, double width, Argb colour) {
             const double coverage = std::clamp(reach - std::abs(across), 0.0, 1.0) *
                                     std::clamp(std::min(along, length - along) + 0.5, 0.0, 1.0);
             const auto a = static_cast<uint32_t>(alpha * coverage + 0.5);
-            if (a != 0) {
+            if (a == 255) {
+                row[x] = colour;  // what blending at full alpha gives
+            } else if (a != 0) {
                 row[x] = Blend(row[x], colour, a);
             }
         }
@@ -210,12 +345,63 @@ void Canvas::SmoothLine(QPointF from, QPointF to, double width, Argb colour) {
 
 void Canvas::SetAntialiasing(bool on) {
     antialiasing_ = on;
-    painter_.setRenderHint(QPainter::Antialiasing, on);
+}
+
+bool Canvas::Inside(const QRect& rect) const {
+    return rect.left() >= 0 && rect.top() >= 0 && rect.right() < width_ && rect.bottom() < height_;
+}
+
+void Canvas::SyncHints() {
+    if (painterAntialiasing_ != antialiasing_) {
+        painterAntialiasing_ = antialiasing_;
+        painter_.setRenderHint(QPainter::Antialiasing, antialiasing_);
+    }
+}
+
+// Source-over of a solid colour as the painter blends it: the colour premultiplied, plus each
+// channel of the pixel scaled by 255 - alpha with rounding.
+void Canvas::FillPixels(QRect rect, Argb colour) {
+    rect &= QRect(0, 0, width_, height_);
+    const uint32_t alpha = colour >> 24;
+    if (rect.isEmpty() || alpha == 0) {
+        return;
+    }
+    const uint32_t keep = 255 - alpha;
+    const uint32_t premultiplied = qPremultiply(colour);
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        uint32_t* row = Row(y) + rect.left();
+        if (alpha == 255) {
+            std::fill_n(row, rect.width(), colour);
+            continue;
+        }
+        for (int x = 0; x < rect.width(); ++x) {
+            uint32_t rb = (row[x] & 0x00FF00FFu) * keep;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+            uint32_t ag = ((row[x] >> 8) & 0x00FF00FFu) * keep;
+            ag = (ag + ((ag >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+            row[x] = premultiplied + (ag | rb);
+        }
+    }
+}
+
+void Canvas::CopyPixels(const QImage& picture, QPoint at) {
+    const QRect shown = QRect(at, picture.size()) & QRect(0, 0, width_, height_);
+    if (shown.isEmpty()) {
+        return;
+    }
+    const auto bytes = static_cast<size_t>(shown.width()) * sizeof(uint32_t);
+    const uchar* source = picture.constBits();
+    const qsizetype sourceLine = picture.bytesPerLine();
+    for (int y = shown.top(); y <= shown.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(source + (y - at.y()) * sourceLine) +
+                           (shown.left() - at.x());
+        std::memcpy(Row(y) + shown.left(), from, bytes);
+    }
 }
 
 QSizeF Canvas::MeasureText(const QString& text, const QFont& font) {
     if (texts_ != nullptr) {
-        return texts_->Get(text, font).size();
+        return texts_->Size(text, font);
     }
     UseFont(font);
     const QFontMetricsF metrics = painter_.fontMetrics();
@@ -223,12 +409,14 @@ QSizeF Canvas::MeasureText(const QString& text, const QFont& font) {
 }
 
 QSizeF Canvas::LargestCharacter(const QFont& font) {
+    SyncHints();
     UseFont(font);
     const QFontMetricsF metrics = painter_.fontMetrics();
     return {metrics.maxWidth(), metrics.height()};
 }
 
 void Canvas::Text(const QString& text, const QFont& font, QPointF topLeft, Argb colour) {
+    SyncHints();
     UseFont(font);
     painter_.setPen(ToColor(colour));
     if (texts_ != nullptr) {
@@ -239,7 +427,58 @@ void Canvas::Text(const QString& text, const QFont& font, QPointF topLeft, Argb 
     painter_.drawText(topLeft + QPointF(0, metrics.ascent()), text);
 }
 
+void Canvas::BoxedText(const QRect& box, Argb boxColour, Argb outline, const QString& text,
+                       const QFont& font, QPoint topLeft, Argb colour) {
+    if (direct_ && box.width() > 0 && box.height() > 0 && (boxColour >> 24) == 0xFF &&
+        (outline == 0 || ((outline >> 24) == 0xFF && Inside(box.adjusted(0, 0, 1, 1))))) {
+        const LabelCache::Key key{text,    colour,     boxColour,
+                                  outline, box.size(), topLeft - box.topLeft()};
+        const QImage* label =
+            labels_->Find(key, font, [&](const LabelCache::Key& k) { return PaintLabel(k, font); });
+        if (label != nullptr) {
+            CopyPixels(*label, box.topLeft());
+            return;
+        }
+    }
+    Fill(box, boxColour);
+    if (outline != 0) {
+        Outline(box, Pen{outline});
+    }
+    Text(text, font, topLeft, colour);
+}
+
+// The label painted as the painter paints it, over black and over white with room around it:
+// kept only when the text left the room around the box untouched on both.
+QImage Canvas::PaintLabel(const LabelCache::Key& key, const QFont& font) {
+    const int m = kLabelMargin;
+    const QSize size = key.box + QSize(key.outline != 0 ? 1 : 0, key.outline != 0 ? 1 : 0);
+    const QRect inside(QPoint(m, m), size);
+    QImage painted;
+    for (const Argb ground : {0xFF000000u, 0xFFFFFFFFu}) {
+        painted = QImage(size + QSize(2 * m, 2 * m), QImage::Format_RGB32);
+        painted.fill(ground);
+        {
+            Canvas reference(painted, texts_);
+            reference.Fill(QRect(QPoint(m, m), key.box), key.boxColour);
+            if (key.outline != 0) {
+                reference.Outline(QRect(QPoint(m, m), key.box), Pen{key.outline});
+            }
+            reference.Text(key.text, font, QPoint(m, m) + key.textOffset, key.textColour);
+        }
+        for (int y = 0; y < painted.height(); ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(painted.constScanLine(y));
+            for (int x = 0; x < painted.width(); ++x) {
+                if ((row[x] | 0xFF000000u) != ground && !inside.contains(x, y)) {
+                    return {};
+                }
+            }
+        }
+    }
+    return painted.copy(inside);
+}
+
 void Canvas::Picture(const QImage& picture, const QRect& into) {
+    SyncHints();
     painter_.drawImage(into, picture);
 }
 
@@ -254,28 +493,6 @@ void Canvas::UsePen(const Pen& pen) {
 void Canvas::UseFont(const QFont& font) {
     if (painter_.font() != font) {
         painter_.setFont(font);
-    }
-}
-
-void PaintInOneThread(const std::function<void()>& paint) {
-    QSemaphore done;
-    std::exception_ptr failure;
-    auto task = [&] {
-        try {
-            paint();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done.release();
-    };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool == nullptr || !pool->tryStart(task)) {
-        paint();
-        return;
-    }
-    done.acquire();
-    if (failure) {
-        std::rethrow_exception(failure);
     }
 }
 

@@ -10,8 +10,9 @@
 #include <QString>
 #include <QThread>
 
-#include <cstdint>
 #include <functional>
+
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,15 @@ namespace trovik::plotara {
 
 // A colour as 0xAARRGGBB.
 using Argb = uint32_t;
+
+// Pixel format of every frame, thumbnail and exported picture: 24-bit colour without alpha.
+inline constexpr QImage::Format kFrameFormat = QImage::Format_RGB32;
+
+// A frame-format picture of `logical` pixels at device resolution: ratio 2 gives four device
+// pixels to each logical one, and painting on it stays in logical pixels.
+QImage DeviceImage(QSize logical, double devicePixelRatio);
+// The picture's size in logical pixels.
+QSize LogicalSize(const QImage& picture);
 
 enum class GradientDirection { Horizontal, Vertical, Diagonal };
 
@@ -54,30 +64,87 @@ struct Pen {
 };
 
 // Texts laid out once and kept from frame to frame, so that a label that is measured and
-// drawn in every frame is shaped once. Bounded: a font's texts are forgotten after a few
-// thousand, and all of them after a few fonts. Laid-out texts hold the font engines of the
-// thread that laid them out, so a cache used from another thread starts over.
+// drawn in every frame is shaped once. Bounded: a font's laid-out texts are forgotten after
+// 65,536, and all of them after a few fonts; their sizes are kept far longer, as a frame
+// measures every label but draws only those it has no picture of. Laid-out texts hold the font
+// engines of the thread that laid them out, so a cache used from another thread starts over.
 class TextCache {
 public:
     const QStaticText& Get(const QString& text, const QFont& font);
+    // The laid-out text's size, without keeping the layout.
+    QSizeF Size(const QString& text, const QFont& font);
 
 private:
     struct FontTexts {
         QFont font;
         QHash<QString, QStaticText> texts;
+        QHash<QString, QSizeF> sizes;
     };
+    FontTexts& Slot(const QFont& font);
+
     std::vector<FontTexts> fonts_;
+    size_t lastFont_ = 0;              // the entry of fonts_ found last
     const QThread* thread_ = nullptr;  // the thread the texts were laid out on
 };
 
-// The drawing operations of a frame, over one QPainter on one picture. Rectangles are
-// (x, y, w, h): a fill covers w x h pixels and an outline runs through x ... x + w and
-// y ... y + h, so an outline is one pixel larger than the fill of the same rectangle.
-// Anti-aliasing starts off; polygons are filled with the even-odd rule.
+// Labels (a text on a box of one colour) painted once and kept as pictures, so that a label
+// drawn again, in this frame or a later one, is copied instead of drawn. A label whose text
+// reaches beyond its box is never kept: its pixels there depend on what lies below. Bounded by
+// the pixels it holds; once full it keeps what it has and further labels are drawn.
+class LabelCache {
+public:
+    // A label's picture: its box, with the outline when there is one, and the text on it.
+    struct Label {
+        QImage picture;  // null when the label cannot be kept
+    };
+    struct Key {
+        QString text;
+        Argb textColour;
+        Argb boxColour;
+        Argb outline;       // 0 for none
+        QSize box;          // the filled box
+        QPoint textOffset;  // the text's top-left corner from the box's
+        bool operator==(const Key&) const = default;
+    };
+    // The label, painted through `paint` (onto a picture of the label's size, the box at its
+    // origin) when it is not kept yet; null when it is not kept.
+    const QImage* Find(const Key& key, const QFont& font,
+                       const std::function<QImage(const Key&)>& paint);
+    void Clear();
+
+private:
+    struct FontLabels {
+        QFont font;
+        QHash<Key, Label> labels;
+    };
+    std::vector<FontLabels> fonts_;
+    size_t lastFont_ = 0;   // the entry of fonts_ found last
+    qsizetype pixels_ = 0;  // held by all pictures
+};
+
+size_t qHash(const LabelCache::Key& key, size_t seed = 0);
+
+// What painting keeps between frames: laid-out texts and label pictures.
+struct PaintCache {
+    TextCache texts;
+    LabelCache labels;
+};
+
+// The drawing operations of a frame, over one QPainter on one picture, on the calling thread.
+// Coordinates are logical pixels: a picture with device pixel ratio 2 is painted at twice the
+// resolution. Rectangles are (x, y, w, h): a fill covers w x h pixels and an outline runs
+// through x ... x + w and y ... y + h, so an outline is one pixel larger than the fill of the
+// same rectangle. Anti-aliasing starts off; polygons are filled with the even-odd rule.
+//
+// With a paint cache, a canvas on a 32-bit picture at device pixel ratio 1 writes solid fills,
+// thin outlines and kept labels straight into the pixels, with the same results as the
+// painter; without one it draws everything through the painter, the reference the fast
+// paths are tested against.
 class Canvas {
 public:
-    // Texts are laid out through the cache when there is one.
-    explicit Canvas(QImage& target, TextCache* texts = nullptr);
+    explicit Canvas(QImage& target, PaintCache* cache = nullptr);
+    // Texts laid out through the cache; every drawing through the painter.
+    Canvas(QImage& target, TextCache* texts);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -98,6 +165,10 @@ public:
     QSizeF LargestCharacter(const QFont& font);
     // The text with its layout box's top-left corner at topLeft.
     void Text(const QString& text, const QFont& font, QPointF topLeft, Argb colour);
+    // A label: the box filled with boxColour, outlined with a 1-pixel pen of `outline` unless
+    // that is 0, and the text over it with its top-left corner at topLeft.
+    void BoxedText(const QRect& box, Argb boxColour, Argb outline, const QString& text,
+                   const QFont& font, QPoint topLeft, Argb colour);
 
     // The whole picture stretched into `into`.
     void Picture(const QImage& picture, const QRect& into);
@@ -105,6 +176,16 @@ public:
 private:
     void UsePen(const Pen& pen);
     void UseFont(const QFont& font);
+    bool Inside(const QRect& rect) const;
+    uint32_t* Row(int y) {
+        return reinterpret_cast<uint32_t*>(pixels_ + static_cast<qsizetype>(y) * bytesPerLine_);
+    }
+    // The painter follows the anti-aliasing switch only when it draws.
+    void SyncHints();
+    // Straight into the pixels, clipped to the picture.
+    void FillPixels(QRect rect, Argb colour);
+    void CopyPixels(const QImage& picture, QPoint at);
+    QImage PaintLabel(const LabelCache::Key& key, const QFont& font);
     // An anti-aliased solid line blended straight into an opaque 32-bit target: Qt's raster
     // engine blends such a line span by span, a few pixels each, which made the translucent
     // shadows of a small map cost as much as the rest of its frame.
@@ -113,9 +194,15 @@ private:
     QImage& target_;
     QPainter painter_;
     TextCache* texts_;
+    LabelCache* labels_;
     int width_;
     int height_;
+    // Fast paths straight into the pixels: a cache, a 32-bit picture, device pixel ratio 1.
+    bool direct_;
+    uchar* pixels_ = nullptr;  // the picture's first row, for 32-bit pictures
+    qsizetype bytesPerLine_ = 0;
     bool antialiasing_ = false;
+    bool painterAntialiasing_ = false;
 };
 
 // Turns anti-aliasing on or off for one scope and restores the previous mode after it.
@@ -132,15 +219,6 @@ private:
     Canvas& canvas_;
     bool previous_;
 };
-
-// Runs `paint` to completion, on a thread of Qt's global thread pool when one is free.
-// Qt's raster engine splits every fill of more than about a hundred spans over that pool and
-// waits for the pieces; a frame makes hundreds of such fills (long anti-aliased lines,
-// translucent shadows), and on a busy machine the hand-offs cost far more than the fills.
-// From inside the pool the engine fills on its own thread, so a frame costs one hand-off.
-// `paint` must touch nothing but its own pictures and data the caller does not change
-// meanwhile; exceptions reach the caller.
-void PaintInOneThread(const std::function<void()>& paint);
 
 // lighten(C, 90) and whiten(C, f): brighter shades of a colour, alpha unchanged.
 Argb Lighten(Argb colour, int amount);

@@ -55,17 +55,15 @@ QImage PaintExportPicture(const mapdata::CMapScene& scene, const mapdata::CMapPi
     if (image.isNull()) {
         return {};
     }
-    PaintInOneThread([&] {
-        Canvas canvas(image);
-        canvas.Clear(backColour);
-        if (actual.nodes.empty()) {
-            return;
-        }
-        if (picture != nullptr) {
-            canvas.Picture(PictureImage(*picture), MapRect(actual, false));
-        }
-        DrawGraph(canvas, actual, fonts);
-    });
+    Canvas canvas(image);
+    canvas.Clear(backColour);
+    if (actual.nodes.empty()) {
+        return image;
+    }
+    if (picture != nullptr) {
+        canvas.Picture(PictureImage(*picture), MapRect(actual, false));
+    }
+    DrawGraph(canvas, actual, fonts);
     return image;
 }
 

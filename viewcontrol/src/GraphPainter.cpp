@@ -377,10 +377,8 @@ void GraphPainter::WeightLabel(QPoint from, QPoint to, double weight, bool isKey
     const QSizeF size = canvas_.MeasureText(text, font);
     const int32_t w = Trunc(size.width()), h = Trunc(size.height());
     const int32_t left = lx - w / 2, top = ly - h / 2;
-    const QRect box(left - 1, top - 1, w + 2, h + 2);
-    canvas_.Fill(box, kWeightBoxColour);
-    canvas_.Outline(box, Pen{kBlack});
-    canvas_.Text(text, font, QPointF(left + 1, top), scene_.fontEdgeColor);
+    canvas_.BoxedText(QRect(left - 1, top - 1, w + 2, h + 2), kWeightBoxColour, kBlack, text, font,
+                      QPoint(left + 1, top), scene_.fontEdgeColor);
 }
 
 bool GraphPainter::RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const {
@@ -553,11 +551,13 @@ void GraphPainter::Label(const QString& text, QPoint at, int32_t offset) {
     const QSizeF size = canvas_.MeasureText(text, fonts_.node);
     const QPoint topLeft(at.x() - Trunc(size.width()) / 2, at.y() + offset);
     if (scene_.labelBoxes) {
-        canvas_.Fill(QRect(topLeft, QSize(static_cast<int>(std::ceil(size.width())),
-                                          static_cast<int>(std::ceil(size.height())))),
-                     scene_.sceneBackColor);
+        const QSize box(static_cast<int>(std::ceil(size.width())),
+                        static_cast<int>(std::ceil(size.height())));
+        canvas_.BoxedText(QRect(topLeft, box), scene_.sceneBackColor, 0, text, fonts_.node, topLeft,
+                          scene_.fontNodeColor);
+    } else {
+        canvas_.Text(text, fonts_.node, topLeft, scene_.fontNodeColor);
     }
-    canvas_.Text(text, fonts_.node, topLeft, scene_.fontNodeColor);
 }
 
 }  // namespace

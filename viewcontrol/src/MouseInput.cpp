@@ -1,9 +1,5 @@
 #include "MouseInput.h"
 
-#include "HitTest.h"
-#include "PlotaraState.h"
-#include "ViewTransform.h"
-
 namespace trovik::plotara {
 
 namespace {
@@ -21,9 +17,6 @@ enum Mode : int32_t {
     kRemoveMark = 11,
 };
 
-// Nodes and marks made with the mouse are called so.
-constexpr char16_t kNewName[] = u"Untitled";
-
 QString NameText(const mapdata::Name& name) {
     return QString::fromStdU16String(name.value_or(std::u16string()));
 }
@@ -32,347 +25,263 @@ QString PlaceText(const QString& kind, const mapdata::Name& name, int32_t x, int
     return kind + " : " + NameText(name) + QString::asprintf(" (%d, %d)", x, y);
 }
 
+// Where the free end of the edge being drawn lies, in map pixels.
+QPoint RubberEnd(const mapdata::CMapScene& s) {
+    return {s.rubberNode.x, s.rubberNode.y};
+}
+
 bool Within(int32_t index, size_t count) {
     return index >= 0 && static_cast<size_t>(index) < count;
+}
+
+// A sink call with its arguments bound, for MapEditing::Fire.
+template <class... Params, class... Args>
+std::function<void(_IPlotaraEvents&)> Event(void (_IPlotaraEvents::*event)(Params...),
+                                            Args... args) {
+    return [=](_IPlotaraEvents& sink) { (sink.*event)(args...); };
 }
 
 }  // namespace
 
 void MouseInput::Press(QPoint p) {
-    last_ = p;
-    drag_ = DragState::None;
-    if (!PressPanel(p)) {
-        PressMap(p);
-    }
-}
-
-// Presses on the panels take precedence over the map; true when a panel took this one.
-bool MouseInput::PressPanel(QPoint p) {
-    PlotaraState& d = state_;
-    if (d.waitPanel.status == kPanelShown && d.waitPanel.rect().contains(p)) {
-        return true;
-    }
-    if (d.statusBar.status == kPanelShown && d.statusBar.closeButton().contains(p)) {
-        drag_ = DragState::StatusBarClose;
-        return true;
-    }
-    if (!d.MiniMapNeeded()) {
-        return false;
-    }
-    CMiniWindow& mini = d.miniMap;
-    if (mini.status == kPanelShown && mini.frame().contains(p)) {
-        if (mini.thumbnailRect().contains(p)) {
-            if (mini.viewRect().contains(p)) {
-                drag_ = DragState::MiniMapView;
-            } else {
-                mini.CenterViewOn(p.x(), p.y());
-                d.ApplyMiniMapView();
-                d.Redraw();
-            }
-        } else if (mini.closeButton().contains(p)) {
-            drag_ = DragState::MiniMapClose;
-        } else if (mini.toggleButton().contains(p)) {
-            drag_ = DragState::MiniMapToggle;
-        }
-        return true;
-    }
-    if (mini.status == kPanelCollapsed && mini.headerBar().contains(p)) {
-        if (mini.closeButton().contains(p)) {
-            drag_ = DragState::MiniMapClose;
-        } else if (mini.toggleButton().contains(p)) {
-            drag_ = DragState::MiniMapToggle;
-        }
-        return true;
-    }
-    return false;
-}
-
-void MouseInput::PressMap(QPoint p) {
-    PlotaraState& d = state_;
-    mapdata::CMapScene& s = d.scene();
-    switch (d.mapMode) {
+    gesture_ = MapGesture::None;
+    switch (map_.mapMode()) {
         case kStart:
-        case kFinish: {
-            const bool start = d.mapMode == kStart;
-            if (PickNode(p, start ? Pick::Start : Pick::Finish) < 0) {
-                break;
-            }
-            const int32_t holder =
-                d.FindNodeWithStatus(start ? mapdata::kStatusStart : mapdata::kStatusFinish);
-            d.Fire(start ? &_IPlotaraEvents::OnStartNodeSelected
-                         : &_IPlotaraEvents::OnFinishNodeSelected,
-                   holder);
-            RefreshThumbnail();
-            d.Redraw();
+            PressPickingMode(p, Pick::Start);
             return;
-        }
+        case kFinish:
+            PressPickingMode(p, Pick::Finish);
+            return;
         case kVisit:
-            if (PickNode(p, Pick::Visit) < 0) {
-                break;
-            }
-            d.Fire(&_IPlotaraEvents::OnVisiteNodeSelected);
-            RefreshThumbnail();
-            d.Redraw();
+            PressPickingMode(p, Pick::Visit);
             return;
         case kNodes:
             PressNodeMode(p);
             return;
-        case kRemoveNode: {
-            const int32_t n = HitTestNode(s, p.x(), p.y());
-            if (n < 0) {
-                break;
-            }
-            d.document.RemoveNode(n);
-            d.Fire(&_IPlotaraEvents::OnNodeRemoved);
-            RefreshThumbnail();
-            d.Redraw();
-            return;
-        }
         case kEdges:
             PressEdgeMode(p);
             return;
-        case kRemoveEdge: {
-            const int32_t e = HitTestEdge(s, p.x(), p.y());
-            if (e < 0) {
-                break;
-            }
-            d.document.RemoveEdge1(e);
-            d.Fire(&_IPlotaraEvents::OnEdgeRemoved);
-            RefreshThumbnail();
-            d.Redraw();
-            return;
-        }
         case kMarks:
             PressMarkMode(p);
             return;
-        case kRemoveMark: {
-            const int32_t k = HitTestMark(s, p.x(), p.y());
-            if (k < 0) {
-                break;
+        case kRemoveNode:
+        case kRemoveEdge:
+        case kRemoveMark:
+            if (!PressRemovingMode(p)) {
+                gesture_ = MapGesture::Pan;
             }
-            d.document.RecordUndoStep(true);
-            const size_t marks = s.marks.size();
-            // Told while the mark still exists; a host that changed the marks meanwhile has
-            // taken the removal into its own hands.
-            d.Fire(&_IPlotaraEvents::OnMarkRemoved);
-            if (s.marks.size() == marks && Within(k, marks)) {
-                s.marks.erase(s.marks.begin() + k);
-            }
-            d.Redraw();
             return;
-        }
         default:
-            break;
+            gesture_ = MapGesture::Pan;
+            return;
     }
-    drag_ = DragState::Pan;
 }
 
-int32_t MouseInput::PickNode(QPoint p, Pick action) {
-    PlotaraState& d = state_;
-    const int32_t n = HitTestNode(d.scene(), p.x(), p.y());
+void MouseInput::PressPickingMode(QPoint p, Pick action) {
+    const int32_t n = map_.HitNode(p);
     if (n < 0) {
-        return n;
+        gesture_ = MapGesture::Pan;
+        return;
     }
-    int32_t& status = d.scene().nodes[static_cast<size_t>(n)].status;
-    switch (action) {
-        case Pick::Start:
-            d.SetNodeStatus(n, mapdata::kStatusStart);
+    map_.PickNode(n, action);
+    if (action == Pick::Visit) {
+        map_.Fire(Event(&_IPlotaraEvents::OnVisiteNodeSelected));
+    } else {
+        const bool start = action == Pick::Start;
+        // -1 when the press took the status away.
+        const int32_t holder =
+            map_.scene().NodeWithStatus(start ? mapdata::kStatusStart : mapdata::kStatusFinish);
+        map_.Fire(Event(
+            start ? &_IPlotaraEvents::OnStartNodeSelected : &_IPlotaraEvents::OnFinishNodeSelected,
+            holder));
+    }
+    map_.RefreshThumbnail();
+    map_.Repaint();
+}
+
+bool MouseInput::PressRemovingMode(QPoint p) {
+    switch (map_.mapMode()) {
+        case kRemoveNode: {
+            const int32_t n = map_.HitNode(p);
+            if (n < 0) {
+                return false;
+            }
+            map_.RecordUndoStep();
+            map_.DeleteNode(n);
+            map_.Fire(Event(&_IPlotaraEvents::OnNodeRemoved));
+            map_.RefreshThumbnail();
             break;
-        case Pick::Finish:
-            d.SetNodeStatus(n, mapdata::kStatusFinish);
+        }
+        case kRemoveEdge: {
+            const int32_t e = map_.HitEdge(p);
+            if (e < 0) {
+                return false;
+            }
+            map_.RecordUndoStep();
+            map_.DeleteEdge(e);
+            map_.Fire(Event(&_IPlotaraEvents::OnEdgeRemoved));
+            map_.RefreshThumbnail();
             break;
-        case Pick::Visit:
-            status = status == mapdata::kStatusVisit ? mapdata::kStatusNone : mapdata::kStatusVisit;
-            break;
-        case Pick::Select:
-            // A node that is already selected stays selected.
-            if (status != mapdata::kStatusSelected) {
-                d.SetNodeStatus(n, mapdata::kStatusSelected);
+        }
+        default: {
+            const int32_t k = map_.HitMark(p);
+            if (k < 0) {
+                return false;
+            }
+            map_.RecordUndoStep();
+            const size_t marks = map_.scene().marks.size();
+            // Told while the mark still exists; a host that changed the marks meanwhile has
+            // taken the removal into its own hands.
+            map_.Fire(Event(&_IPlotaraEvents::OnMarkRemoved));
+            if (map_.scene().marks.size() == marks && Within(k, marks)) {
+                map_.DeleteMark(k);
             }
             break;
+        }
     }
-    return n;
+    map_.Repaint();
+    return true;
 }
 
 void MouseInput::PressNodeMode(QPoint p) {
-    PlotaraState& d = state_;
-    mapdata::CMapScene& s = d.scene();
-    if (PickNode(p, Pick::Select) >= 0) {
-        d.document.RecordUndoStep(true);
+    const int32_t n = map_.HitNode(p);
+    if (n >= 0) {
+        map_.PickNode(n, Pick::Select);
+        map_.RecordUndoStep();
         // A hidden node is selected all the same, but not dragged.
-        if (s.nodeVisible) {
-            drag_ = DragState::Node;
-            d.Fire(&_IPlotaraEvents::OnNodeSelected,
-                   d.FindNodeWithStatus(mapdata::kStatusSelected));
+        if (map_.scene().nodeVisible) {
+            gesture_ = MapGesture::Node;
+            map_.Fire(Event(&_IPlotaraEvents::OnNodeSelected,
+                            map_.scene().NodeWithStatus(mapdata::kStatusSelected)));
         }
     } else {
-        const QPoint m = WindowToMap(s, p.x(), p.y());
-        d.document.AddNode(m.x(), m.y(), s.defaultNodeType, mapdata::Name(kNewName));
-        d.Fire(&_IPlotaraEvents::OnNodeAdded, d.document.nodeCount() - 1);
+        map_.RecordUndoStep();
+        map_.AppendNode(map_.ToMap(p));
+        map_.Fire(Event(&_IPlotaraEvents::OnNodeAdded,
+                        static_cast<int32_t>(map_.scene().nodes.size()) - 1));
     }
-    RefreshThumbnail();
-    d.Redraw();
+    map_.RefreshThumbnail();
+    map_.Repaint();
 }
 
 void MouseInput::PressEdgeMode(QPoint p) {
-    PlotaraState& d = state_;
-    mapdata::CMapScene& s = d.scene();
-    const int32_t n = HitTestNode(s, p.x(), p.y());
+    const int32_t n = map_.HitNode(p);
     if (n >= 0) {
         // Drawing an edge begins; the band shows at the first move.
-        s.rubberStart = n;
-        s.rubberEnd = -1;
-        s.selectedEdge = -1;
+        map_.SetRubberBand(n, -1, RubberEnd(map_.scene()));
+        map_.SelectEdge(-1);
         return;
     }
-    const int32_t e = HitTestEdge(s, p.x(), p.y());
+    const int32_t e = map_.HitEdge(p);
     if (e < 0) {
-        drag_ = DragState::Pan;
+        gesture_ = MapGesture::Pan;
         return;
     }
-    s.selectedEdge = e;
-    s.rubberStart = s.rubberEnd = -1;
-    if (!s.edgeVisible) {
-        s.selectedEdge = -1;
+    map_.SetRubberBand(-1, -1, RubberEnd(map_.scene()));
+    if (!map_.scene().edgeVisible) {
+        map_.SelectEdge(-1);
         return;
     }
-    d.Fire(&_IPlotaraEvents::OnEdgeSelected, e);
-    RefreshThumbnail();
-    d.Redraw();
+    map_.SelectEdge(e);
+    map_.Fire(Event(&_IPlotaraEvents::OnEdgeSelected, e));
+    map_.RefreshThumbnail();
+    map_.Repaint();
 }
 
 void MouseInput::PressMarkMode(QPoint p) {
-    PlotaraState& d = state_;
-    mapdata::CMapScene& s = d.scene();
-    d.document.RecordUndoStep(true);
-    const QPoint m = WindowToMap(s, p.x(), p.y());
-    const int32_t k = HitTestMark(s, p.x(), p.y());
+    map_.RecordUndoStep();
+    const QPoint m = map_.ToMap(p);
+    const int32_t k = map_.HitMark(p);
     if (k >= 0) {
-        const mapdata::CMark& mark = s.marks[static_cast<size_t>(k)];
-        s.selectedMark = k;
-        s.markGrabX = m.x() - mark.x;
-        s.markGrabY = m.y() - mark.y;
-        if (s.markVisible) {
-            drag_ = DragState::Mark;
+        const mapdata::CMark& mark = map_.scene().marks[static_cast<size_t>(k)];
+        if (map_.scene().markVisible) {
+            map_.SelectMark(k, m - QPoint(mark.x, mark.y));
+            gesture_ = MapGesture::Mark;
             draggedMark_ = mark;
-            d.Fire(&_IPlotaraEvents::OnMarkSelected, k);
+            map_.Fire(Event(&_IPlotaraEvents::OnMarkSelected, k));
         } else {
-            s.selectedMark = -1;
+            map_.SelectMark(-1, m - QPoint(mark.x, mark.y));
         }
     } else {
-        s.markGrabX = s.markGrabY = 0;
-        s.marks.emplace_back(m.x(), m.y(), mapdata::ArgbFromOleColor(s.defaultMarkColor),
-                             mapdata::Name(kNewName));
-        d.Fire(&_IPlotaraEvents::OnMarkAdded, static_cast<int32_t>(s.marks.size()) - 1);
+        map_.SelectMark(map_.scene().selectedMark, QPoint(0, 0));
+        map_.AppendMark(m);
+        map_.Fire(Event(&_IPlotaraEvents::OnMarkAdded,
+                        static_cast<int32_t>(map_.scene().marks.size()) - 1));
     }
-    d.Redraw();
+    map_.Repaint();
 }
 
-void MouseInput::Move(QPoint p, bool buttonHeld) {
-    if (p == last_) {
-        return;
-    }
-    PlotaraState& d = state_;
-    if (!buttonHeld) {
-        Hover(p);
-    } else if (drag_ == DragState::Pan) {
-        if (Pan(d.scene(), p.x() - last_.x(), p.y() - last_.y())) {
-            d.SyncMiniMapView();
-            d.Redraw();
+void MouseInput::Drag(QPoint p, QPoint delta) {
+    if (gesture_ == MapGesture::Pan) {
+        if (map_.Pan(delta)) {
+            map_.Repaint();
         }
-    } else if (drag_ == DragState::MiniMapView) {
-        if (d.miniMap.viewRect().contains(p)) {
-            d.miniMap.MoveViewBy(p.x() - last_.x(), p.y() - last_.y());
-            d.ApplyMiniMapView();
-            d.Redraw();
-        }
-    } else if (drag_ == DragState::Node) {
+    } else if (gesture_ == MapGesture::Node) {
         DragNode(p);
-    } else if (d.mapMode == kEdges) {
+    } else if (map_.mapMode() == kEdges) {
         StretchRubberBand(p);
-    } else if (drag_ == DragState::Mark) {
+    } else if (gesture_ == MapGesture::Mark) {
         DragMark(p);
     }
-    last_ = p;
 }
 
 void MouseInput::DragNode(QPoint p) {
-    PlotaraState& d = state_;
-    mapdata::CMapScene& s = d.scene();
-    const int32_t n = d.FindNodeWithStatus(mapdata::kStatusSelected);
-    if (n < 0 || !s.nodeVisible) {
+    const int32_t n = map_.scene().NodeWithStatus(mapdata::kStatusSelected);
+    if (n < 0 || !map_.scene().nodeVisible) {
         // The host took the node away from the drag, which ends here.
-        drag_ = DragState::None;
-        d.statusBar.text.clear();
-        d.Redraw();
+        gesture_ = MapGesture::None;
+        map_.ShowStatusText(QString());
+        map_.Repaint();
         return;
     }
-    mapdata::CNode& node = s.nodes[static_cast<size_t>(n)];
-    const QPoint m = WindowToMap(s, p.x(), p.y());
-    node.x = m.x();
-    node.y = m.y();
-    s.FollowKeyEdgeAfterMove(n);
-    RefreshThumbnail();
-    d.Fire(&_IPlotaraEvents::OnNodeMove, n);
-    if (Within(n, s.nodes.size())) {
-        const mapdata::CNode& moved = s.nodes[static_cast<size_t>(n)];
-        d.statusBar.text = PlaceText("Node", moved.name, moved.x, moved.y);
+    map_.MoveNode(n, map_.ToMap(p));
+    map_.RefreshThumbnail();
+    map_.Fire(Event(&_IPlotaraEvents::OnNodeMove, n));
+    const auto& nodes = map_.scene().nodes;
+    if (Within(n, nodes.size())) {
+        const mapdata::CNode& moved = nodes[static_cast<size_t>(n)];
+        map_.ShowStatusText(PlaceText("Node", moved.name, moved.x, moved.y));
     }
-    hoverNode_ = hoverEdge_ = hoverMark_ = -1;
-    d.Redraw();
+    ForgetHover();
+    map_.Repaint();
 }
 
 void MouseInput::DragMark(QPoint p) {
-    PlotaraState& d = state_;
-    mapdata::CMapScene& s = d.scene();
+    const mapdata::CMapScene& s = map_.scene();
     const int32_t k = s.selectedMark;
     if (!Within(k, s.marks.size()) || !(s.marks[static_cast<size_t>(k)] == draggedMark_)) {
         // The host removed, changed or deselected the mark: the drag ends.
-        drag_ = DragState::None;
+        gesture_ = MapGesture::None;
         return;
     }
-    const QPoint m = WindowToMap(s, p.x(), p.y());
-    mapdata::CMark& mark = s.marks[static_cast<size_t>(k)];
-    mark.x = m.x() - s.markGrabX;
-    mark.y = m.y() - s.markGrabY;
-    draggedMark_ = mark;
+    map_.MoveMark(k, map_.ToMap(p) - QPoint(s.markGrabX, s.markGrabY));
+    draggedMark_ = s.marks[static_cast<size_t>(k)];
     if (s.markVisible) {
-        d.Fire(&_IPlotaraEvents::OnMarkMove, k);
+        map_.Fire(Event(&_IPlotaraEvents::OnMarkMove, k));
         if (Within(k, s.marks.size())) {
             const mapdata::CMark& moved = s.marks[static_cast<size_t>(k)];
-            d.statusBar.text = PlaceText("Mark", moved.name, moved.x, moved.y);
+            map_.ShowStatusText(PlaceText("Mark", moved.name, moved.x, moved.y));
         }
     }
-    hoverNode_ = hoverEdge_ = hoverMark_ = -1;
-    d.Redraw();
+    ForgetHover();
+    map_.Repaint();
 }
 
 void MouseInput::StretchRubberBand(QPoint p) {
-    PlotaraState& d = state_;
-    mapdata::CMapScene& s = d.scene();
-    const int32_t u = HitTestNode(s, p.x(), p.y());
+    const mapdata::CMapScene& s = map_.scene();
+    const int32_t u = map_.HitNode(p);
     // Only an existing edge keeps the band from snapping, so it may snap back to its start.
     if (u < 0 || s.FindEdge(s.rubberStart, u) >= 0) {
-        s.rubberEnd = -1;
-        const QPoint m = WindowToMap(s, p.x(), p.y());
-        s.rubberNode.x = m.x();
-        s.rubberNode.y = m.y();
+        map_.SetRubberBand(s.rubberStart, -1, map_.ToMap(p));
     } else {
-        s.rubberEnd = u;
+        map_.SetRubberBand(s.rubberStart, u, RubberEnd(s));
     }
-    d.Redraw();
+    map_.Repaint();
 }
 
 void MouseInput::Hover(QPoint p) {
-    PlotaraState& d = state_;
-    const mapdata::CMapScene& s = d.scene();
-    if (d.waitPanel.status == kPanelShown && d.waitPanel.rect().contains(p)) {
-        return;
-    }
-    if (HoverOverMiniMap(p) || d.statusBar.status != kPanelShown) {
-        return;
-    }
-    const int32_t u = HitTestNode(s, p.x(), p.y());
+    const mapdata::CMapScene& s = map_.scene();
+    const int32_t u = map_.HitNode(p);
     if (u != hoverNode_) {
         hoverNode_ = u;
         if (u >= 0 && s.nodeVisible) {
@@ -384,7 +293,7 @@ void MouseInput::Hover(QPoint p) {
         }
         return;
     }
-    const int32_t v = HitTestMark(s, p.x(), p.y());
+    const int32_t v = map_.HitMark(p);
     if (v != hoverMark_) {
         hoverMark_ = v;
         if (v >= 0 && s.markVisible) {
@@ -396,7 +305,7 @@ void MouseInput::Hover(QPoint p) {
         }
         return;
     }
-    const int32_t w = HitTestEdge(s, p.x(), p.y());
+    const int32_t w = map_.HitEdge(p);
     if (w != hoverEdge_) {
         hoverEdge_ = w;
         if (w >= 0 && s.edgeVisible) {
@@ -412,105 +321,39 @@ void MouseInput::Hover(QPoint p) {
     }
 }
 
-// Over the minimap nothing of the map is hovered; true when the point is on it.
-bool MouseInput::HoverOverMiniMap(QPoint p) {
-    PlotaraState& d = state_;
-    const CMiniWindow& mini = d.miniMap;
-    const bool over =
-        d.MiniMapNeeded() && ((mini.status == kPanelShown && mini.frame().contains(p)) ||
-                              (mini.status == kPanelCollapsed && mini.headerBar().contains(p)));
-    if (!over) {
-        return false;
-    }
-    const bool cleared = hoverNode_ >= 0 || hoverEdge_ >= 0 || hoverMark_ >= 0;
-    ForgetHover();
-    if (cleared) {
-        d.statusBar.text.clear();
-        d.Redraw();
-    }
-    return true;
-}
-
 void MouseInput::ShowHover(const QString& text) {
-    state_.statusBar.text = text;
-    state_.Redraw();
+    map_.ShowStatusText(text);
+    map_.Repaint();
 }
 
 void MouseInput::Release() {
-    PlotaraState& d = state_;
-    switch (drag_) {
-        case DragState::MiniMapClose:
-            SetMiniMapStatus(kPanelHidden);
-            break;
-        case DragState::MiniMapToggle:
-            SetMiniMapStatus(d.miniMap.status == kPanelShown ? kPanelCollapsed : kPanelShown);
-            break;
-        case DragState::StatusBarClose:
-            d.statusBar.status = kPanelHidden;
-            ForgetHover();
-            d.Fire(&_IPlotaraEvents::OnStatusBarChangeStatus, kPanelHidden);
-            break;
-        default:
-            if (d.mapMode != kEdges) {
-                drag_ = DragState::None;
-                return;
-            }
-            EndRubberBand();
-            break;
+    if (map_.mapMode() != kEdges) {
+        gesture_ = MapGesture::None;
+        return;
     }
-    d.Redraw();
-    drag_ = DragState::None;
+    EndRubberBand();
+    map_.Repaint();
+    gesture_ = MapGesture::None;
 }
 
 void MouseInput::EndRubberBand() {
-    PlotaraState& d = state_;
-    mapdata::CMapScene& s = d.scene();
+    const mapdata::CMapScene& s = map_.scene();
     const int32_t a = s.rubberStart;
     const int32_t b = s.rubberEnd;
-    s.rubberStart = s.rubberEnd = -1;
+    map_.SetRubberBand(-1, -1, RubberEnd(s));
     const size_t nodes = s.nodes.size();
     if (Within(a, nodes) && Within(b, nodes) && s.FindEdge(a, b) < 0) {
-        d.document.AddEdge(a, b, 1.0, s.defaultEdgeType);
-        RefreshThumbnail();
-        d.Fire(&_IPlotaraEvents::OnEdgeAdded, d.document.edgeCount() - 1);
+        map_.RecordUndoStep();
+        map_.AppendEdge(a, b);
+        map_.RefreshThumbnail();
+        map_.Fire(Event(&_IPlotaraEvents::OnEdgeAdded, static_cast<int32_t>(s.edges.size()) - 1));
     }
 }
 
-void MouseInput::DoubleClick(QPoint p) {
-    PlotaraState& d = state_;
-    if (!d.MiniMapNeeded()) {
-        return;
-    }
-    const CMiniWindow& mini = d.miniMap;
-    if (mini.status == kPanelShown && mini.frame().contains(p) &&
-        !mini.thumbnailRect().contains(p) && !mini.closeButton().contains(p)) {
-        SetMiniMapStatus(kPanelCollapsed);
-        d.Redraw();
-    } else if (mini.status == kPanelCollapsed && mini.headerBar().contains(p) &&
-               !mini.closeButton().contains(p)) {
-        SetMiniMapStatus(kPanelShown);
-        d.Redraw();
-    }
-}
-
-void MouseInput::Leave() {
-    ForgetHover();
-    state_.statusBar.text.clear();
-    state_.Redraw();
-}
-
-void MouseInput::ForgetHover() {
+bool MouseInput::ForgetHover() {
+    const bool hovered = hoverNode_ >= 0 || hoverEdge_ >= 0 || hoverMark_ >= 0;
     hoverNode_ = hoverEdge_ = hoverMark_ = -1;
-}
-
-// The mouse always tells the host, whether or not the status changed.
-void MouseInput::SetMiniMapStatus(int32_t status) {
-    state_.miniMap.status = status;
-    state_.Fire(&_IPlotaraEvents::OnMiniMapChangeStatus, status);
-}
-
-void MouseInput::RefreshThumbnail() {
-    state_.RebuildThumbnail();
+    return hovered;
 }
 
 }  // namespace trovik::plotara

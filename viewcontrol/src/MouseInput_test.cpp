@@ -182,6 +182,22 @@ TEST_F(MouseTest, EventsComeBeforeTheFrameAndRemovalsAreToldOnTheirSide) {
     EXPECT_EQ(countAtEvent, 3);  // the node is already gone
 }
 
+// The desktop application answers OnNodeAdded with ResetNodeStatus, which paints a frame of its
+// own when called from outside; called from inside the press, it joins the press's one frame.
+TEST_F(MouseTest, APressWhoseEventTheHostAnswersWithAMemberPaintsOneFrame) {
+    sink.hook = [&](const std::string& entry) {
+        if (entry == "OnNodeAdded(3)") {
+            view.ResetNodeStatus();
+        }
+    };
+    view.setMapMode(1);
+    const uint64_t before = view.framesPainted();
+    Press(kEmpty);
+    EXPECT_EQ(view.framesPainted() - before, 1u);
+    EXPECT_EQ(view.nodeCount(), 4);
+    EXPECT_NE(view.backBuffer().pixel(250, 260), 0xFFFFFFFF);  // the new node is in it
+}
+
 TEST_F(MouseTest, ADraggedNodeFollowsThePointerAndItsEdgesFollowTheKeyEdge) {
     // Without a key edge A - B keeps its weight; with the key edge B - C (weight 1 for every
     // 100 pixels) it weighs its new length.

@@ -2,17 +2,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMouseEvent>
 
 #include <algorithm>
 
 #include "ExportPicture.h"
-#include "ViewTransform.h"
-#include "mapdata/CMapScene.h"
+#include "PlotaraView.h"
 #include "mapdata/MapArray.h"
 #include "mapdata/MapFile.h"
 #include "platform/ByteReader.h"
-#include "plotara/CPlotara.h"
 
 namespace trovik::plotara {
 
@@ -40,15 +37,13 @@ bool AllBelow(std::span<const int32_t> indices, int32_t count) {
 }  // namespace
 
 struct OffscreenView::Impl {
-    CPlotara widget;
+    PlotaraView view;
 };
 
 OffscreenView::OffscreenView(int32_t width, int32_t height) {
     EnsureApplication();
     impl_ = std::make_unique<Impl>();
-    impl_->widget.setAttribute(Qt::WA_DontShowOnScreen);
-    impl_->widget.resize(std::max(width, 1), std::max(height, 1));
-    impl_->widget.show();
+    Resize(width, height);
 }
 
 OffscreenView::~OffscreenView() = default;
@@ -56,7 +51,7 @@ OffscreenView::~OffscreenView() = default;
 void OffscreenView::LoadMap(const std::string& fileName) {
     const std::vector<uint8_t> bytes = mapdata::ReadMapFile(fileName);
     try {
-        impl_->widget.LoadFromMapArray(bytes);
+        impl_->view.LoadFromMapArray(bytes);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
@@ -66,7 +61,7 @@ void OffscreenView::LoadMap(const std::string& fileName) {
 
 bool OffscreenView::LoadMapArray(std::span<const uint8_t> bytes) {
     try {
-        impl_->widget.LoadFromMapArray(bytes);
+        impl_->view.LoadFromMapArray(bytes);
     } catch (const platform::FormatError&) {
         return false;
     }
@@ -74,103 +69,94 @@ bool OffscreenView::LoadMapArray(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> OffscreenView::MapArray() const {
-    return impl_->widget.GetMapArray();
+    return impl_->view.GetMapArray();
 }
 int32_t OffscreenView::nodeCount() const {
-    return impl_->widget.nodeCount();
+    return impl_->view.nodeCount();
 }
 int32_t OffscreenView::edgeCount() const {
-    return impl_->widget.edgeCount();
+    return impl_->view.edgeCount();
 }
 
 void OffscreenView::Resize(int32_t width, int32_t height) {
-    impl_->widget.resize(std::max(width, 1), std::max(height, 1));
+    impl_->view.Resize(std::max(width, 1), std::max(height, 1));
 }
 
 void OffscreenView::ZoomToFit() {
-    impl_->widget.ZoomToFit();
+    impl_->view.ZoomToFit();
 }
 
 bool OffscreenView::SetPath(std::span<const int32_t> nodes) {
-    if (!AllBelow(nodes, impl_->widget.nodeCount())) {
+    if (!AllBelow(nodes, impl_->view.nodeCount())) {
         return false;
     }
-    impl_->widget.SetPath(nodes);
+    impl_->view.SetPath(nodes);
     return true;
 }
 
 bool OffscreenView::SetSkeleton(std::span<const int32_t> edges) {
-    if (!AllBelow(edges, impl_->widget.edgeCount())) {
+    if (!AllBelow(edges, impl_->view.edgeCount())) {
         return false;
     }
-    impl_->widget.SetSkeleton(edges);
+    impl_->view.SetSkeleton(edges);
     return true;
 }
 
 void OffscreenView::Redraw(int32_t times) {
     for (int32_t i = 0; i < times; ++i) {
-        impl_->widget.Redraw();
+        impl_->view.Redraw();
     }
 }
 
 void OffscreenView::RefreshMiniMap() {
-    impl_->widget.RefreshMiniMap();
+    impl_->view.RefreshMiniMap();
 }
 
 void OffscreenView::SavePng(const std::string& fileName) const {
     QString whyNot;
-    if (!WritePictureFile(impl_->widget.backBuffer(), QString::fromStdString(fileName), "image/png",
+    if (!WritePictureFile(impl_->view.backBuffer(), QString::fromStdString(fileName), "image/png",
                           -1, &whyNot)) {
         throw Error(ErrorKind::IO, whyNot.toStdString());
     }
 }
 
 IPlotara& OffscreenView::control() {
-    return impl_->widget;
+    return impl_->view;
 }
 
 std::pair<int32_t, int32_t> OffscreenView::WindowPoint(int32_t mapX, int32_t mapY) const {
-    const QPoint p = MapToWindow(impl_->widget.scene(), mapX, mapY);
+    const QPoint p = impl_->view.WindowPoint(mapX, mapY);
     return {p.x(), p.y()};
 }
 
 void OffscreenView::PressLeft(int32_t x, int32_t y) {
-    SendMouse(QEvent::MouseButtonPress, x, y, true, true);
+    impl_->view.Press({x, y});
 }
 
 void OffscreenView::MovePointer(int32_t x, int32_t y, bool leftHeld) {
-    SendMouse(QEvent::MouseMove, x, y, false, leftHeld);
+    impl_->view.Move({x, y}, leftHeld);
 }
 
-void OffscreenView::ReleaseLeft(int32_t x, int32_t y) {
-    SendMouse(QEvent::MouseButtonRelease, x, y, true, false);
-}
-
-// `changes`: the left button is the one pressed or released; `held`: it is down afterwards.
-void OffscreenView::SendMouse(int type, int32_t x, int32_t y, bool changes, bool held) {
-    const QPoint p(x, y);
-    QMouseEvent event(static_cast<QEvent::Type>(type), p, impl_->widget.mapToGlobal(p),
-                      changes ? Qt::LeftButton : Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton,
-                      {});
-    QCoreApplication::sendEvent(&impl_->widget, &event);
+void OffscreenView::ReleaseLeft(int32_t /*x*/, int32_t /*y*/) {
+    impl_->view.Release();
 }
 
 void OffscreenView::SaveWholeMap(const std::string& fileName) {
     const QString name = QString::fromStdString(fileName);
     const QString suffix = QFileInfo(name).suffix().toLower();
-    CPlotara::PictureFormat format;
+    PictureFormat format;
     if (suffix == "png") {
-        format = CPlotara::PictureFormat::Png;
+        format = PictureFormat::Png;
     } else if (suffix == "jpg" || suffix == "jpeg") {
-        format = CPlotara::PictureFormat::Jpeg;
+        format = PictureFormat::Jpeg;
     } else if (suffix == "bmp") {
-        format = CPlotara::PictureFormat::Bmp;
+        format = PictureFormat::Bmp;
     } else {
         throw Error(ErrorKind::Argument, "cannot write picture file " + fileName +
                                              ": its extension is not .png, .jpg, .jpeg or .bmp");
     }
     QString whyNot;
-    if (!impl_->widget.SavePicture(name.toStdU16String(), format, &whyNot)) {
+    if (!impl_->view.SavePicture(name.toStdU16String(), format, &whyNot)) {
         throw Error(ErrorKind::IO, whyNot.toStdString());
     }
 }

@@ -528,14 +528,17 @@ const Member kMembers[] = {
     {D::graphColor, K::PropertyPut, "graphColor", {{"v", T::Int32}}, Act([](IPlotara& t, Args a) {
          t.setGraphColor(Color(a[0]));
      })},
+    {D::fileError, K::PropertyGet, "fileError", {}, Answer([](IPlotara& t, Args) {
+         return Utf8(t.fileError());
+     })},
 };
 
 }  // namespace
 
 std::vector<Variant> InvokeMember(IPlotara& target, int32_t dispid, InvokeKind kind,
                                   std::span<const Variant> args) {
-    return automation::InvokeFromTable<IPlotara, PlotaraDispId>(kMembers, "IPlotara", target, dispid,
-                                                              kind, args);
+    return automation::InvokeFromTable<IPlotara, PlotaraDispId>(kMembers, "IPlotara", target,
+                                                                dispid, kind, args);
 }
 
 std::span<const PlotaraMember> DispatchTable() {

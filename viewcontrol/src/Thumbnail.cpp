@@ -23,7 +23,8 @@ QImage PictureImage(const mapdata::CMapPicture& picture) {
 }
 
 QImage PaintThumbnail(const mapdata::CMapScene& scene, const mapdata::CMapPicture* picture,
-                      Argb backColour, const SceneFonts& fonts, QSize size, double k) {
+                      Argb backColour, const SceneFonts& fonts, QSize size, double k,
+                      PaintCache* cache) {
     mapdata::CMapScene small = scene;
     ApplyWindowSize(small, size.width(), size.height(), false);
     ApplyMapSize(small, size.width(), size.height());
@@ -38,7 +39,7 @@ QImage PaintThumbnail(const mapdata::CMapScene& scene, const mapdata::CMapPictur
     small.smallNodeHalfSize = 2;
 
     QImage thumbnail(size, kFrameFormat);
-    Canvas canvas(thumbnail);
+    Canvas canvas(thumbnail, cache);
     canvas.Clear(backColour);
     if (picture != nullptr) {
         canvas.Picture(PictureImage(*picture), QRect(QPoint(0, 0), size));

@@ -10,16 +10,15 @@
 
 namespace trovik::plotara {
 
-// Pixel format of every frame, thumbnail and exported picture: 24-bit colour without alpha.
-inline constexpr QImage::Format kFrameFormat = QImage::Format_RGB32;
-
 // A read-only image over the picture's rows; valid while the picture lives.
 QImage PictureImage(const mapdata::CMapPicture& picture);
 
 // The minimap's picture of the whole map at `size` pixels, k thumbnail pixels per map pixel:
 // the map picture and the graph reduced to small squares and thin lines, without names,
-// weights, shadows and marks.
+// weights, shadows and marks. Painted with the frame's cache, its squares are filled straight
+// into the pixels.
 QImage PaintThumbnail(const mapdata::CMapScene& scene, const mapdata::CMapPicture* picture,
-                      Argb backColour, const SceneFonts& fonts, QSize size, double k);
+                      Argb backColour, const SceneFonts& fonts, QSize size, double k,
+                      PaintCache* cache = nullptr);
 
 }  // namespace trovik::plotara

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "mapdata/CMapPicture.h"
@@ -120,10 +121,12 @@ public:
     // and changes nothing.
     void LoadFromMapArray(std::span<const uint8_t> bytes);
     // False when the map cannot be stored or the file cannot be written; a file that was there
-    // then stays as it was.
-    bool SaveMap(const std::filesystem::path& file) const;
+    // then stays as it was. `whyNot`, when given, then receives the reason, naming the file.
+    bool SaveMap(const std::filesystem::path& file, std::string* whyNot = nullptr) const;
     // False, with nothing changed, when the file cannot be read or holds no readable map.
-    bool LoadMap(const std::filesystem::path& file);
+    // `whyNot`, when given, then receives the reason: what keeps the file from being read,
+    // naming it, or "damaged map file: " and the field that is wrong.
+    bool LoadMap(const std::filesystem::path& file, std::string* whyNot = nullptr);
 
 private:
     // Replaces the map by a loaded one: Clear, then the stored fields.

@@ -84,6 +84,9 @@ struct CMapScene {
 
     // Index of the first edge joining a and b in either direction, -1 when there is none.
     int32_t FindEdge(int32_t a, int32_t b) const;
+    // The first node with the status, in index order; -1 when none has it. The start, finish
+    // and selected nodes are found so.
+    int32_t NodeWithStatus(int32_t status) const;
     // Euclidean distance between the edge's two nodes.
     double EdgeLength(const CEdge& edge) const;
 

@@ -18,12 +18,13 @@ struct CMapScene;
 
 namespace trovik::plotara {
 
-class PlotaraState;
+class PlotaraView;
 
 // The graph view widget: a map picture with nodes, edges and marks drawn over it at any zoom,
 // node statuses for route questions, a highlighted route or skeleton, a minimap, a status bar
-// and a wait panel. Its members are IPlotara's; every frame is painted whole into an
-// off-screen picture and then shown.
+// and a wait panel. Its members are IPlotara's. The widget is a window for a view object that
+// holds all of the state: it hands the view the window's size and pointer and shows the
+// frames the view paints off-screen, at most one for each member call or mouse step.
 class PLOTARA_API CPlotara : public QWidget, public IPlotara {
     Q_OBJECT
 
@@ -209,6 +210,8 @@ public:
     void LoadFromMapArray(std::span<const uint8_t> bytes) override;
     bool SaveMap(const std::u16string& fileName) override;
     bool LoadMap(const std::u16string& fileName) override;
+    // Why the last file member that answered false did so; empty after one that answered true.
+    std::u16string fileError() const override;
 
     // The whole map at actual size as a picture file or on the clipboard.
     bool SaveAsJPG(const std::u16string& fileName) override;
@@ -227,25 +230,26 @@ public:
     // Rebuilds the minimap's picture of the map; nothing inside an update bracket.
     void RefreshMiniMap();
 
-    // The file formats of the whole-map picture.
-    enum class PictureFormat { Jpeg, Bmp, Png };
+    using PictureFormat = plotara::PictureFormat;
     // What SaveAsJPG, SaveAsBMP and SaveAsPNG do, and when the file is not written, why not.
     bool SavePicture(const std::u16string& fileName, PictureFormat format,
                      QString* whyNot = nullptr);
 
     // Read-only views of the widget's state, for hosts and tests.
     const mapdata::CMapScene& scene() const;
-    // The last painted frame, of the widget's size; null before the first resize.
+    // The last painted frame, of the widget's size in logical pixels at the screen's device
+    // pixel ratio; null before the first resize.
     const QImage& backBuffer() const;
     QString statusBarText() const;
     // Steps the undo history holds.
     size_t undoCount() const;
     bool waitTimerRunning() const;
+    // Frames painted since the widget was made.
+    uint64_t framesPainted() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
     // The left button and the pointer; other buttons, the wheel and the keyboard do nothing.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -254,7 +258,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    std::unique_ptr<PlotaraState> d_;
+    std::unique_ptr<PlotaraView> view_;
 };
 
 }  // namespace trovik::plotara

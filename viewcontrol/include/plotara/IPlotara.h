@@ -25,6 +25,13 @@ namespace trovik::plotara {
 /// Colours at this interface are 0x00BBGGRR; the top byte is ignored.
 using OleColor = uint32_t;
 
+/// The file formats of the whole-map picture.
+enum class PictureFormat {
+    Jpeg,  ///< JPEG, quality 90
+    Bmp,   ///< BMP, the encoder's defaults
+    Png,   ///< PNG, the encoder's defaults
+};
+
 /// Dispatch identifiers of the IPlotara members; a property's get and put share one.
 enum class PlotaraDispId : int32_t {
     ActualSize = 1,
@@ -130,6 +137,7 @@ enum class PlotaraDispId : int32_t {
     markFigureSize = 105,
     edgeWidth = 106,
     graphColor = 107,
+    fileError = 108,
 };
 
 /// Dispatch identifiers of the _IPlotaraEvents events.
@@ -559,6 +567,10 @@ public:
     virtual OleColor graphColor() const = 0;
     virtual void setGraphColor(OleColor v) = 0;
     ///@}
+    /// Why the last LoadMap, SaveMap, SaveAsJPG, SaveAsBMP or SaveAsPNG that answered false did
+    /// so, naming the file, e.g. "damaged map file: packed payload at offset 9: needs 742 bytes,
+    /// 91 left"; empty after one that answered true, and before any.
+    virtual std::u16string fileError() const = 0;
 
     /// Connects a sink for the events; returns its cookie (1, 2, ..., the first free place).
     /// The caller keeps the sink and disconnects it before destroying it. Every event goes to

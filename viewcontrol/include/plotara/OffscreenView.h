@@ -12,9 +12,10 @@
 
 namespace trovik::plotara {
 
-// The graph view widget without a screen, for programs that have no user interface of their
-// own: it loads a map, shows it at a size and zoom, highlights a solution and saves the frame
-// as a PNG file, exactly as the widget paints it. Its header needs no Qt.
+// The graph view without a screen, for programs that have no user interface of their own: it
+// loads a map, shows it at a size and zoom, highlights a solution and saves the frame as a PNG
+// file, exactly as the widget paints it. It holds the widget's view object itself, without a
+// widget. Its header needs no Qt.
 //
 // The first view creates the application object when the program has none, on the offscreen
 // platform, so no display is needed. Use views on the thread that created the first one.
@@ -60,15 +61,12 @@ public:
     IPlotara& control();
     // Where a map point lies in the window.
     std::pair<int32_t, int32_t> WindowPoint(int32_t mapX, int32_t mapY) const;
-    // The left mouse button and the pointer at a window point, delivered as the window system
-    // delivers them.
+    // The left mouse button and the pointer at a window point, as the widget hands them on.
     void PressLeft(int32_t x, int32_t y);
     void MovePointer(int32_t x, int32_t y, bool leftHeld);
     void ReleaseLeft(int32_t x, int32_t y);
 
 private:
-    void SendMouse(int type, int32_t x, int32_t y, bool changes, bool held);
-
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

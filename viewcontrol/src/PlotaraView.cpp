@@ -1,0 +1,1299 @@
+#include "PlotaraView.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <utility>
+
+#include "ExportPicture.h"
+#include "HitTest.h"
+#include "PictureFile.h"
+#include "PlotaraDispatch.h"
+#include "Thumbnail.h"
+#include "ViewTransform.h"
+
+namespace trovik::plotara {
+
+using mapdata::ArgbFromOleColor;
+using mapdata::CMapScene;
+using mapdata::CNode;
+using mapdata::OleColorFromArgb;
+
+namespace {
+
+// The wait panel's clock ticks this often while the panel is shown.
+constexpr int kWaitTimerMs = 250;
+// Quality of exported JPEG pictures; the other encoders keep their defaults.
+constexpr int kJpegQuality = 90;
+constexpr int kEncoderDefault = -1;
+// Mark triangles are never smaller than this.
+constexpr int32_t kMinMarkFigureSize = 18;
+// Nodes and marks made with the mouse are called so.
+constexpr char16_t kNewName[] = u"Untitled";
+// Width of the soft fades at the window borders.
+constexpr int32_t kFadeWidth = 8;
+// Panel geometry for a window of w x h.
+constexpr int32_t kStatusBarHeight = 22;
+constexpr int32_t kWaitPanelWidth = 360;
+constexpr int32_t kWaitPanelHeight = 60;
+constexpr int32_t kMiniMapSide = 128;
+constexpr int32_t kMiniMapInset = 132;  // from the right and bottom window edges
+
+std::u16string FromName(const mapdata::Name& name) {
+    return name.value_or(std::u16string());
+}
+
+// A file name as the file system spells it.
+std::filesystem::path LocalPath(const std::u16string& fileName) {
+    return QFile::encodeName(QString::fromStdU16String(fileName)).toStdString();
+}
+
+bool IsOdd(int64_t v) {
+    return v % 2 == 1;
+}
+
+int32_t StyleOf(bool bold, bool italic, bool underline) {
+    return (bold ? kBold : 0) | (italic ? kItalic : 0) | (underline ? kUnderline : 0);
+}
+
+bool AllBelow(std::span<const int32_t> indices, size_t count) {
+    return std::all_of(indices.begin(), indices.end(),
+                       [count](int32_t i) { return i >= 0 && static_cast<size_t>(i) < count; });
+}
+
+}  // namespace
+
+// ---- Changes and commits ----
+
+PlotaraView::Change::Change(PlotaraView& view)
+    : view_(view), uncaught_(std::uncaught_exceptions()) {
+    ++view_.changeDepth_;
+}
+
+PlotaraView::Change::~Change() noexcept(false) {
+    // A member that failed changed nothing; an enclosing change commits what there is.
+    if (--view_.changeDepth_ == 0 && std::uncaught_exceptions() == uncaught_) {
+        view_.Commit();
+    }
+}
+
+void PlotaraView::MarkMiniMap() {
+    if (!document_.updateLock()) {
+        stale_ |= kThumbnail;
+    }
+}
+
+void PlotaraView::Commit() {
+    const uint32_t stale = std::exchange(stale_, 0);
+    if ((stale & kThumbnail) != 0) {
+        RebuildThumbnail();
+    }
+    if ((stale & kFrame) != 0 && !document_.updateLock() && !backBuffer_.isNull()) {
+        PaintFrame();
+        ++framesPainted_;
+        if (window_.showFrame) {
+            window_.showFrame();
+        }
+    }
+}
+
+CMapScene& PlotaraView::EditScene() {
+    layers_.Invalidate();
+    return document_.scene();
+}
+
+mapdata::CMapDocument& PlotaraView::EditDocument() {
+    layers_.Invalidate();
+    return document_;
+}
+
+PlotaraView::PlotaraView(ViewWindow window) : window_(std::move(window)) {
+    const int32_t family = fontCatalog_.IndexOf(kDefaultFamily);
+    document_.scene().nodeFont.familyIndex = family;
+    document_.scene().edgeFont.familyIndex = family;
+    RebuildFonts();
+    document_.SetUndoEvents({[this] { FireEvent(&_IPlotaraEvents::OnUndoEnable); },
+                             [this] { FireEvent(&_IPlotaraEvents::OnUndoDisable); },
+                             [this] { FireEvent(&_IPlotaraEvents::OnRedoEnable); },
+                             [this] { FireEvent(&_IPlotaraEvents::OnRedoDisable); }});
+    waitTimer_.setInterval(kWaitTimerMs);
+    QObject::connect(&waitTimer_, &QTimer::timeout, [this] { TimerTick(); });
+}
+
+PlotaraView::~PlotaraView() = default;
+
+// ---- Painting ----
+
+void PlotaraView::Redraw() {
+    Change change(*this);
+    MarkFrame();
+}
+
+void PlotaraView::RefreshMiniMap() {
+    Change change(*this);
+    MarkMiniMap();
+}
+
+void PlotaraView::TimerTick() {
+    Change change(*this);
+    MarkFrame();
+}
+
+void PlotaraView::PaintFrame() {
+    const CMapScene& s = document_.scene();
+    const QRect mapRect = MapRect(s, true);
+    const bool mapShown = mapRect.width() > 0 && mapRect.height() > 0;
+    layers_.CopyGraphLayer(backBuffer_, [&](Canvas& canvas) {
+        canvas.Clear(mapBackColor_);
+        if (!mapShown) {
+            return;
+        }
+        if (const mapdata::CMapPicture* picture = document_.mapPicture()) {
+            canvas.Picture(PictureImage(*picture), mapRect);
+        }
+        canvas.Outline(mapRect, Pen{frameColor_, 1, true});
+        DrawGraph(canvas, s, fonts_);
+    });
+    Canvas canvas(backBuffer_, &layers_.cache());
+    if (mapShown) {
+        DrawEdgeFades(canvas, s, document_.mapPicture() != nullptr, mapBackColor_,
+                      statusBar_.status == kPanelShown);
+        if (MiniMapNeeded()) {
+            miniMap_.Draw(canvas);
+        }
+        statusBar_.Draw(canvas);
+    }
+    waitPanel_.Draw(canvas);
+}
+
+bool PlotaraView::MiniMapNeeded() const {
+    const CMapScene& s = document_.scene();
+    const QRect mapRect = MapRect(s, true);
+    return mapRect.width() > s.windowWidth || mapRect.height() > s.windowHeight;
+}
+
+void PlotaraView::RebuildThumbnail() {
+    const CMapScene& s = document_.scene();
+    const double k = miniMap_.LayoutThumbnail(s.mapWidth, s.mapHeight);
+    const QSize size = miniMap_.thumbnailRect().size();
+    if (size.isEmpty()) {
+        thumbnail_ = QImage();
+        miniMap_.SetThumbnail(nullptr);
+        return;
+    }
+    thumbnail_ =
+        PaintThumbnail(s, document_.mapPicture(), mapBackColor_, fonts_, size, k, &layers_.cache());
+    miniMap_.SetThumbnail(&thumbnail_);
+}
+
+void PlotaraView::SyncMiniMapView() {
+    const CMapScene& s = document_.scene();
+    miniMap_.LayoutThumbnail(s.mapWidth, s.mapHeight);
+    miniMap_.SyncView(WindowToMap(s, 0, 0), WindowToMap(s, s.windowWidth - 1, s.windowHeight - 1),
+                      s.mapWidth, s.scale);
+}
+
+void PlotaraView::ApplyMiniMapView() {
+    const CMapScene& s = document_.scene();
+    if (!(s.fitScale < s.scale)) {
+        return;
+    }
+    const QRect& t = miniMap_.thumbnailRect();
+    const QRect& v = miniMap_.viewRect();
+    // A view rectangle at the thumbnail's leading edge puts the map's edge at the window's,
+    // one at the trailing edge puts the other map edge at the other window edge.
+    auto center = [](int32_t current, int32_t mapSize, double scale, int32_t window,
+                     int32_t thumbStart, int32_t thumbSize, int32_t viewStart, int32_t viewSize) {
+        if (thumbSize == viewSize) {
+            return current;
+        }
+        const double scaled = mapSize * scale;
+        return Trunc((window - scaled) * (viewStart - thumbStart) / (thumbSize - viewSize)) +
+               Trunc(scaled * 0.5);
+    };
+    const int32_t x =
+        center(s.centerX, s.mapWidth, s.scale, s.windowWidth, t.x(), t.width(), v.x(), v.width());
+    const int32_t y = center(s.centerY, s.mapHeight, s.scale, s.windowHeight, t.y(), t.height(),
+                             v.y(), v.height());
+    SetCenter(EditScene(), x, y);
+}
+
+void PlotaraView::Resize(int32_t width, int32_t height, double devicePixelRatio) {
+    Change change(*this);
+    devicePixelRatio_ = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    backBuffer_ =
+        width > 0 && height > 0 ? DeviceImage(QSize(width, height), devicePixelRatio_) : QImage();
+    ApplyWindowSize(EditScene(), width, height, true);
+    LayoutPanels(width, height);
+    SyncMiniMapView();
+    RefreshThumbnail();
+    MarkFrame();
+}
+
+void PlotaraView::LayoutPanels(int32_t w, int32_t h) {
+    statusBar_.SetRect(0, 0, w - 1, kStatusBarHeight);
+    waitPanel_.SetRect((w - kWaitPanelWidth) / 2, (h - kWaitPanelHeight) / 2, kWaitPanelWidth,
+                       kWaitPanelHeight);
+    miniMap_.SetRect(w - kMiniMapInset, h - kMiniMapInset, kMiniMapSide, kMiniMapSide);
+}
+
+void PlotaraView::ResetViewToMap() {
+    // The view's window is the client area itself.
+    const QSize client = LogicalSize(backBuffer_);
+    CMapScene& s = EditScene();
+    ApplyWindowSize(s, client.width(), client.height(), false);
+    ApplyMapSize(s, s.mapWidth, s.mapHeight);
+    RefreshThumbnail();
+    SyncMiniMapView();
+    MarkFrame();
+}
+
+void PlotaraView::RebuildFonts() {
+    layers_.Invalidate();
+    layers_.ForgetLabels();
+    fonts_.node = fontCatalog_.Build(document_.scene().nodeFont);
+    fonts_.edge = fontCatalog_.Build(document_.scene().edgeFont);
+}
+
+QImage PlotaraView::ExportPicture() const {
+    return PaintExportPicture(document_.scene(), document_.mapPicture(), mapBackColor_, fonts_);
+}
+
+QPoint PlotaraView::WindowPoint(int32_t mapX, int32_t mapY) const {
+    return MapToWindow(document_.scene(), mapX, mapY);
+}
+
+// ---- Interaction mode and node statuses ----
+
+bool PlotaraView::SetNodeStatus(int32_t node, int32_t status) {
+    const auto& nodes = document_.scene().nodes;
+    if (node < 0 || static_cast<size_t>(node) >= nodes.size()) {
+        return false;
+    }
+    CMapScene& s = EditScene();
+    const int32_t holder = s.NodeWithStatus(status);
+    if (holder >= 0) {
+        s.nodes[static_cast<size_t>(holder)].status = mapdata::kStatusNone;
+    }
+    if (holder != node) {
+        s.nodes[static_cast<size_t>(node)].status = status;
+    }
+    return true;
+}
+
+void PlotaraView::LeaveModeForSolution() {
+    mapMode_ = 0;
+    FireEvent(&_IPlotaraEvents::OnMapModeChanged, 0);
+}
+
+void PlotaraView::setMapMode(int32_t mode) {
+    Change change(*this);
+    if (IsOdd(int64_t{mapMode_} + mode) || IsOdd(mode)) {
+        CMapScene& s = EditScene();
+        for (CNode& node : s.nodes) {
+            node.status = mapdata::kStatusNone;
+        }
+        s.selectedMark = -1;
+        s.selectedEdge = -1;
+        MarkFrame();
+    }
+    mapMode_ = mode;
+}
+
+void PlotaraView::ResetNodeStatus() {
+    Change change(*this);
+    CMapScene& s = EditScene();
+    for (CNode& node : s.nodes) {
+        node.status = mapdata::kStatusNone;
+    }
+    s.selectedMark = -1;
+    MarkMiniMap();
+    MarkFrame();
+}
+
+int32_t PlotaraView::startNode() const {
+    return document_.scene().NodeWithStatus(mapdata::kStatusStart);
+}
+
+void PlotaraView::setStartNode(int32_t node) {
+    Change change(*this);
+    if (SetNodeStatus(node, mapdata::kStatusStart)) {
+        MarkMiniMap();
+        MarkFrame();
+    }
+}
+
+int32_t PlotaraView::finishNode() const {
+    return document_.scene().NodeWithStatus(mapdata::kStatusFinish);
+}
+
+void PlotaraView::setFinishNode(int32_t node) {
+    Change change(*this);
+    if (SetNodeStatus(node, mapdata::kStatusFinish)) {
+        MarkMiniMap();
+        MarkFrame();
+    }
+}
+
+int32_t PlotaraView::selectedNode() const {
+    return document_.scene().NodeWithStatus(mapdata::kStatusSelected);
+}
+
+void PlotaraView::setSelectedNode(int32_t node) {
+    Change change(*this);
+    if (SetNodeStatus(node, mapdata::kStatusSelected)) {
+        MarkFrame();
+    }
+}
+
+int32_t PlotaraView::selectedEdge() const {
+    return document_.scene().selectedEdge;
+}
+
+void PlotaraView::setSelectedEdge(int32_t edge) {
+    Change change(*this);
+    EditScene().selectedEdge = edge;
+    MarkFrame();
+}
+
+int32_t PlotaraView::selectedMark() const {
+    return document_.scene().selectedMark;
+}
+
+void PlotaraView::setSelectedMark(int32_t mark) {
+    Change change(*this);
+    EditScene().selectedMark = mark;
+    MarkFrame();
+}
+
+void PlotaraView::SetVisiteNodes(std::span<const int32_t> nodes) {
+    Change change(*this);
+    if (!AllBelow(nodes, document_.scene().nodes.size())) {
+        return;
+    }
+    auto& all = EditScene().nodes;
+    for (int32_t i : nodes) {
+        all[i].status =
+            all[i].status == mapdata::kStatusVisit ? mapdata::kStatusNone : mapdata::kStatusVisit;
+    }
+    MarkMiniMap();
+    MarkFrame();
+}
+
+std::vector<int32_t> PlotaraView::GetVisiteNodes() const {
+    std::vector<int32_t> visits;
+    const auto& nodes = document_.scene().nodes;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].status == mapdata::kStatusVisit) {
+            visits.push_back(static_cast<int32_t>(i));
+        }
+    }
+    return visits;
+}
+
+// ---- The highlighted solution ----
+
+void PlotaraView::SetPath(std::span<const int32_t> nodes) {
+    Change change(*this);
+    if (!AllBelow(nodes, document_.scene().nodes.size())) {
+        return;
+    }
+    CMapScene& s = EditScene();
+    s.routeNodes.clear();
+    s.routeEdges.clear();
+    for (size_t k = 0; k < nodes.size(); ++k) {
+        CNode copy = s.nodes[nodes[k]];
+        copy.order = static_cast<int32_t>(k + 1);
+        s.routeNodes.push_back(std::move(copy));
+    }
+    // Path edges are one-way so that they carry arrowheads in path direction.
+    for (size_t k = 0; k + 1 < nodes.size(); ++k) {
+        const int32_t e = s.FindEdge(nodes[k], nodes[k + 1]);
+        if (e >= 0) {
+            s.routeEdges.emplace_back(static_cast<int32_t>(k), static_cast<int32_t>(k + 1),
+                                      s.edges[e].weight, mapdata::kEdgeOneWay);
+        }
+    }
+    MarkMiniMap();
+    LeaveModeForSolution();
+    if (!waitPanel_.text.isEmpty()) {
+        statusBar_.text = "Computing time: " + waitPanel_.text;
+    }
+    MarkFrame();
+}
+
+void PlotaraView::SetSkeleton(std::span<const int32_t> edges) {
+    Change change(*this);
+    if (!AllBelow(edges, document_.scene().edges.size())) {
+        return;
+    }
+    CMapScene& s = EditScene();
+    s.routeNodes.clear();
+    s.routeEdges.clear();
+    if (!edges.empty()) {
+        s.routeNodes = s.nodes;
+        for (int32_t e : edges) {
+            s.routeEdges.push_back(s.edges[e]);
+        }
+    }
+    MarkMiniMap();
+    LeaveModeForSolution();
+    MarkFrame();
+}
+
+void PlotaraView::ResetSolution() {
+    Change change(*this);
+    CMapScene& s = EditScene();
+    s.routeNodes.clear();
+    s.routeEdges.clear();
+    waitPanel_.text.clear();
+    MarkMiniMap();
+    LeaveModeForSolution();
+    MarkFrame();
+}
+
+// ---- Display properties ----
+
+bool PlotaraView::edgeVisible() const {
+    return document_.scene().edgeVisible;
+}
+
+void PlotaraView::setEdgeVisible(bool visible) {
+    Change change(*this);
+    EditScene().edgeVisible = visible;
+    MarkMiniMap();
+    MarkFrame();
+}
+
+bool PlotaraView::nodeVisible() const {
+    return document_.scene().nodeVisible;
+}
+
+void PlotaraView::setNodeVisible(bool visible) {
+    Change change(*this);
+    EditScene().nodeVisible = visible;
+    MarkMiniMap();
+    MarkFrame();
+}
+
+bool PlotaraView::markVisible() const {
+    return document_.scene().markVisible;
+}
+
+void PlotaraView::setMarkVisible(bool visible) {
+    Change change(*this);
+    EditScene().markVisible = visible;
+    MarkFrame();
+}
+
+bool PlotaraView::nameVisible() const {
+    return document_.scene().nameVisible;
+}
+
+void PlotaraView::setNameVisible(bool visible) {
+    Change change(*this);
+    EditScene().nameVisible = visible;
+    MarkFrame();
+}
+
+bool PlotaraView::shadowVisible() const {
+    return document_.scene().shadowVisible;
+}
+
+void PlotaraView::setShadowVisible(bool visible) {
+    Change change(*this);
+    EditScene().shadowVisible = visible;
+    MarkFrame();
+}
+
+bool PlotaraView::edgeWeightVisible() const {
+    return document_.scene().edgeWeightVisible;
+}
+
+void PlotaraView::setEdgeWeightVisible(bool visible) {
+    Change change(*this);
+    EditScene().edgeWeightVisible = visible;
+    MarkFrame();
+}
+
+int32_t PlotaraView::edgeRenderQuality() const {
+    return document_.scene().edgeRenderQuality;
+}
+
+void PlotaraView::setEdgeRenderQuality(int32_t quality) {
+    Change change(*this);
+    EditScene().edgeRenderQuality = quality;
+    MarkFrame();
+}
+
+int32_t PlotaraView::edgeWidth() const {
+    return document_.scene().edgeWidth;
+}
+
+void PlotaraView::setEdgeWidth(int32_t width) {
+    Change change(*this);
+    EditScene().edgeWidth = width;
+    MarkFrame();
+}
+
+int32_t PlotaraView::nodeFigureSize() const {
+    return document_.scene().nodeFigureSize;
+}
+
+void PlotaraView::setNodeFigureSize(int32_t size) {
+    Change change(*this);
+    EditScene().nodeFigureSize = size;
+    MarkFrame();
+}
+
+int32_t PlotaraView::markFigureSize() const {
+    return document_.scene().markFigureSize;
+}
+
+void PlotaraView::setMarkFigureSize(int32_t size) {
+    Change change(*this);
+    EditScene().markFigureSize = std::max(size, kMinMarkFigureSize);
+    MarkFrame();
+}
+
+OleColor PlotaraView::frameColor() const {
+    return OleColorFromArgb(frameColor_);
+}
+
+void PlotaraView::setFrameColor(OleColor color) {
+    Change change(*this);
+    layers_.Invalidate();
+    frameColor_ = ArgbFromOleColor(color);
+    MarkFrame();
+}
+
+OleColor PlotaraView::mapBackColor() const {
+    return OleColorFromArgb(mapBackColor_);
+}
+
+void PlotaraView::setMapBackColor(OleColor color) {
+    Change change(*this);
+    layers_.ForgetLabels();
+    mapBackColor_ = EditScene().sceneBackColor = ArgbFromOleColor(color);
+    MarkMiniMap();
+    MarkFrame();
+}
+
+OleColor PlotaraView::graphColor() const {
+    return OleColorFromArgb(document_.scene().graphColor);
+}
+
+void PlotaraView::setGraphColor(OleColor color) {
+    Change change(*this);
+    EditScene().graphColor = ArgbFromOleColor(color);
+    MarkMiniMap();
+    MarkFrame();
+}
+
+OleColor PlotaraView::fontNodeColor() const {
+    return OleColorFromArgb(document_.scene().fontNodeColor);
+}
+
+void PlotaraView::setFontNodeColor(OleColor color) {
+    Change change(*this);
+    layers_.ForgetLabels();
+    EditScene().fontNodeColor = ArgbFromOleColor(color);
+    MarkFrame();
+}
+
+OleColor PlotaraView::fontEdgeColor() const {
+    return OleColorFromArgb(document_.scene().fontEdgeColor);
+}
+
+void PlotaraView::setFontEdgeColor(OleColor color) {
+    Change change(*this);
+    layers_.ForgetLabels();
+    EditScene().fontEdgeColor = ArgbFromOleColor(color);
+    MarkFrame();
+}
+
+// ---- Fonts ----
+
+void PlotaraView::SetNodeFont(int32_t fontIndex, int32_t size, bool bold, bool italic,
+                              bool underline) {
+    Change change(*this);
+    EditScene().nodeFont = {fontIndex, size, StyleOf(bold, italic, underline)};
+    RebuildFonts();
+    MarkFrame();
+}
+
+void PlotaraView::SetEdgeFont(int32_t fontIndex, int32_t size, bool bold, bool italic,
+                              bool underline) {
+    Change change(*this);
+    EditScene().edgeFont = {fontIndex, size, StyleOf(bold, italic, underline)};
+    RebuildFonts();
+    MarkFrame();
+}
+
+int32_t PlotaraView::fontNodeIndex() const {
+    return document_.scene().nodeFont.familyIndex;
+}
+int32_t PlotaraView::fontNodeSize() const {
+    return document_.scene().nodeFont.size;
+}
+bool PlotaraView::fontNodeBold() const {
+    return (document_.scene().nodeFont.style & kBold) != 0;
+}
+bool PlotaraView::fontNodeItalic() const {
+    return (document_.scene().nodeFont.style & kItalic) != 0;
+}
+bool PlotaraView::fontNodeUnderline() const {
+    return (document_.scene().nodeFont.style & kUnderline) != 0;
+}
+int32_t PlotaraView::fontEdgeIndex() const {
+    return document_.scene().edgeFont.familyIndex;
+}
+int32_t PlotaraView::fontEdgeSize() const {
+    return document_.scene().edgeFont.size;
+}
+bool PlotaraView::fontEdgeBold() const {
+    return (document_.scene().edgeFont.style & kBold) != 0;
+}
+bool PlotaraView::fontEdgeItalic() const {
+    return (document_.scene().edgeFont.style & kItalic) != 0;
+}
+bool PlotaraView::fontEdgeUnderline() const {
+    return (document_.scene().edgeFont.style & kUnderline) != 0;
+}
+
+int32_t PlotaraView::fontCount() const {
+    return static_cast<int32_t>(fontCatalog_.names().size());
+}
+
+std::u16string PlotaraView::GetFontName(int32_t index) const {
+    const QStringList& names = fontCatalog_.names();
+    return index >= 0 && index < names.size() ? names[index].toStdU16String() : std::u16string();
+}
+
+void PlotaraView::DefaultSettings() {
+    Change change(*this);
+    const CMapScene defaults;
+    CMapScene& s = EditScene();
+    mapBackColor_ = 0xFFFFFFFF;
+    const int32_t family = fontCatalog_.IndexOf(kDefaultFamily);
+    s.nodeFont = {family, defaults.nodeFont.size, kRegular};
+    s.edgeFont = {family, defaults.edgeFont.size, kRegular};
+    RebuildFonts();
+    s.edgeRenderQuality = defaults.edgeRenderQuality;
+    s.sceneBackColor = defaults.sceneBackColor;
+    s.edgeWidth = defaults.edgeWidth;
+    s.graphColor = defaults.graphColor;
+    s.fontEdgeColor = defaults.fontEdgeColor;
+    s.nodeFigureSize = defaults.nodeFigureSize;
+    s.smallNodeHalfSize = defaults.smallNodeHalfSize;
+    s.startColor = defaults.startColor;
+    s.finishColor = defaults.finishColor;
+    s.visitColor = defaults.visitColor;
+    s.fontNodeColor = defaults.fontNodeColor;
+    s.markFigureSize = defaults.markFigureSize;
+    s.shadowOffsetX = defaults.shadowOffsetX;
+    s.shadowOffsetY = defaults.shadowOffsetY;
+    s.rubberStart = defaults.rubberStart;
+    s.rubberEnd = defaults.rubberEnd;
+    s.selectColor = defaults.selectColor;
+    s.highlightColor = defaults.highlightColor;
+    s.defaultNodeType = defaults.defaultNodeType;
+    s.defaultEdgeType = defaults.defaultEdgeType;
+    s.defaultMarkColor = defaults.defaultMarkColor;
+    MarkFrame();
+}
+
+// ---- Update brackets ----
+
+void PlotaraView::BeginUpdate() {
+    Change change(*this);
+    document_.BeginUpdate();
+}
+
+void PlotaraView::EndUpdate() {
+    Change change(*this);
+    // The bracket's undo bookkeeping may return the scene to its newest snapshot.
+    EditDocument().EndUpdate();
+    MarkMiniMap();
+    MarkFrame();
+}
+
+void PlotaraView::Compile() {
+    Change change(*this);
+    MarkMiniMap();
+    SyncMiniMapView();
+    MarkFrame();
+}
+
+// ---- Zoom ----
+
+void PlotaraView::ActualSize() {
+    Change change(*this);
+    plotara::ActualSize(EditScene());
+    SyncMiniMapView();
+    MarkFrame();
+}
+
+void PlotaraView::ZoomToFit() {
+    Change change(*this);
+    plotara::ZoomToFit(EditScene());
+    SyncMiniMapView();
+    MarkFrame();
+}
+
+void PlotaraView::ZoomIn() {
+    Change change(*this);
+    plotara::ZoomIn(EditScene());
+    SyncMiniMapView();
+    MarkFrame();
+}
+
+void PlotaraView::ZoomOut() {
+    Change change(*this);
+    plotara::ZoomOut(EditScene());
+    SyncMiniMapView();
+    MarkFrame();
+}
+
+// ---- Panels ----
+
+void PlotaraView::setMiniMapStatus(int32_t status) {
+    Change change(*this);
+    const int32_t old = miniMap_.status;
+    miniMap_.status = status;
+    if (status != old) {
+        MarkFrame();
+        FireEvent(&_IPlotaraEvents::OnMiniMapChangeStatus, status);
+    }
+}
+
+void PlotaraView::setStatusBarStatus(int32_t status) {
+    Change change(*this);
+    const int32_t old = statusBar_.status;
+    statusBar_.status = status;
+    if (status != old) {
+        MarkFrame();
+        FireEvent(&_IPlotaraEvents::OnStatusBarChangeStatus, status);
+    }
+    if (status == kPanelHidden) {
+        mouse_.ForgetHover();
+    }
+}
+
+void PlotaraView::StartWaitWindow() {
+    Change change(*this);
+    if (!waitTimer_.isActive()) {
+        waitTimer_.start();
+    }
+    waitPanel_.status = kPanelShown;
+    waitPanel_.startTime = waitPanel_.clock();
+    waitPanel_.progress = 0;
+    MarkFrame();
+}
+
+void PlotaraView::StopWaitWindow() {
+    Change change(*this);
+    waitTimer_.stop();
+    waitPanel_.status = kPanelHidden;
+    waitPanel_.startTime = 0;
+    MarkFrame();
+}
+
+// ---- The map picture ----
+
+bool PlotaraView::LoadImage(const std::u16string& fileName) {
+    Change change(*this);
+    std::optional<mapdata::CMapPicture> picture =
+        DecodePictureFile(QString::fromStdU16String(fileName));
+    if (!picture ||
+        !EditDocument().LoadImageFromArray(picture->width(), picture->height(), picture->rows())) {
+        return false;
+    }
+    ResetViewToMap();
+    return true;
+}
+
+bool PlotaraView::LoadImageFromArray(int32_t width, int32_t height, std::span<const uint8_t> rows) {
+    Change change(*this);
+    if (!EditDocument().LoadImageFromArray(width, height, rows)) {
+        return false;
+    }
+    ResetViewToMap();
+    return true;
+}
+
+void PlotaraView::SetMapSize(int32_t width, int32_t height) {
+    Change change(*this);
+    EditDocument().SetMapSize(width, height);
+    ResetViewToMap();
+}
+
+// ---- The map model ----
+
+void PlotaraView::AddNode(int32_t x, int32_t y, int32_t type, const std::u16string& name) {
+    Change change(*this);
+    EditDocument().AddNode(x, y, type, mapdata::Name(name));
+    MarkFrame();
+}
+
+void PlotaraView::EditNode(int32_t index, int32_t x, int32_t y, int32_t type,
+                           const std::u16string& name) {
+    Change change(*this);
+    EditDocument().EditNode(index, x, y, type, mapdata::Name(name));
+    MarkMiniMap();
+    MarkFrame();
+}
+
+void PlotaraView::RemoveNode(int32_t index) {
+    Change change(*this);
+    EditDocument().RemoveNode(index);
+    MarkFrame();
+}
+
+std::u16string PlotaraView::GetNodeName(int32_t index) const {
+    return FromName(document_.GetNodeName(index));
+}
+
+void PlotaraView::AddEdge(int32_t node1, int32_t node2, double weight, int32_t type) {
+    Change change(*this);
+    EditDocument().AddEdge(node1, node2, weight, type);
+    MarkFrame();
+}
+
+void PlotaraView::EditEdge1(int32_t index, double weight, int32_t type) {
+    Change change(*this);
+    EditDocument().EditEdge1(index, weight, type);
+    MarkFrame();
+}
+
+void PlotaraView::EditEdge2(int32_t node1, int32_t node2, double weight, int32_t type) {
+    Change change(*this);
+    EditDocument().EditEdge2(node1, node2, weight, type);
+    MarkFrame();
+}
+
+void PlotaraView::RemoveEdge1(int32_t index) {
+    Change change(*this);
+    EditDocument().RemoveEdge1(index);
+    MarkFrame();
+}
+
+void PlotaraView::RemoveEdge2(int32_t node1, int32_t node2) {
+    Change change(*this);
+    EditDocument().RemoveEdge2(node1, node2);
+    MarkFrame();
+}
+
+void PlotaraView::AddMark(int32_t x, int32_t y, OleColor color, const std::u16string& name) {
+    Change change(*this);
+    EditDocument().AddMark(x, y, color, mapdata::Name(name));
+    MarkFrame();
+}
+
+void PlotaraView::EditMark(int32_t index, int32_t x, int32_t y, OleColor color,
+                           const std::u16string& name) {
+    Change change(*this);
+    EditDocument().EditMark(index, x, y, color, mapdata::Name(name));
+    MarkFrame();
+}
+
+void PlotaraView::RemoveMark(int32_t index) {
+    Change change(*this);
+    EditDocument().RemoveMark(index);
+    MarkFrame();
+}
+
+std::u16string PlotaraView::GetMarkName(int32_t index) const {
+    return FromName(document_.GetMarkName(index));
+}
+
+void PlotaraView::setKeyEdge(int32_t edge) {
+    Change change(*this);
+    EditDocument().setKeyEdge(edge);
+    MarkFrame();
+}
+
+void PlotaraView::setDefaultNodeType(int32_t type) {
+    document_.setDefaultNodeType(type);
+}
+
+void PlotaraView::setDefaultEdgeType(int32_t type) {
+    // The edge being drawn shows arrowheads by the default type.
+    EditDocument().setDefaultEdgeType(type);
+}
+
+void PlotaraView::setDefaultMarkColor(OleColor color) {
+    document_.setDefaultMarkColor(color);
+}
+
+std::u16string PlotaraView::mapName() const {
+    return FromName(document_.mapName());
+}
+
+void PlotaraView::setMapName(const std::u16string& name) {
+    document_.setMapName(mapdata::Name(name));
+}
+
+void PlotaraView::Clear() {
+    Change change(*this);
+    EditDocument().Clear();
+    ApplyMapSize(EditScene(), 0, 0);
+    MarkFrame();
+}
+
+void PlotaraView::Undo() {
+    Change change(*this);
+    if (EditDocument().Undo()) {
+        MarkMiniMap();
+        MarkFrame();
+    }
+}
+
+void PlotaraView::Redo() {
+    Change change(*this);
+    if (EditDocument().Redo()) {
+        MarkMiniMap();
+        MarkFrame();
+    }
+}
+
+void PlotaraView::ResetUndoRedoSession() {
+    Change change(*this);
+    document_.ResetUndoRedoSession();
+}
+
+// ---- Map arrays and files ----
+
+void PlotaraView::LoadFromMapArray(std::span<const uint8_t> bytes) {
+    Change change(*this);
+    EditDocument().LoadFromMapArray(bytes);
+    ResetViewToMap();
+}
+
+bool PlotaraView::SaveMap(const std::u16string& fileName) {
+    std::string whyNot;
+    const bool saved = document_.SaveMap(LocalPath(fileName), &whyNot);
+    return FileOutcome(saved, QString::fromLocal8Bit(whyNot));
+}
+
+bool PlotaraView::LoadMap(const std::u16string& fileName) {
+    Change change(*this);
+    std::string whyNot;
+    if (!EditDocument().LoadMap(LocalPath(fileName), &whyNot)) {
+        return FileOutcome(false, QString::fromLocal8Bit(whyNot));
+    }
+    ResetViewToMap();
+    return FileOutcome(true, {});
+}
+
+bool PlotaraView::FileOutcome(bool done, const QString& whyNot) {
+    fileError_ = done ? QString() : whyNot;
+    return done;
+}
+
+// ---- Pictures of the whole map ----
+
+bool PlotaraView::SaveAsJPG(const std::u16string& fileName) {
+    return SavePicture(fileName, PictureFormat::Jpeg);
+}
+
+bool PlotaraView::SaveAsBMP(const std::u16string& fileName) {
+    return SavePicture(fileName, PictureFormat::Bmp);
+}
+
+bool PlotaraView::SaveAsPNG(const std::u16string& fileName) {
+    return SavePicture(fileName, PictureFormat::Png);
+}
+
+bool PlotaraView::SavePicture(const std::u16string& fileName, PictureFormat format,
+                              QString* whyNot) {
+    const char* mimeType = format == PictureFormat::Jpeg  ? "image/jpeg"
+                           : format == PictureFormat::Bmp ? "image/bmp"
+                                                          : "image/png";
+    const int quality = format == PictureFormat::Jpeg ? kJpegQuality : kEncoderDefault;
+    QString reason;
+    const bool written =
+        WritePictureFile(ExportPicture(), QString::fromStdU16String(fileName), mimeType, quality,
+                         &reason);
+    if (whyNot != nullptr) {
+        *whyNot = reason;
+    }
+    return FileOutcome(written, reason);
+}
+
+void PlotaraView::Copy() {
+    CopyToClipboard(ExportPicture());
+}
+
+std::vector<Variant> PlotaraView::Invoke(int32_t dispid, InvokeKind kind,
+                                         std::span<const Variant> args) {
+    return InvokeMember(*this, dispid, kind, args);
+}
+
+// ---- The pointer ----
+
+void PlotaraView::Press(QPoint p) {
+    Change change(*this);
+    lastPointer_ = p;
+    panelGesture_ = PanelGesture::None;
+    mouse_.Cancel();
+    if (!PressPanel(p)) {
+        mouse_.Press(p);
+    }
+}
+
+// Presses on the panels take precedence over the map; true when a panel took this one.
+bool PlotaraView::PressPanel(QPoint p) {
+    if (waitPanel_.status == kPanelShown && waitPanel_.rect().contains(p)) {
+        return true;
+    }
+    if (statusBar_.status == kPanelShown && statusBar_.closeButton().contains(p)) {
+        panelGesture_ = PanelGesture::StatusBarClose;
+        return true;
+    }
+    if (!MiniMapNeeded()) {
+        return false;
+    }
+    CMiniWindow& mini = miniMap_;
+    if (mini.status == kPanelShown && mini.frame().contains(p)) {
+        if (mini.thumbnailRect().contains(p)) {
+            if (mini.viewRect().contains(p)) {
+                panelGesture_ = PanelGesture::MiniMapView;
+            } else {
+                mini.CenterViewOn(p.x(), p.y());
+                ApplyMiniMapView();
+                MarkFrame();
+            }
+        } else if (mini.closeButton().contains(p)) {
+            panelGesture_ = PanelGesture::MiniMapClose;
+        } else if (mini.toggleButton().contains(p)) {
+            panelGesture_ = PanelGesture::MiniMapToggle;
+        }
+        return true;
+    }
+    if (mini.status == kPanelCollapsed && mini.headerBar().contains(p)) {
+        if (mini.closeButton().contains(p)) {
+            panelGesture_ = PanelGesture::MiniMapClose;
+        } else if (mini.toggleButton().contains(p)) {
+            panelGesture_ = PanelGesture::MiniMapToggle;
+        }
+        return true;
+    }
+    return false;
+}
+
+void PlotaraView::Move(QPoint p, bool leftHeld) {
+    if (p == lastPointer_) {
+        return;
+    }
+    Change change(*this);
+    if (!leftHeld) {
+        if (!HoverOverPanel(p)) {
+            mouse_.Hover(p);
+        }
+    } else if (panelGesture_ == PanelGesture::MiniMapView) {
+        if (miniMap_.viewRect().contains(p)) {
+            miniMap_.MoveViewBy(p.x() - lastPointer_.x(), p.y() - lastPointer_.y());
+            ApplyMiniMapView();
+            MarkFrame();
+        }
+    } else {
+        mouse_.Drag(p, p - lastPointer_);
+    }
+    lastPointer_ = p;
+}
+
+// Over the wait panel and the minimap nothing of the map is hovered, nor while the status bar
+// shows no hover texts; true when the map is not hovered.
+bool PlotaraView::HoverOverPanel(QPoint p) {
+    if (waitPanel_.status == kPanelShown && waitPanel_.rect().contains(p)) {
+        return true;
+    }
+    const CMiniWindow& mini = miniMap_;
+    const bool overMiniMap =
+        MiniMapNeeded() && ((mini.status == kPanelShown && mini.frame().contains(p)) ||
+                            (mini.status == kPanelCollapsed && mini.headerBar().contains(p)));
+    if (overMiniMap) {
+        if (mouse_.ForgetHover()) {
+            statusBar_.text.clear();
+            MarkFrame();
+        }
+        return true;
+    }
+    return statusBar_.status != kPanelShown;
+}
+
+void PlotaraView::Release() {
+    Change change(*this);
+    if (panelGesture_ == PanelGesture::None) {
+        mouse_.Release();
+        return;
+    }
+    ReleasePanel();
+    MarkFrame();
+    panelGesture_ = PanelGesture::None;
+}
+
+void PlotaraView::ReleasePanel() {
+    switch (panelGesture_) {
+        case PanelGesture::MiniMapClose:
+            ChangeMiniMapStatus(kPanelHidden);
+            break;
+        case PanelGesture::MiniMapToggle:
+            ChangeMiniMapStatus(miniMap_.status == kPanelShown ? kPanelCollapsed : kPanelShown);
+            break;
+        case PanelGesture::StatusBarClose:
+            statusBar_.status = kPanelHidden;
+            mouse_.ForgetHover();
+            FireEvent(&_IPlotaraEvents::OnStatusBarChangeStatus, kPanelHidden);
+            break;
+        default:
+            break;
+    }
+}
+
+void PlotaraView::DoubleClick(QPoint p) {
+    Change change(*this);
+    if (!MiniMapNeeded()) {
+        return;
+    }
+    const CMiniWindow& mini = miniMap_;
+    if (mini.status == kPanelShown && mini.frame().contains(p) &&
+        !mini.thumbnailRect().contains(p) && !mini.closeButton().contains(p)) {
+        ChangeMiniMapStatus(kPanelCollapsed);
+        MarkFrame();
+    } else if (mini.status == kPanelCollapsed && mini.headerBar().contains(p) &&
+               !mini.closeButton().contains(p)) {
+        ChangeMiniMapStatus(kPanelShown);
+        MarkFrame();
+    }
+}
+
+void PlotaraView::Leave() {
+    Change change(*this);
+    mouse_.ForgetHover();
+    statusBar_.text.clear();
+    MarkFrame();
+}
+
+// The mouse always tells the host, whether or not the status changed.
+void PlotaraView::ChangeMiniMapStatus(int32_t status) {
+    miniMap_.status = status;
+    FireEvent(&_IPlotaraEvents::OnMiniMapChangeStatus, status);
+}
+
+// ---- What the mouse may do to the map ----
+
+int32_t PlotaraView::HitNode(QPoint p) const {
+    return HitTestNode(document_.scene(), p.x(), p.y());
+}
+
+int32_t PlotaraView::HitEdge(QPoint p) const {
+    return HitTestEdge(document_.scene(), p.x(), p.y());
+}
+
+int32_t PlotaraView::HitMark(QPoint p) const {
+    return HitTestMark(document_.scene(), p.x(), p.y());
+}
+
+QPoint PlotaraView::ToMap(QPoint p) const {
+    return WindowToMap(document_.scene(), p.x(), p.y());
+}
+
+void PlotaraView::PickNode(int32_t node, Pick action) {
+    int32_t& status = EditScene().nodes[static_cast<size_t>(node)].status;
+    switch (action) {
+        case Pick::Start:
+            SetNodeStatus(node, mapdata::kStatusStart);
+            break;
+        case Pick::Finish:
+            SetNodeStatus(node, mapdata::kStatusFinish);
+            break;
+        case Pick::Visit:
+            status = status == mapdata::kStatusVisit ? mapdata::kStatusNone : mapdata::kStatusVisit;
+            break;
+        case Pick::Select:
+            if (status != mapdata::kStatusSelected) {
+                SetNodeStatus(node, mapdata::kStatusSelected);
+            }
+            break;
+    }
+}
+
+void PlotaraView::SelectEdge(int32_t edge) {
+    EditScene().selectedEdge = edge;
+}
+
+void PlotaraView::SelectMark(int32_t mark, QPoint grab) {
+    CMapScene& s = EditScene();
+    s.selectedMark = mark;
+    s.markGrabX = grab.x();
+    s.markGrabY = grab.y();
+}
+
+void PlotaraView::RecordUndoStep() {
+    document_.RecordUndoStep(true);
+}
+
+void PlotaraView::AppendNode(QPoint mapPoint) {
+    CMapScene& s = EditScene();
+    s.nodes.emplace_back(mapPoint.x(), mapPoint.y(), mapdata::Name(kNewName), s.defaultNodeType);
+}
+
+void PlotaraView::AppendMark(QPoint mapPoint) {
+    CMapScene& s = EditScene();
+    s.marks.emplace_back(mapPoint.x(), mapPoint.y(), ArgbFromOleColor(s.defaultMarkColor),
+                         mapdata::Name(kNewName));
+}
+
+void PlotaraView::AppendEdge(int32_t node1, int32_t node2) {
+    CMapScene& s = EditScene();
+    s.AppendEdge(node1, node2, 1.0, s.defaultEdgeType);
+}
+
+void PlotaraView::MoveNode(int32_t node, QPoint mapPoint) {
+    CMapScene& s = EditScene();
+    CNode& moved = s.nodes[static_cast<size_t>(node)];
+    moved.x = mapPoint.x();
+    moved.y = mapPoint.y();
+    s.FollowKeyEdgeAfterMove(node);
+}
+
+void PlotaraView::MoveMark(int32_t mark, QPoint mapPoint) {
+    mapdata::CMark& moved = EditScene().marks[static_cast<size_t>(mark)];
+    moved.x = mapPoint.x();
+    moved.y = mapPoint.y();
+}
+
+void PlotaraView::SetRubberBand(int32_t start, int32_t end, QPoint freeEnd) {
+    CMapScene& s = EditScene();
+    s.rubberStart = start;
+    s.rubberEnd = end;
+    s.rubberNode.x = freeEnd.x();
+    s.rubberNode.y = freeEnd.y();
+}
+
+void PlotaraView::DeleteNode(int32_t node) {
+    EditScene().DeleteNode(node);
+}
+
+void PlotaraView::DeleteEdge(int32_t edge) {
+    EditScene().DeleteEdge(edge);
+}
+
+void PlotaraView::DeleteMark(int32_t mark) {
+    auto& marks = EditScene().marks;
+    marks.erase(marks.begin() + mark);
+}
+
+bool PlotaraView::Pan(QPoint delta) {
+    if (!plotara::Pan(EditScene(), delta.x(), delta.y())) {
+        return false;
+    }
+    SyncMiniMapView();
+    return true;
+}
+
+}  // namespace trovik::plotara
