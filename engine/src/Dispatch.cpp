@@ -1,8 +1,6 @@
 // Late-bound calls: one table row per dispatch identifier and kind, made from the member list.
 #include "Dispatch.h"
 
-#include <type_traits>
-
 #include "trovik/ITrovikMembers.h"
 #include "trovik/automation/DispatchTable.h"
 
@@ -57,29 +55,13 @@ struct Marshal<WeightMatrix> {
 
 namespace {
 
-using Member = automation::Member<ITrovik, TrovikDispId>;
+using Interface = ITrovik;
+using DispId = TrovikDispId;
 
-// The list and the interface agree: a class of the listed members alone is complete.
-class ListedMembers final : public ITrovik {
-    TROVIK_ITROVIK_MEMBERS(TROVIK_OVERRIDE_METHOD, TROVIK_OVERRIDE_PROPERTY,
-                           TROVIK_OVERRIDE_READONLY, TROVIK_OVERRIDE_LOCAL)
-};
-static_assert(!std::is_abstract_v<ListedMembers>, "ITrovik has a member the list leaves out");
+TROVIK_CHECK_MEMBER_LIST(TROVIK_ITROVIK_MEMBERS);
 
-#define ROW_OF_METHOD(id, Result, Name, parameters, arguments, qualifier) \
-    automation::MethodRow<&ITrovik::Name>(TrovikDispId::Name, #Name, #arguments),
-#define ROWS_OF_PROPERTY(id, Type, name, setName, argument)        \
-    automation::GetRow<&ITrovik::name>(TrovikDispId::name, #name), \
-        automation::PutRow<&ITrovik::setName>(TrovikDispId::name, #name, #argument),
-#define ROW_OF_READONLY(id, Type, name, qualifier) \
-    automation::GetRow<&ITrovik::name>(TrovikDispId::name, #name),
-
-const Member kMembers[] = {
-    TROVIK_ITROVIK_MEMBERS(ROW_OF_METHOD, ROWS_OF_PROPERTY, ROW_OF_READONLY, TROVIK_SKIP_LOCAL)};
-
-#undef ROW_OF_METHOD
-#undef ROWS_OF_PROPERTY
-#undef ROW_OF_READONLY
+const automation::Member<ITrovik, TrovikDispId> kMembers[] = {
+    TROVIK_DISPATCH_ROWS(TROVIK_ITROVIK_MEMBERS)};
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "trovik/automation/Automation.h"
+#include "trovik/automation/MemberList.h"
 
 namespace trovik::automation {
 
@@ -53,31 +54,6 @@ inline double Real(const Variant& v) {
 }
 inline const std::string& Text(const Variant& v) {
     return std::get<std::string>(v);
-}
-inline const std::vector<int32_t>& Ints(const Variant& v) {
-    return std::get<std::vector<int32_t>>(v);
-}
-inline const std::vector<uint8_t>& Bytes(const Variant& v) {
-    return std::get<std::vector<uint8_t>>(v);
-}
-inline const std::vector<double>& Reals(const Variant& v) {
-    return std::get<std::vector<double>>(v);
-}
-
-// Members that return nothing.
-template <typename F>
-auto Act(F f) {
-    return [f](auto& target, std::span<const Variant> args) {
-        f(target, args);
-        return std::vector<Variant>{};
-    };
-}
-// Members that return one value.
-template <typename F>
-auto Answer(F f) {
-    return [f](auto& target, std::span<const Variant> args) {
-        return std::vector<Variant>{f(target, args)};
-    };
 }
 
 namespace detail {
@@ -302,6 +278,23 @@ template <auto member, class DispId>
 auto PutRow(DispId id, std::string_view name, detail::ArgumentNames<1> names) {
     return detail::Row<member>(id, InvokeKind::PropertyPut, name, names);
 }
+
+// A dispatch table made from a member list (trovik/automation/MemberList.h), in a scope where
+// `Interface` names the interface and `DispId` its dispatch identifiers:
+//
+//   const automation::Member<Interface, DispId> kMembers[] = {TROVIK_DISPATCH_ROWS(LIST)};
+//
+// A property gives a get row and, unless read-only, a put row; members Invoke does not reach
+// give none.
+#define TROVIK_DISPATCH_ROWS(LIST) \
+    LIST(TROVIK_ROW_OF_METHOD, TROVIK_ROWS_OF_PROPERTY, TROVIK_ROW_OF_READONLY, TROVIK_SKIP_LOCAL)
+#define TROVIK_ROW_OF_METHOD(id, Result, Name, parameters, arguments, qualifier) \
+    ::trovik::automation::MethodRow<&Interface::Name>(DispId::Name, #Name, #arguments),
+#define TROVIK_ROWS_OF_PROPERTY(id, Type, name, setName, argument)       \
+    ::trovik::automation::GetRow<&Interface::name>(DispId::name, #name), \
+        ::trovik::automation::PutRow<&Interface::setName>(DispId::name, #name, #argument),
+#define TROVIK_ROW_OF_READONLY(id, Type, name, qualifier) \
+    ::trovik::automation::GetRow<&Interface::name>(DispId::name, #name),
 
 // Calls the row of `table` named by a dispatch identifier and kind with arguments checked
 // against its parameters, and returns its outputs in order. Raises DispatchError for a call

@@ -103,3 +103,13 @@ consteval bool ArgumentsNameParameters(std::string_view parameters, std::string_
 #define TROVIK_OVERRIDE_READONLY(id, Type, name, qualifier) Type name() qualifier override;
 #define TROVIK_OVERRIDE_LOCAL(Result, Name, parameters, arguments) \
     TROVIK_OVERRIDE_METHOD(0, Result, Name, parameters, arguments, )
+
+// Stops the build unless LIST names every member of `Interface` (a name in scope) with its
+// signature, and no other.
+#define TROVIK_CHECK_MEMBER_LIST(LIST)                                                   \
+    class ListedMembers final : public Interface {                                       \
+        LIST(TROVIK_OVERRIDE_METHOD, TROVIK_OVERRIDE_PROPERTY, TROVIK_OVERRIDE_READONLY, \
+             TROVIK_OVERRIDE_LOCAL)                                                      \
+    };                                                                                   \
+    static_assert(!std::is_abstract_v<ListedMembers>,                                    \
+                  "the interface has a member its list leaves out")
