@@ -21,9 +21,11 @@ configure_build_test() {  # name, then extra cmake arguments
 
 configure_build_test ci -DCMAKE_BUILD_TYPE=Release
 
-# The desktop window once more on a real X server: Xvfb with Qt's xcb platform.
-echo "=== demo under Xvfb"
+# The desktop window and the graph view widget's input (focus, menus, questions) once more on a
+# real X server: Xvfb with Qt's xcb platform.
+echo "=== demo and widget under Xvfb"
 QT_QPA_PLATFORM=xcb xvfb-run -a build/ci/demo/demo_tests
+QT_QPA_PLATFORM=xcb xvfb-run -a build/ci/viewcontrol/viewcontrol_tests
 configure_build_test asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVIK_BUILD_BENCH=OFF \
     -DTROVIK_SANITIZE=address,undefined
 

@@ -77,6 +77,8 @@ void CTrovikDemoDlg::CreateObjects(const DemoObjects& objects) {
     }
     m_control->widget()->setGeometry(m_controlHost->rect());
     m_control->setEdgeWeightVisible(false);
+    // The wheel, the arrow keys and the right button's menu on the map.
+    m_control->setExtendedInput(true);
     m_unsaved = std::make_unique<UnsavedChanges>(*m_control, m_prompts);
     m_controlSink = std::make_unique<COVPlotaraEvents>(*this);
     m_controlCookie = m_control->Advise(m_controlSink.get());

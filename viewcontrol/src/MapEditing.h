@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "mapdata/CMapScene.h"
 #include "plotara/IPlotara.h"
@@ -56,6 +57,10 @@ public:
     // The edge being drawn from `start` to node `end`, or to the free map point when `end` is
     // -1; start -1 ends it.
     virtual void SetRubberBand(int32_t start, int32_t end, QPoint freeEnd) = 0;
+    // A new name for the node; the edge's weight (positive and finite), all weights then
+    // following the key edge if there is one.
+    virtual void RenameNode(int32_t node, const std::u16string& name) = 0;
+    virtual void ReweighEdge(int32_t edge, double weight) = 0;
     virtual void DeleteNode(int32_t node) = 0;
     virtual void DeleteEdge(int32_t edge) = 0;
     virtual void DeleteMark(int32_t mark) = 0;
@@ -74,5 +79,12 @@ public:
 protected:
     ~MapEditing() = default;
 };
+
+// A sink call with its arguments bound, for MapEditing::Fire.
+template <class... Params, class... Args>
+std::function<void(_IPlotaraEvents&)> Event(void (_IPlotaraEvents::*event)(Params...),
+                                            Args... args) {
+    return [=](_IPlotaraEvents& sink) { (sink.*event)(args...); };
+}
 
 }  // namespace trovik::plotara

@@ -34,13 +34,6 @@ bool Within(int32_t index, size_t count) {
     return index >= 0 && static_cast<size_t>(index) < count;
 }
 
-// A sink call with its arguments bound, for MapEditing::Fire.
-template <class... Params, class... Args>
-std::function<void(_IPlotaraEvents&)> Event(void (_IPlotaraEvents::*event)(Params...),
-                                            Args... args) {
-    return [=](_IPlotaraEvents& sink) { (sink.*event)(args...); };
-}
-
 }  // namespace
 
 void MouseInput::Press(QPoint p) {
@@ -83,45 +76,24 @@ void MouseInput::PressPickingMode(QPoint p, Pick action) {
         gesture_ = MapGesture::Pan;
         return;
     }
-    map_.PickNode(n, action);
-    if (action == Pick::Visit) {
-        map_.Fire(Event(&_IPlotaraEvents::OnVisiteNodeSelected));
-    } else {
-        const bool start = action == Pick::Start;
-        // -1 when the press took the status away.
-        const int32_t holder =
-            map_.scene().NodeWithStatus(start ? mapdata::kStatusStart : mapdata::kStatusFinish);
-        map_.Fire(Event(
-            start ? &_IPlotaraEvents::OnStartNodeSelected : &_IPlotaraEvents::OnFinishNodeSelected,
-            holder));
-    }
-    map_.RefreshThumbnail();
-    map_.Repaint();
+    actions_.Pick(n, action);
 }
 
 bool MouseInput::PressRemovingMode(QPoint p) {
     switch (map_.mapMode()) {
         case kRemoveNode: {
             const int32_t n = map_.HitNode(p);
-            if (n < 0) {
-                return false;
+            if (n >= 0) {
+                actions_.RemoveNode(n);
             }
-            map_.RecordUndoStep();
-            map_.DeleteNode(n);
-            map_.Fire(Event(&_IPlotaraEvents::OnNodeRemoved));
-            map_.RefreshThumbnail();
-            break;
+            return n >= 0;
         }
         case kRemoveEdge: {
             const int32_t e = map_.HitEdge(p);
-            if (e < 0) {
-                return false;
+            if (e >= 0) {
+                actions_.RemoveEdge(e);
             }
-            map_.RecordUndoStep();
-            map_.DeleteEdge(e);
-            map_.Fire(Event(&_IPlotaraEvents::OnEdgeRemoved));
-            map_.RefreshThumbnail();
-            break;
+            return e >= 0;
         }
         default: {
             const int32_t k = map_.HitMark(p);
@@ -136,11 +108,10 @@ bool MouseInput::PressRemovingMode(QPoint p) {
             if (map_.scene().marks.size() == marks && Within(k, marks)) {
                 map_.DeleteMark(k);
             }
-            break;
+            map_.Repaint();
+            return true;
         }
     }
-    map_.Repaint();
-    return true;
 }
 
 void MouseInput::PressNodeMode(QPoint p) {
@@ -154,14 +125,11 @@ void MouseInput::PressNodeMode(QPoint p) {
             map_.Fire(Event(&_IPlotaraEvents::OnNodeSelected,
                             map_.scene().NodeWithStatus(mapdata::kStatusSelected)));
         }
+        map_.RefreshThumbnail();
+        map_.Repaint();
     } else {
-        map_.RecordUndoStep();
-        map_.AppendNode(map_.ToMap(p));
-        map_.Fire(Event(&_IPlotaraEvents::OnNodeAdded,
-                        static_cast<int32_t>(map_.scene().nodes.size()) - 1));
+        actions_.AddNode(p);
     }
-    map_.RefreshThumbnail();
-    map_.Repaint();
 }
 
 void MouseInput::PressEdgeMode(QPoint p) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "MapActions.h"
 #include "MapEditing.h"
 #include "mapdata/MapElements.h"
 
@@ -27,7 +28,7 @@ enum class MapGesture {
 // deselected ends there: nothing moves afterwards and no stale index is used.
 class MouseInput {
 public:
-    explicit MouseInput(MapEditing& map) : map_(map) {}
+    explicit MouseInput(MapEditing& map) : map_(map), actions_(map) {}
 
     // A press that no panel took.
     void Press(QPoint p);
@@ -57,6 +58,7 @@ private:
     void ShowHover(const QString& text);
 
     MapEditing& map_;
+    MapActions actions_;  // what a press on an element does
     MapGesture gesture_ = MapGesture::None;
     mapdata::CMark draggedMark_;  // the dragged mark as the drag last left it
     int32_t hoverNode_ = -1;      // what the status bar's text names

@@ -11,6 +11,7 @@
 
 #include "RecordingSink.h"
 #include "TestApplication.h"
+#include "TestMap.h"
 #include "mapdata/CMapScene.h"
 #include "plotara/CPlotara.h"
 
@@ -37,12 +38,7 @@ protected:
         if (cookie > 0) {
             view.Unadvise(cookie);
         }
-        view.Clear();
-        view.SetMapSize(400, 300);
-        view.AddNode(100, 100, 0, u"A");
-        view.AddNode(200, 100, 0, u"B");
-        view.AddNode(300, 200, 0, u"C");
-        view.AddEdge(0, 1, 2.0, 1);
+        LoadTestMap(view);
         view.AddMark(100, 250, 0, u"M");
         view.ResetUndoRedoSession();
         cookie = view.Advise(&sink);

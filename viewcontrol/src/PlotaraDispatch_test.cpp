@@ -260,6 +260,8 @@ public:
     OleColor graphColor() const override { return Note("graphColor"), Returned(OleColor{107}); }
     void setGraphColor(OleColor v) override { Note("setGraphColor", v); }
     std::u16string fileError() const override { return Note("fileError"), Returned(u"108"); }
+    bool extendedInput() const override { return Note("extendedInput"), Returned(true); }
+    void setExtendedInput(bool v) override { Note("setExtendedInput", v); }
 
     int32_t Advise(_IPlotaraEvents*) override { return 0; }
     void Unadvise(int32_t) override {}
@@ -394,7 +396,7 @@ TEST(PlotaraInvoke, EveryIdentifierHasItsRowsAndNoOtherHasAny) {
     const std::set<int32_t> readOnly = {10, 14, 38, 85, 92,  93,  94, 95,
                                         96, 97, 98, 99, 100, 101, 108};
     std::set<int32_t> identifiers;
-    for (int32_t id = 1; id <= 108; ++id) {
+    for (int32_t id = 1; id <= 109; ++id) {
         if (id != 21 && id != 22 && id != 27 && id != 65) {
             identifiers.insert(id);
         }
@@ -478,7 +480,7 @@ TEST_F(PlotaraInvokeWidget, CallsThatDoNotFitAreRefusedBeforeAnythingIsCalled) {
         const char* message;
     } cases[] = {
         {21, K::Method, {}, "Invoke: 21 is not a dispatch identifier of IPlotara"},
-        {109, K::PropertyGet, {}, "Invoke: 109 is not a dispatch identifier of IPlotara"},
+        {110, K::PropertyGet, {}, "Invoke: 110 is not a dispatch identifier of IPlotara"},
         {10, K::PropertyPut, {3}, "Invoke: nodeCount (10) has no property put"},
         {18, K::PropertyGet, {}, "Invoke: AddNode (18) has no property get"},
         {18, K::Method, {1, 2, 0}, "Invoke: AddNode (18) takes 4 arguments, 3 given"},

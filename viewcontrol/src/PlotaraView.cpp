@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <utility>
@@ -32,6 +33,11 @@ constexpr int kEncoderDefault = -1;
 constexpr int32_t kMinMarkFigureSize = 18;
 // Nodes and marks made with the mouse are called so.
 constexpr char16_t kNewName[] = u"Untitled";
+// A notch of the wheel, in eighths of a degree, and the zoom factor it gives.
+constexpr int32_t kWheelNotch = 120;
+constexpr double kWheelZoom = 1.25;
+// How far an arrow key pans, in window pixels.
+constexpr int32_t kArrowPan = 40;
 // Width of the soft fades at the window borders.
 constexpr int32_t kFadeWidth = 8;
 // Panel geometry for a window of w x h.
@@ -1036,6 +1042,7 @@ std::vector<Variant> PlotaraView::Invoke(int32_t dispid, InvokeKind kind,
 
 void PlotaraView::Press(QPoint p) {
     Change change(*this);
+    leftHeld_ = true;
     lastPointer_ = p;
     panelGesture_ = PanelGesture::None;
     mouse_.Cancel();
@@ -1127,6 +1134,7 @@ bool PlotaraView::HoverOverPanel(QPoint p) {
 
 void PlotaraView::Release() {
     Change change(*this);
+    leftHeld_ = false;
     if (panelGesture_ == PanelGesture::None) {
         mouse_.Release();
         return;
@@ -1176,6 +1184,123 @@ void PlotaraView::Leave() {
     mouse_.ForgetHover();
     statusBar_.text.clear();
     MarkFrame();
+}
+
+// ---- The wheel, the arrow keys and the right button's menu ----
+
+void PlotaraView::Wheel(QPoint p, int32_t angleDelta) {
+    if (!extendedInput_) {
+        return;
+    }
+    Change change(*this);
+    // Fine-grained wheels and touch pads send parts of a notch; they add up to whole ones, and a
+    // turn the other way starts afresh.
+    if ((wheelRemainder_ < 0) != (angleDelta < 0)) {
+        wheelRemainder_ = 0;
+    }
+    wheelRemainder_ += angleDelta;
+    const int32_t notches = wheelRemainder_ / kWheelNotch;
+    wheelRemainder_ %= kWheelNotch;
+    if (notches != 0 && ZoomAt(EditScene(), p, std::pow(kWheelZoom, notches))) {
+        SyncMiniMapView();
+        MarkFrame();
+    }
+}
+
+bool PlotaraView::ArrowKey(int key) {
+    if (!extendedInput_) {
+        return false;
+    }
+    // The key looks that way: the map moves the other.
+    QPoint delta;
+    switch (key) {
+        case Qt::Key_Left:
+            delta = {kArrowPan, 0};
+            break;
+        case Qt::Key_Right:
+            delta = {-kArrowPan, 0};
+            break;
+        case Qt::Key_Up:
+            delta = {0, kArrowPan};
+            break;
+        case Qt::Key_Down:
+            delta = {0, -kArrowPan};
+            break;
+        default:
+            return false;
+    }
+    Change change(*this);
+    if (Pan(delta)) {
+        MarkFrame();
+    }
+    return true;
+}
+
+MapTarget PlotaraView::TargetAt(QPoint p) const {
+    MapTarget target;
+    target.point = p;
+    target.node = HitNode(p);
+    target.edge = HitEdge(p);
+    const CMapScene& s = document_.scene();
+    if (target.node >= 0) {
+        target.nodeSeen = s.nodes[static_cast<size_t>(target.node)];
+    }
+    if (target.edge >= 0) {
+        target.edgeSeen = s.edges[static_cast<size_t>(target.edge)];
+    }
+    return target;
+}
+
+std::vector<MenuEntry> PlotaraView::ContextMenu(const MapTarget& target) const {
+    // While the host computes it keeps the map as it is.
+    if (!extendedInput_ || leftHeld_ || waitPanel_.status == kPanelShown) {
+        return {};
+    }
+    return ContextMenuFor(document_.scene(), mapMode_, target);
+}
+
+void PlotaraView::RunMapAction(MapAction action, const MapTarget& target,
+                               const MapActionInput& input) {
+    Change change(*this);
+    if (!TargetStillHolds(document_.scene(), target)) {
+        return;
+    }
+    const std::vector<MenuEntry> offered = ContextMenu(target);
+    const bool enabled = std::any_of(offered.begin(), offered.end(), [action](const MenuEntry& e) {
+        return e.action == action && e.enabled;
+    });
+    if (!enabled) {
+        return;
+    }
+    switch (action) {
+        case MapAction::SetStart:
+            actions_.Pick(target.node, Pick::Start);
+            break;
+        case MapAction::SetFinish:
+            actions_.Pick(target.node, Pick::Finish);
+            break;
+        case MapAction::SetVisit:
+            actions_.Pick(target.node, Pick::Visit);
+            break;
+        case MapAction::RenameNode:
+            actions_.RenameNode(target.node, input.name);
+            break;
+        case MapAction::DeleteNode:
+            actions_.RemoveNode(target.node);
+            break;
+        case MapAction::EditWeight:
+            actions_.EditWeight(target.edge, input.weight);
+            break;
+        case MapAction::DeleteEdge:
+            actions_.RemoveEdge(target.edge);
+            break;
+        case MapAction::AddNode:
+            actions_.AddNode(target.point);
+            break;
+    }
+    // The hover text may name what is gone or renamed; the next move names what is there.
+    mouse_.ForgetHover();
+    statusBar_.text.clear();
 }
 
 // The mouse always tells the host, whether or not the status changed.
@@ -1273,6 +1398,15 @@ void PlotaraView::SetRubberBand(int32_t start, int32_t end, QPoint freeEnd) {
     s.rubberEnd = end;
     s.rubberNode.x = freeEnd.x();
     s.rubberNode.y = freeEnd.y();
+}
+
+void PlotaraView::RenameNode(int32_t node, const std::u16string& name) {
+    EditScene().nodes[static_cast<size_t>(node)].name = mapdata::Name(name);
+}
+
+void PlotaraView::ReweighEdge(int32_t edge, double weight) {
+    CMapScene& s = EditScene();
+    s.ChangeEdge(edge, weight, s.edges[static_cast<size_t>(edge)].type);
 }
 
 void PlotaraView::DeleteNode(int32_t node) {

@@ -11,6 +11,7 @@
 #include "Fonts.h"
 #include "FrameLayers.h"
 #include "GraphPainter.h"
+#include "MapActions.h"
 #include "MapEditing.h"
 #include "MouseInput.h"
 #include "Panels.h"
@@ -197,6 +198,8 @@ public:
     bool SaveMap(const std::u16string& fileName) override;
     bool LoadMap(const std::u16string& fileName) override;
     std::u16string fileError() const override { return fileError_.toStdU16String(); }
+    bool extendedInput() const override { return extendedInput_; }
+    void setExtendedInput(bool on) override { extendedInput_ = on; }
 
     bool SaveAsJPG(const std::u16string& fileName) override;
     bool SaveAsBMP(const std::u16string& fileName) override;
@@ -220,6 +223,22 @@ public:
     void Release();
     void DoubleClick(QPoint p);
     void Leave();
+
+    // Input beyond the left button, only with extendedInput on.
+    // The wheel at a window point, in eighths of a degree (120 a notch): 25 % a notch.
+    void Wheel(QPoint p, int32_t angleDelta);
+    // An arrow key (Qt::Key) pans the map by a fixed step, as a drag would; whether the key was
+    // one of them.
+    bool ArrowKey(int key);
+    // What lies under a window point, and the right button's menu for it: empty when there is
+    // nothing to offer, while the left button is held (the menu would take the release the
+    // gesture waits for) or the wait panel is shown, or with extendedInput off.
+    MapTarget TargetAt(QPoint p) const;
+    std::vector<MenuEntry> ContextMenu(const MapTarget& target) const;
+    // Runs a menu entry chosen for the target; nothing when the menu would no longer offer it
+    // enabled, or the target's elements have changed since (the host may change the map while
+    // the menu or a question is open).
+    void RunMapAction(MapAction action, const MapTarget& target, const MapActionInput& input = {});
 
     // Paints the frame now (the window asked for it); nothing inside an update bracket.
     void Redraw();
@@ -312,6 +331,8 @@ private:
     void MoveNode(int32_t node, QPoint mapPoint) override;
     void MoveMark(int32_t mark, QPoint mapPoint) override;
     void SetRubberBand(int32_t start, int32_t end, QPoint freeEnd) override;
+    void RenameNode(int32_t node, const std::u16string& name) override;
+    void ReweighEdge(int32_t edge, double weight) override;
     void DeleteNode(int32_t node) override;
     void DeleteEdge(int32_t edge) override;
     void DeleteMark(int32_t mark) override;
@@ -336,6 +357,10 @@ private:
     int32_t mapMode_ = 0;
 
     MouseInput mouse_{*this};
+    MapActions actions_{*this};   // what the right button's menu does
+    bool extendedInput_ = false;  // the wheel, the keys and the menu answer
+    int32_t wheelRemainder_ = 0;  // eighths of a degree short of a whole notch
+    bool leftHeld_ = false;       // from a press to its release
     // A press on a panel, acted on while the button is held or at its release.
     enum class PanelGesture { None, MiniMapView, MiniMapToggle, MiniMapClose, StatusBarClose };
     PanelGesture panelGesture_ = PanelGesture::None;

@@ -202,6 +202,37 @@ void ZoomOut(CMapScene& s) {
     }
 }
 
+bool ZoomAt(CMapScene& s, QPoint anchor, double factor) {
+    if (!HasFit(s) || !(factor > 0)) {
+        return false;
+    }
+    const double lowest = std::min(s.fitScale, 1.0);
+    const double next = std::clamp(s.scale * factor, lowest, kMaxScale);
+    if (next == s.scale) {
+        return false;
+    }
+    // The anchor's map point before the change, unrounded, so that it comes back within half a
+    // pixel.
+    const double mx = (anchor.x() - s.centerX) / s.scale + s.mapWidth / 2;
+    const double my = (anchor.y() - s.centerY) / s.scale + s.mapHeight / 2;
+    s.scale = next;
+    s.pinnedRight = s.pinnedBottom = false;
+    if (next <= s.fitScale) {
+        // The whole map shows: nothing to pan, the view is the fitted or centred one.
+        CenterInWindow(s);
+        if (next == s.fitScale && (s.scrollableX || s.scrollableY)) {
+            ApplyFitPins(s);
+        }
+        return true;
+    }
+    s.centerX = s.scrollableX ? Trunc(std::round(anchor.x() - (mx - s.mapWidth / 2) * next))
+                              : s.windowWidth / 2;
+    s.centerY = s.scrollableY ? Trunc(std::round(anchor.y() - (my - s.mapHeight / 2) * next))
+                              : s.windowHeight / 2;
+    Pan(s, 0, 0);
+    return true;
+}
+
 bool Pan(CMapScene& s, int32_t dx, int32_t dy) {
     if (s.fitScale > s.scale) {
         return false;

@@ -46,6 +46,12 @@ void ZoomIn(CMapScene& scene);
 // One step of / 1.1 down to the fit scale (a map larger than the window) or 1.0 (a smaller
 // one).
 void ZoomOut(CMapScene& scene);
+// Multiplies the scale by `factor` within the zoom bounds: kMaxScale above; below, the fit
+// scale for a map larger than the window, 1.0 for a smaller one. The map point under the window
+// point `anchor` stays under it as far as panning allows; a side narrower than the window is
+// centred, and the lower bound of a large map is its fitted view. Answers whether the scale
+// changed.
+bool ZoomAt(CMapScene& scene, QPoint anchor, double factor);
 // Moves the view by (dx, dy) window pixels within the panning limits; answers whether the map
 // rectangle or a pin changed.
 bool Pan(CMapScene& scene, int32_t dx, int32_t dy);

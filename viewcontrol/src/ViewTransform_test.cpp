@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace trovik::plotara {
 namespace {
@@ -187,6 +188,58 @@ TEST(ViewTransform, EmptyMapsAndWindowsNeverDivideByZero) {
     }
     const QRect empty = MapRect(View(0, 0, 400, 300), true);
     EXPECT_TRUE(empty.width() <= 0 || empty.height() <= 0);
+}
+
+// Zooming at a point, over a grid of points, scales and both directions, for a map larger than
+// the window, one taller than it and one smaller: the scale stays within its bounds; a side
+// larger than the window covers it and a narrower one is centred; and wherever those rules
+// leave room, the map point under the point comes back within half a pixel.
+TEST(ViewTransform, ZoomAtKeepsThePointsMapPointWithinTheViewsRules) {
+    const struct {
+        int32_t mapW, mapH, winW, winH;
+    } maps[] = {{2000, 1000, 500, 500}, {300, 1200, 400, 300}, {100, 100, 400, 300}};
+    for (const auto& m : maps) {
+        for (const double factor : {1.25, 0.8, 1.5625, 0.64}) {
+            for (int step = 0; step < 6; ++step) {
+                for (int x = 0; x < m.winW; x += 37) {
+                    for (int y = 0; y < m.winH; y += 41) {
+                        CMapScene s = View(m.mapW, m.mapH, m.winW, m.winH);
+                        for (int k = 0; k < step; ++k) {
+                            ZoomIn(s);
+                        }
+                        SCOPED_TRACE(std::to_string(m.mapW) + "x" + std::to_string(m.mapH) +
+                                     " from " + std::to_string(s.scale) + " by " +
+                                     std::to_string(factor) + " at " + std::to_string(x) + "," +
+                                     std::to_string(y));
+                        const double mx = (x - s.centerX) / s.scale + s.mapWidth / 2;
+                        const double my = (y - s.centerY) / s.scale + s.mapHeight / 2;
+                        ZoomAt(s, {x, y}, factor);
+                        ASSERT_GE(s.scale, std::min(s.fitScale, 1.0));
+                        ASSERT_LE(s.scale, kMaxScale);
+                        const QRect r = MapRect(s, false);
+                        const auto side = [](int32_t lead, int32_t size, int32_t window,
+                                             int32_t center, double unclamped) {
+                            if (size <= window) {
+                                EXPECT_EQ(center, window / 2);
+                            } else {
+                                EXPECT_LE(lead, 0);
+                                EXPECT_GE(lead + size, window);
+                                const bool free =
+                                    unclamped - size / 2.0 <= 0 && unclamped + size / 2.0 >= window;
+                                if (free) {
+                                    EXPECT_LE(std::abs(center - unclamped), 0.5);
+                                }
+                            }
+                        };
+                        side(r.left(), r.width(), s.windowWidth, s.centerX,
+                             x - (mx - s.mapWidth / 2) * s.scale);
+                        side(r.top(), r.height(), s.windowHeight, s.centerY,
+                             y - (my - s.mapHeight / 2) * s.scale);
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

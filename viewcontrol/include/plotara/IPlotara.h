@@ -471,6 +471,30 @@ public:
     /// so, naming the file, e.g. "damaged map file: packed payload at offset 9: needs 742 bytes,
     /// 91 left"; empty after one that answered true, and before any.
     virtual std::u16string fileError() const = 0;
+    ///@{
+    /// Input beyond the left button, off by default; with it off the widget answers only the
+    /// left button and the pointer. With it on:
+    /// - the wheel zooms toward the pointer, 25 % a notch, within the zoom bounds (ZoomIn's 2.0
+    ///   above, ZoomOut's fitting scale or 1.0 below): the map point under the pointer stays
+    ///   under it unless the map would uncover the window or is narrower than it;
+    /// - the widget takes keyboard focus (Tab, a click) and the arrow keys pan by 40 pixels as
+    ///   a drag would;
+    /// - the right button opens a menu for what lies under the pointer. On a node: "Set as
+    ///   start", "Set as finish" and "Set as visit" (checked when the node has that status;
+    ///   choosing a checked one takes it away), usable outside the edit modes; "Rename..." and
+    ///   "Delete", usable in the edit modes (mapMode 1, 3, 5, 7, 9, 11). On an edge: "Edit
+    ///   weight..." and "Delete", in the edit modes. Entries not usable in the mode show
+    ///   disabled. On empty map in an edit mode: "Add node here". Each does what the left button
+    ///   does in the matching mode and fires the same events: the picks OnStartNodeSelected,
+    ///   OnFinishNodeSelected or OnVisiteNodeSelected; Delete an undo step and OnNodeRemoved or
+    ///   OnEdgeRemoved; "Add node here" an undo step and OnNodeAdded; Rename and Edit weight an
+    ///   undo step, then select the element and fire OnNodeSelected or OnEdgeSelected (a
+    ///   question cancelled or left as it was changes nothing). Hidden nodes and edges get no
+    ///   menu; nor does anything while the wait panel is shown or the left button is held. An
+    ///   entry whose node or edge the host changed while the menu was open does nothing.
+    virtual bool extendedInput() const = 0;
+    virtual void setExtendedInput(bool v) = 0;
+    ///@}
 
     /// Connects a sink for the events; returns its cookie (1, 2, ..., the first free place).
     /// The caller keeps the sink and disconnects it before destroying it. Every event goes to

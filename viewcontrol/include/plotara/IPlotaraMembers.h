@@ -131,6 +131,7 @@
     PROPERTY(106, int32_t, edgeWidth, setEdgeWidth, v)                                             \
     PROPERTY(107, plotara::OleColor, graphColor, setGraphColor, v)                                 \
     READONLY(108, std::u16string, fileError, const)                                                \
+    PROPERTY(109, bool, extendedInput, setExtendedInput, v)                                        \
     LOCAL(int32_t, Advise, (plotara::_IPlotaraEvents* sink), (sink))                               \
     LOCAL(void, Unadvise, (int32_t cookie), (cookie))                                              \
     LOCAL(std::vector<Variant>, Invoke,                                                            \
