@@ -9,6 +9,7 @@
 #include "CPathGraph.h"
 #include "EngineTestGraphs.h"
 #include "OrderSearch.h"
+#include "SplitMix64.h"
 
 namespace trovik {
 namespace {
@@ -333,6 +334,61 @@ TEST(ImproveOrder, KeepsTheEndsAndNeverReturnsAHeavierOrder) {
     EXPECT_EQ(stopped.front(), 0);
     EXPECT_EQ(stopped.back(), 0);
     EXPECT_LE(OrderWeight(stops, stopped), OrderWeight(stops, start));
+}
+
+TEST(ImproveOrder, KeepsEveryStopAndBothEndsOnPlanesOfManyStops) {
+    // Legs of the distance between random points, whole or fractional, so that the chains of
+    // reversals run; paths between two ends and tours back to the first stop, each from a
+    // shuffled start.
+    struct Case {
+        uint32_t seed;
+        size_t stops;
+        double scale;
+        bool tour;
+        int64_t kicks;
+    };
+    const Case cases[] = {
+        {1, 40, 1.0, true, 0},     {2, 41, 0.37, false, 200}, {3, 120, 1.0, false, 0},
+        {4, 150, 0.37, true, 300}, {5, 9, 1.0, false, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "seed " << c.seed << " (rerun: --gtest_filter="
+                     << "ImproveOrder.KeepsEveryStopAndBothEndsOnPlanesOfManyStops)");
+        SplitMix64 random(c.seed);
+        std::vector<std::pair<double, double>> points(c.stops);
+        for (auto& [x, y] : points) {
+            x = random.Below(10000);
+            y = random.Below(10000);
+        }
+        std::vector<double> weights(c.stops * c.stops, std::nan(""));
+        for (size_t i = 0; i < c.stops; ++i) {
+            for (size_t j = 0; j < c.stops; ++j) {
+                const double d = std::hypot(points[i].first - points[j].first,
+                                            points[i].second - points[j].second);
+                weights[i * c.stops + j] = i == j ? std::nan("") : std::round(d) * c.scale;
+            }
+        }
+        const StopWeights stops(c.stops, weights);
+        const auto last = static_cast<int32_t>(c.tour ? 0 : c.stops - 1);
+        std::vector<int32_t> start = Range(1, static_cast<int32_t>(c.stops) - (c.tour ? 1 : 2));
+        for (size_t i = start.size(); i > 1; --i) {
+            std::swap(start[i - 1],
+                      start[static_cast<size_t>(random.Below(static_cast<int32_t>(i)))]);
+        }
+        start.insert(start.begin(), 0);
+        start.push_back(last);
+        const auto always = [](int64_t, int64_t) { return true; };
+        const std::vector<int32_t> best = ImproveOrder(stops, start, c.kicks, always);
+        EXPECT_EQ(best.front(), 0);
+        EXPECT_EQ(best.back(), last);
+        std::vector<int32_t> sorted = best, expected = start;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted, expected);
+        EXPECT_LT(OrderWeight(stops, best), OrderWeight(stops, start));
+        EXPECT_EQ(ImproveOrder(stops, start, c.kicks, always), best);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The exact order by dynamic programming over subsets of via stops, and the improvement of an
-// order by 2-opt and Or-opt descents between double-bridge kicks.
+// order by 2-opt, Or-opt and chained reversals between double-bridge kicks.
 #include "OrderSearch.h"
 
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "SplitMix64.h"
 
@@ -114,6 +116,10 @@ constexpr size_t kNeighbours = 8;
 constexpr int32_t kLongestCarried = 3;
 // The longest stretch a double-bridge kick swaps.
 constexpr int32_t kLongestSwapped = 30;
+// Reversals a chain may string together, and the candidates tried for the new leg at each of
+// them: wide near the start, where the chain's gain is decided, narrow deeper down.
+constexpr int32_t kChainDepth = 3;
+constexpr size_t kChainBreadth[kChainDepth] = {8, 5, 3};
 
 // One order under local search. Positions 0 and the last hold the fixed ends; every leg of the
 // order exists at all times. A move is taken only when its gain, computed from the legs it
@@ -123,7 +129,9 @@ public:
     OrderImprover(const StopWeights& weights, std::vector<int32_t> order);
 
     const std::vector<int32_t>& order() const { return order_; }
-    void SetOrder(const std::vector<int32_t>& order);
+    // Compares the order with `best` over the positions changed since the last call: keeps
+    // the change in `best` when it weighs no more there, and undoes it otherwise.
+    void Settle(std::vector<int32_t>& best);
     // Takes improving moves until none is left for any stop waiting in the queue.
     void Descend();
     // Swaps two neighbouring stretches of the order and queues the stops at the new legs;
@@ -149,6 +157,10 @@ private:
     int32_t lastInner() const { return static_cast<int32_t>(order_.size()) - 2; }
     // Brings positions and leg sums up to date after positions lo ... hi changed.
     void Refresh(int32_t lo, int32_t hi);
+    // Notes that positions lo ... hi changed since the last Settle.
+    void Changed(int32_t lo, int32_t hi);
+    // The legs into and out of the changed positions along `order`.
+    double ChangedWeight(const std::vector<int32_t>& order) const;
     void RefreshAll() { Refresh(0, static_cast<int32_t>(order_.size()) - 1); }
     void Queue(int32_t position);
     void ConsiderReverse(int32_t p, int32_t q, Move& best) const;
@@ -165,6 +177,15 @@ private:
     void ConsiderCarry(const Stretch& stretch, int32_t j, bool turned, Move& best) const;
     Move BestMoveAt(int32_t position) const;
     void Apply(const Move& move);
+    // Reverses positions lo ... hi.
+    void Flip(int32_t lo, int32_t hi);
+    // With every leg the same both ways: a chain of up to kChainDepth reversals that opens
+    // the leg between the stop `t1` and its neighbour at position t1's + `side`, kept when the
+    // chain as a whole gains; false when none does (the order is as it was then).
+    bool ChainFrom(int32_t t1, int32_t side);
+    // One link of the chain: the leg t1 - t2 is open, `gain` the weight of the legs taken out
+    // less the legs put in so far.
+    bool Link(int32_t t1, int32_t t2, double gain, int32_t depth);
 
     const StopWeights& weights_;
     std::vector<int32_t> order_;
@@ -181,6 +202,8 @@ private:
     std::vector<int32_t> queue_;
     std::vector<bool> queued_;  // per slot
     double bar_;                // the least gain taken
+    // The positions changed since the last Settle; lo > hi when none did.
+    int32_t changedLo_ = std::numeric_limits<int32_t>::max(), changedHi_ = 0;
 };
 
 OrderImprover::OrderImprover(const StopWeights& weights, std::vector<int32_t> order)
@@ -224,9 +247,33 @@ OrderImprover::OrderImprover(const StopWeights& weights, std::vector<int32_t> or
     RefreshAll();
 }
 
-void OrderImprover::SetOrder(const std::vector<int32_t>& order) {
-    order_ = order;
-    RefreshAll();
+void OrderImprover::Changed(int32_t lo, int32_t hi) {
+    changedLo_ = std::min(changedLo_, std::max(lo, 1));
+    changedHi_ = std::max(changedHi_, std::min(hi, lastInner()));
+}
+
+double OrderImprover::ChangedWeight(const std::vector<int32_t>& order) const {
+    double sum = 0.0;
+    for (auto i = static_cast<size_t>(changedLo_); i <= static_cast<size_t>(changedHi_) + 1; ++i) {
+        sum += W(order[i - 1], order[i]);
+    }
+    return sum;
+}
+
+void OrderImprover::Settle(std::vector<int32_t>& best) {
+    if (changedLo_ > changedHi_) {
+        return;
+    }
+    const auto lo = order_.begin() + changedLo_, hi = order_.begin() + changedHi_ + 1;
+    const auto kept = best.begin() + changedLo_;
+    if (ChangedWeight(order_) <= ChangedWeight(best)) {
+        std::copy(lo, hi, kept);
+    } else {
+        std::copy(kept, kept + (hi - lo), lo);
+        Refresh(changedLo_, changedHi_);
+    }
+    changedLo_ = std::numeric_limits<int32_t>::max();
+    changedHi_ = 0;
 }
 
 void OrderImprover::Refresh(int32_t lo, int32_t hi) {
@@ -406,11 +453,82 @@ void OrderImprover::Apply(const Move& move) {
                        move.q, move.q + 1};
         }
     }
-    Refresh(*std::min_element(touched.begin(), touched.end()),
-            *std::max_element(touched.begin(), touched.end()));
+    const int32_t lo = *std::min_element(touched.begin(), touched.end());
+    const int32_t hi = *std::max_element(touched.begin(), touched.end());
+    Refresh(lo, hi);
+    Changed(lo, hi);
     for (int32_t position : touched) {
         Queue(position);
     }
+}
+
+void OrderImprover::Flip(int32_t lo, int32_t hi) {
+    std::reverse(order_.begin() + lo, order_.begin() + hi + 1);
+    Refresh(lo, hi);
+    Changed(lo, hi);
+}
+
+bool OrderImprover::ChainFrom(int32_t t1, int32_t side) {
+    const int32_t p2 = Position(t1) + side;
+    if (p2 < 1 || p2 > lastInner()) {
+        return false;
+    }
+    const int32_t t2 = At(p2);
+    return Link(t1, t2, W(t1, t2), 0);
+}
+
+// Each link is the reversal that puts in a leg t2 - t3 to one of t2's nearest stops, takes out
+// the leg t3 - t4 beside it and leaves t4 next to t1; the chain closes there (t4 - t1) or
+// goes on from t4. A link is followed only while the legs taken out outweigh those put in.
+bool OrderImprover::Link(int32_t t1, int32_t t2, double gain, int32_t depth) {
+    const int32_t p1 = Position(t1), p2 = Position(t2);
+    const bool after = p2 == p1 + 1;  // t2 follows t1; otherwise it comes before
+    const std::vector<int32_t>& near = out_[static_cast<size_t>(t2)];
+    const size_t breadth = std::min(near.size(), kChainBreadth[depth]);
+    for (size_t k = 0; k < breadth; ++k) {
+        const int32_t t3 = near[k];
+        const double opened = gain - W(t2, t3);
+        if (opened <= bar_) {
+            break;  // the lists run from the lightest leg up
+        }
+        const int32_t p3 = Position(t3);
+        const int32_t p4 = after ? p3 - 1 : p3 + 1;
+        if (t3 == t1 || p4 == p2 || p4 < 0 || p4 > lastInner() + 1) {
+            continue;
+        }
+        const int32_t t4 = At(p4);
+        // The stretch turned: between t2 and t4, or between t3 and t1.
+        int32_t lo = 0, hi = 0;
+        if (after) {
+            std::tie(lo, hi) = p3 > p2 ? std::pair(p2, p4) : std::pair(p3, p1);
+        } else {
+            std::tie(lo, hi) = p3 < p2 ? std::pair(p4, p2) : std::pair(p1, p3);
+        }
+        if (lo < 1 || hi > lastInner()) {
+            continue;
+        }
+        const double kept = opened + W(t3, t4);
+        if (kept - W(t4, t1) > bar_) {
+            Flip(lo, hi);
+            for (int32_t t : {t1, t2, t3, t4}) {
+                if (Position(t) >= 0) {
+                    Queue(Position(t));
+                }
+            }
+            return true;
+        }
+        if (depth + 1 < kChainDepth && Position(t4) >= 0) {
+            Flip(lo, hi);
+            if (Link(t1, t4, kept, depth + 1)) {
+                for (int32_t t : {t2, t3}) {
+                    Queue(Position(t));
+                }
+                return true;
+            }
+            Flip(lo, hi);
+        }
+    }
+    return false;
 }
 
 void OrderImprover::Descend() {
@@ -421,6 +539,8 @@ void OrderImprover::Descend() {
         const Move move = BestMoveAt(Position(slot));
         if (move.kind != Move::Kind::None) {
             Apply(move);
+            Queue(Position(slot));
+        } else if (symmetric_ && (ChainFrom(slot, 1) || ChainFrom(slot, -1))) {
             Queue(Position(slot));
         }
     }
@@ -442,6 +562,7 @@ bool OrderImprover::Kick(SplitMix64& random) {
     }
     std::rotate(order_.begin() + p, order_.begin() + m, order_.begin() + e);
     Refresh(p, e - 1);
+    Changed(p, e - 1);
     for (int32_t position : {p - 1, p, p + second - 1, p + second, e - 1, e}) {
         Queue(position);
     }
@@ -455,21 +576,14 @@ std::vector<int32_t> ImproveOrder(const StopWeights& weights, std::vector<int32_
     if (order.size() < 4) {
         return order;
     }
-    double bestWeight = OrderWeight(weights, order);
+    const std::vector<int32_t> given = order;
     std::vector<int32_t> best = order;
     OrderImprover improver(weights, std::move(order));
     improver.QueueAll();
     improver.Descend();
     SplitMix64 random(0x7261'7665'6C6C'6572ull ^ static_cast<uint64_t>(best.size()));
     for (int64_t kick = 0;; ++kick) {
-        // Whole orders are weighed leg by leg, so that rounding never lets a heavier one in.
-        const double weight = OrderWeight(weights, improver.order());
-        if (weight <= bestWeight) {
-            bestWeight = weight;
-            best = improver.order();
-        } else {
-            improver.SetOrder(best);
-        }
+        improver.Settle(best);
         if (kick == kicks || !step(kick, kicks)) {
             break;
         }
@@ -477,7 +591,9 @@ std::vector<int32_t> ImproveOrder(const StopWeights& weights, std::vector<int32_
             improver.Descend();
         }
     }
-    return best;
+    // Changes were weighed stretch by stretch; the whole order, weighed leg by leg as a route
+    // adds them, decides, so that rounding never lets a heavier order out.
+    return OrderWeight(weights, best) <= OrderWeight(weights, given) ? best : given;
 }
 
 }  // namespace trovik

@@ -46,9 +46,10 @@ std::vector<int32_t> ExactOrder(const StopWeights& weights, int32_t first, int32
 
 // Improves an order whose legs all exist, keeping its first and last entry: 2-opt moves
 // (reversing a stretch, weighed leg by leg since a leg back may weigh more than the leg there)
-// and Or-opt moves (a stretch of up to three stops moved elsewhere, either way round) until no
-// move helps, then `kicks` times a double-bridge kick followed by the same descent, keeping
-// the result when it is no heavier. Deterministic for the same input. Returns the lightest
+// and Or-opt moves (a stretch of up to three stops moved elsewhere, either way round), with
+// every leg the same both ways also chains of up to three reversals, until no move helps,
+// then `kicks` times a double-bridge kick followed by the same descent, keeping the result
+// when it is no heavier. Deterministic for the same input. Returns the lightest
 // order met, never heavier than the given one; `step` is asked before every kick.
 std::vector<int32_t> ImproveOrder(const StopWeights& weights, std::vector<int32_t> order,
                                   int64_t kicks, const OrderStep& step);

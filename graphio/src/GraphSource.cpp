@@ -252,48 +252,10 @@ bool IsDecimal(std::string_view text) {
     return text.find('.') != std::string_view::npos && Decimal(text).has_value();
 }
 
-// "LAT,LON" in degrees, spaces after the comma allowed.
-std::optional<GeoPoint> ParsePlace(std::string_view text) {
-    const size_t comma = text.find(',');
-    if (comma == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::optional<double> lat = Decimal(Trimmed(text.substr(0, comma)));
-    const std::optional<double> lon = Decimal(Trimmed(text.substr(comma + 1)));
-    if (!lat || !lon) {
-        return std::nullopt;
-    }
-    return GeoPoint{*lat, *lon};
-}
-
 std::string Degrees(double value) {
     std::array<char, 32> text{};
     std::snprintf(text.data(), text.size(), "%.5f", value);
     return text.data();
-}
-
-int32_t SnapPlace(const GraphSource& source, const std::string& argument, GeoPoint place,
-                  std::vector<SnappedPlace>* snapped) {
-    if (!source.geo) {
-        throw UsageError("the place " + Quoted(argument) + " needs a graph placed on the earth (an "
-                         "OpenStreetMap extract, or a DIMACS graph with coordinates); " +
-                         source.label + " gives no places");
-    }
-    if (place.lat < -90 || place.lat > 90 || place.lon < -180 || place.lon > 180) {
-        throw UsageError("the place " + Quoted(argument) +
-                         " is not LAT,LON in degrees (latitude -90 ... 90, longitude -180 ... 180)");
-    }
-    const std::optional<NearestNode::Hit> hit = source.geo->nearest->Find(place);
-    if (!hit) {
-        const GeoBox box = BoundsOf(source.geo->network.nodes);
-        throw UsageError("the place " + Quoted(argument) + " lies outside " + source.label +
-                         " (latitude " + Degrees(box.south) + " ... " + Degrees(box.north) +
-                         ", longitude " + Degrees(box.west) + " ... " + Degrees(box.east) + ")");
-    }
-    if (snapped != nullptr) {
-        snapped->push_back({argument, hit->node, hit->metres});
-    }
-    return hit->node;
 }
 
 std::string NodeRange(const GraphSource& source) {
@@ -410,10 +372,54 @@ void LoadIntoEngine(const GraphSource& source, ITrovik& engine) {
     }
 }
 
+std::optional<GeoPoint> ParsePlace(std::string_view text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<double> lat = Decimal(Trimmed(text.substr(0, comma)));
+    const std::optional<double> lon = Decimal(Trimmed(text.substr(comma + 1)));
+    if (!lat || !lon) {
+        return std::nullopt;
+    }
+    return GeoPoint{*lat, *lon};
+}
+
+SnappedPlace SnapPlace(const NearestNode& index, GeoPoint place, const std::string& argument,
+                       const std::string& label) {
+    if (!(place.lat >= -90 && place.lat <= 90 && place.lon >= -180 && place.lon <= 180)) {
+        throw UsageError(
+            "the place " + Quoted(argument) +
+            " is not LAT,LON in degrees (latitude -90 ... 90, longitude -180 ... 180)");
+    }
+    const std::optional<NearestNode::Hit> hit = index.Find(place);
+    if (!hit) {
+        const GeoBox& box = index.bounds();
+        throw UsageError("the place " + Quoted(argument) + " lies outside " + label +
+                         " (latitude " + Degrees(box.south) + " ... " + Degrees(box.north) +
+                         ", longitude " + Degrees(box.west) + " ... " + Degrees(box.east) + ")");
+    }
+    return {argument, hit->node, hit->metres};
+}
+
+SnappedPlace SnapPlace(const GraphSource& source, GeoPoint place, const std::string& argument) {
+    if (!source.geo) {
+        throw UsageError("the place " + Quoted(argument) +
+                         " needs a graph placed on the earth (an "
+                         "OpenStreetMap extract, or a DIMACS graph with coordinates); " +
+                         source.label + " gives no places");
+    }
+    return SnapPlace(*source.geo->nearest, place, argument, source.label);
+}
+
 int32_t ResolveNode(const GraphSource& source, const std::string& argument,
                     std::vector<SnappedPlace>* snapped) {
     if (const std::optional<GeoPoint> place = ParsePlace(argument)) {
-        return SnapPlace(source, argument, *place, snapped);
+        const SnappedPlace hit = SnapPlace(source, *place, argument);
+        if (snapped != nullptr) {
+            snapped->push_back(hit);
+        }
+        return hit.node;
     }
     int64_t number = 0;
     const char* end = argument.data() + argument.size();

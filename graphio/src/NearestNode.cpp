@@ -49,6 +49,22 @@ size_t NearestNode::CellOf(int64_t column, int64_t row) const {
                                std::clamp<int64_t>(column, 0, columns_ - 1));
 }
 
+double NearestNode::LeastMetres(double span, double placeLat) const {
+    if (span <= 0) {
+        return 0;
+    }
+    // Across the rows: at least the difference of latitude. Across the columns: a difference of
+    // longitude, which spans the fewest metres at the latitude farthest from the equator.
+    const double farthestLat =
+        std::max({std::abs(box_.south), std::abs(box_.north), std::abs(placeLat)});
+    const double narrowest = std::cos(std::min(90.0, farthestLat) * std::numbers::pi / 180);
+    const double halfLon =
+        std::min(std::numbers::pi / 2, span / metresPerLon_ * std::numbers::pi / 360);
+    const double acrossColumns =
+        2 * kEarthRadius * std::asin(std::min(1.0, narrowest * std::sin(halfLon)));
+    return std::min(span, acrossColumns);
+}
+
 std::optional<NearestNode::Hit> NearestNode::Find(GeoPoint place) const {
     if (nodes_.empty() || !std::isfinite(place.lat) || !std::isfinite(place.lon)) {
         return std::nullopt;
@@ -61,8 +77,10 @@ std::optional<NearestNode::Hit> NearestNode::Find(GeoPoint place) const {
     }
     const auto column = std::clamp<int64_t>(static_cast<int64_t>(std::floor(p.x / cellMetres_)), 0, columns_ - 1);
     const auto row = std::clamp<int64_t>(static_cast<int64_t>(std::floor(p.y / cellMetres_)), 0, rows_ - 1);
+    // The plane only files the nodes: they are compared along the great circle, as the plane's
+    // metres east and west hold only at its middle latitude.
     int32_t best = -1;
-    double bestSquared = 0;
+    double bestMetres = 0;
     const auto consider = [&](int64_t c, int64_t r) {
         if (c < 0 || r < 0 || c >= columns_ || r >= rows_) {
             return;
@@ -70,19 +88,19 @@ std::optional<NearestNode::Hit> NearestNode::Find(GeoPoint place) const {
         const size_t cell = CellOf(c, r);
         for (size_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
             const int32_t node = members_[k];
-            const Plane q = ToPlane(nodes_[static_cast<size_t>(node)]);
-            const double squared = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
-            if (best < 0 || squared < bestSquared || (squared == bestSquared && node < best)) {
+            const double metres = HaversineMetres(place, nodes_[static_cast<size_t>(node)]);
+            if (best < 0 || metres < bestMetres || (metres == bestMetres && node < best)) {
                 best = node;
-                bestSquared = squared;
+                bestMetres = metres;
             }
         }
     };
     const int64_t widest = std::max(columns_, rows_);
     for (int64_t ring = 0; ring <= widest; ++ring) {
-        // Every cell of this ring lies at least ring - 1 cells away from the place.
-        const double nearest = static_cast<double>(std::max<int64_t>(0, ring - 1)) * cellMetres_;
-        if (best >= 0 && nearest * nearest > bestSquared) {
+        // Every cell of this ring lies at least ring - 1 cells away from the place's cell,
+        // across the rows or across the columns.
+        const double span = static_cast<double>(std::max<int64_t>(0, ring - 1)) * cellMetres_;
+        if (best >= 0 && LeastMetres(span, place.lat) > bestMetres) {
             break;
         }
         for (int64_t c = column - ring; c <= column + ring; ++c) {
@@ -96,7 +114,7 @@ std::optional<NearestNode::Hit> NearestNode::Find(GeoPoint place) const {
             consider(column + ring, r);
         }
     }
-    return Hit{best, HaversineMetres(place, nodes_[static_cast<size_t>(best)])};
+    return Hit{best, bestMetres};
 }
 
 }  // namespace trovik::graphio

@@ -29,6 +29,23 @@ double HaversineMetres(GeoPoint a, GeoPoint b) {
     return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
+GeoPoint PointBetween(GeoPoint a, GeoPoint b, double t) {
+    const double angle = HaversineMetres(a, b) / kEarthRadius;
+    if (angle < 1e-12) {
+        return a;
+    }
+    // Spherical interpolation between the two points as unit vectors.
+    const double wa = std::sin((1 - t) * angle) / std::sin(angle);
+    const double wb = std::sin(t * angle) / std::sin(angle);
+    const double x = wa * std::cos(Radians(a.lat)) * std::cos(Radians(a.lon)) +
+                     wb * std::cos(Radians(b.lat)) * std::cos(Radians(b.lon));
+    const double y = wa * std::cos(Radians(a.lat)) * std::sin(Radians(a.lon)) +
+                     wb * std::cos(Radians(b.lat)) * std::sin(Radians(b.lon));
+    const double z = wa * std::sin(Radians(a.lat)) + wb * std::sin(Radians(b.lat));
+    constexpr double kDegrees = 180 / std::numbers::pi;
+    return {std::atan2(z, std::hypot(x, y)) * kDegrees, std::atan2(y, x) * kDegrees};
+}
+
 GeoBox BoundsOf(std::span<const GeoPoint> points) {
     if (points.empty()) {
         return {};

@@ -98,40 +98,68 @@ TEST(RoadMap, NodesSitOnTheirStreetsAndTooManyAreRefused) {
                     "extract with --bbox W,S,E,N")));
 }
 
-// TROVIK_NEAREST_SEED sets the seed; a failure names it.
+// TROVIK_NEAREST_SEED sets the seed; a failure names it. Over a town, a country (where a degree
+// of longitude spans a tenth fewer metres in the north than in the middle), the equator and the
+// far north, the grid finds the node a look at every node finds, ties to the lowest index.
 TEST(NearestNode, FindsWhatASearchOfEveryNodeFinds) {
     const char* given = std::getenv("TROVIK_NEAREST_SEED");
     const unsigned seed = given != nullptr ? static_cast<unsigned>(std::stoul(given)) : 1;
     SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with TROVIK_NEAREST_SEED=" +
                  std::to_string(seed) + ")");
     std::mt19937 random(seed);
-    std::uniform_real_distribution<double> lat(43.70, 43.76);
-    std::uniform_real_distribution<double> lon(7.38, 7.45);
-    std::vector<GeoPoint> nodes(3000);
-    for (GeoPoint& p : nodes) {
-        p = {lat(random), lon(random)};
-    }
-    nodes[17] = nodes[5];  // equally near: the lower index
-    const NearestNode index(nodes);
-    for (int k = 0; k < 500; ++k) {
-        const GeoPoint place = k == 0 ? nodes[5] : GeoPoint{lat(random), lon(random)};
-        const auto hit = index.Find(place);
-        ASSERT_TRUE(hit.has_value());
-        int32_t best = 0;
-        for (size_t i = 1; i < nodes.size(); ++i) {
-            if (HaversineMetres(place, nodes[i]) < HaversineMetres(place, nodes[static_cast<size_t>(best)])) {
-                best = static_cast<int32_t>(i);
+    const GeoBox boxes[] = {
+        {7.38, 43.70, 7.45, 43.76},
+        {6.0, 47.0, 15.0, 55.0},
+        {-5.0, -5.0, 5.0, 5.0},
+        {15.0, 68.0, 31.0, 71.0},
+    };
+    for (const GeoBox& box : boxes) {
+        SCOPED_TRACE("box " + std::to_string(box.south) + " ... " + std::to_string(box.north));
+        std::uniform_real_distribution<double> lat(box.south, box.north);
+        std::uniform_real_distribution<double> lon(box.west, box.east);
+        std::vector<GeoPoint> nodes(2000);
+        for (GeoPoint& p : nodes) {
+            p = {lat(random), lon(random)};
+        }
+        nodes[17] = nodes[5];  // equally near: the lower index
+        const NearestNode index(nodes);
+        for (int k = 0; k < 400; ++k) {
+            const GeoPoint place = k == 0 ? nodes[5] : GeoPoint{lat(random), lon(random)};
+            const auto hit = index.Find(place);
+            ASSERT_TRUE(hit.has_value());
+            int32_t best = 0;
+            double bestMetres = HaversineMetres(place, nodes[0]);
+            for (size_t i = 1; i < nodes.size(); ++i) {
+                const double metres = HaversineMetres(place, nodes[i]);
+                if (metres < bestMetres) {
+                    best = static_cast<int32_t>(i);
+                    bestMetres = metres;
+                }
             }
-        }
-        ASSERT_NEAR(hit->metres, HaversineMetres(place, nodes[static_cast<size_t>(best)]), 1e-3)
-            << "place " << k;
-        if (k == 0) {
-            EXPECT_EQ(hit->node, 5);
+            ASSERT_EQ(hit->node, best) << "place " << k << " at " << place.lat << "," << place.lon;
+            ASSERT_EQ(hit->metres, bestMetres);
         }
     }
-    EXPECT_FALSE(index.Find({43.80, 7.40}).has_value()) << "4 km north of the extract";
-    EXPECT_TRUE(index.Find({43.7605, 7.40}).has_value()) << "within a kilometre of it";
+    const NearestNode town(std::vector<GeoPoint>{{43.70, 7.38}, {43.76, 7.45}});
+    EXPECT_FALSE(town.Find({43.80, 7.40}).has_value()) << "4 km north of the extract";
+    EXPECT_TRUE(town.Find({43.7605, 7.40}).has_value()) << "within a kilometre of it";
     EXPECT_FALSE(NearestNode({}).Find({43.7, 7.4}).has_value());
+}
+
+TEST(Projection, APointBetweenTwoLiesItsShareOfTheWayAlong) {
+    const GeoPoint pairs[][2] = {
+        {{43.7311, 7.4197}, {43.7384, 7.4246}},  // a street
+        {{48.85, 2.35}, {52.52, 13.40}},         // two capitals
+        {{-33.86, 151.21}, {-33.86, 151.21}},    // one place
+    };
+    for (const auto& [a, b] : pairs) {
+        const double whole = HaversineMetres(a, b);
+        for (const double t : {0.0, 0.25, 0.5, 0.9, 1.0}) {
+            const GeoPoint p = PointBetween(a, b, t);
+            EXPECT_NEAR(HaversineMetres(a, p), t * whole, 1e-6 * whole + 1e-6) << t;
+            EXPECT_NEAR(HaversineMetres(p, b), (1 - t) * whole, 1e-6 * whole + 1e-6) << t;
+        }
+    }
 }
 
 TEST(StrongComponents, TheLargestWinsAndTiesGoToTheLowestNode) {

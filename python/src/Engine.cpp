@@ -13,6 +13,8 @@
 #include "Binding.h"
 #include "Map.h"
 #include "trovik/ITrovik.h"
+#include "trovik/graphio/ExactNumber.h"
+#include "trovik/graphio/GraphSource.h"
 
 namespace trovik::python {
 namespace {
@@ -86,6 +88,53 @@ ReachObject ReachAnswer(const ReachArea& area) {
     return MakeTuple(Types().Reach, py::make_tuple(area.Nodes, area.Weights, std::move(partial)));
 }
 
+// Where the nodes of a graph placed on the earth lie, and the index that finds the node nearest a
+// place along the great circle, as trovik snaps places.
+class EarthPlaces {
+public:
+    explicit EarthPlaces(std::vector<graphio::GeoPoint> points)
+        : points_(std::move(points)), index_(points_) {}
+    EarthPlaces(const EarthPlaces&) = delete;
+    EarthPlaces& operator=(const EarthPlaces&) = delete;
+
+    int32_t Nearest(double lat, double lon) const {
+        const std::string argument = graphio::ExactNumber(lat) + "," + graphio::ExactNumber(lon);
+        return graphio::SnapPlace(index_, {lat, lon}, argument, "the graph").node;
+    }
+
+private:
+    std::vector<graphio::GeoPoint> points_;
+    graphio::NearestNode index_;  // over points_
+};
+
+// The places a graph brings (its "places", one (latitude, longitude) per node), checked; none
+// for a graph without them.
+std::unique_ptr<EarthPlaces> PlacesOf(const py::handle& source, int32_t nodeCount) {
+    if (!py::hasattr(source, "places")) {
+        return nullptr;
+    }
+    const auto places = source.attr("places").cast<std::vector<std::pair<double, double>>>();
+    if (places.empty()) {
+        return nullptr;
+    }
+    if (places.size() != static_cast<size_t>(nodeCount)) {
+        throw Error(ErrorKind::Argument, "load: " + std::to_string(places.size()) + " places for " +
+                                             std::to_string(nodeCount) +
+                                             " nodes; give one per node, or none");
+    }
+    std::vector<graphio::GeoPoint> points;
+    points.reserve(places.size());
+    for (const auto& [lat, lon] : places) {
+        if (!(lat >= -90 && lat <= 90 && lon >= -180 && lon <= 180)) {
+            throw Error(ErrorKind::Argument,
+                        "load: the place of node " + std::to_string(points.size()) +
+                            " is not a latitude -90 ... 90 and a longitude -180 ... 180");
+        }
+        points.push_back({lat, lon});
+    }
+    return std::make_unique<EarthPlaces>(std::move(points));
+}
+
 // One engine for Python. Calls that run with the GIL released mark the engine busy; until they
 // end, every other call from another Python thread is refused, except break_.
 class Engine {
@@ -153,9 +202,8 @@ public:
 
     py::object Matrix(const std::vector<int32_t>& sources, const std::vector<int32_t>& targets,
                       const ProgressCallback& progress) {
-        WorkerRun run = RunOnWorker("matrix", progress, [&](ITrovik& engine) {
-            engine.GetMatrix(sources, targets, true);
-        });
+        WorkerRun run = RunOnWorker(
+            "matrix", progress, [&](ITrovik& engine) { engine.GetMatrix(sources, targets, true); });
         if (run.breaking) {
             throw std::move(*run.breaking);  // a matrix with rows missing is no answer
         }
@@ -181,12 +229,14 @@ public:
         if (py::isinstance<Map>(source)) {
             const std::vector<uint8_t> array =
                 source.cast<const Map&>().ToArray(mapdata::Packing::Stored);
+            ForgetEarthPlaces();
             Unlocked("load", [&](ITrovik& engine) { engine.SetMapArray(array); });
             return;
         }
         const auto nodeCount = source.attr("node_count").cast<int32_t>();
         using EdgeFields = std::tuple<int32_t, int32_t, double, int32_t>;
         const auto edges = source.attr("edges").cast<std::vector<EdgeFields>>();
+        std::unique_ptr<EarthPlaces> places = PlacesOf(source, nodeCount);
         // A graph read from a file that places its nodes brings their places for nearest.
         std::vector<double> x, y;
         if (py::hasattr(source, "positions")) {
@@ -196,10 +246,38 @@ public:
                 y.push_back(py);
             }
         }
+        ForgetEarthPlaces();
         Unlocked("load", [&](ITrovik& engine) { LoadEdges(engine, nodeCount, edges, x, y); });
+        earthPlaces_ = std::move(places);
     }
 
     ITrovik& engine() { return *engine_; }
+
+    // A change of the nodes leaves them without places on the earth.
+    void ForgetEarthPlaces() { earthPlaces_.reset(); }
+
+    int32_t Nearest(double x, double y) {
+        try {
+            return Unlocked("nearest", [&](ITrovik& t) { return t.Nearest(x, y); });
+        } catch (const Error& e) {
+            if (!earthPlaces_) {
+                throw;
+            }
+            throw Error(e.kind(), std::string(e.what()) +
+                                      "; the nodes lie on the earth: nearest(lat=..., lon=...)");
+        }
+    }
+
+    int32_t NearestPlace(double lat, double lon) {
+        Idle("nearest");
+        if (!earthPlaces_) {
+            throw Error(ErrorKind::State,
+                        "nearest: the nodes have no places on the earth; load a Graph that "
+                        "read_graph read from an OpenStreetMap extract or a DIMACS graph with "
+                        "coordinates");
+        }
+        return earthPlaces_->Nearest(lat, lon);
+    }
 
 private:
     template <typename Edges>
@@ -312,6 +390,9 @@ private:
     }
 
     std::unique_ptr<ITrovik> engine_;
+    // The places of the nodes on the earth, from the graph last loaded; none after any change
+    // of the nodes. Read and written with the GIL held.
+    std::unique_ptr<EarthPlaces> earthPlaces_;
     bool busy_ = false;  // read and written with the GIL held
     // Set by break_ from any thread and by a breaking exception; read by the waiting thread.
     std::atomic<bool> breakRequested_ = false;
@@ -351,7 +432,10 @@ engine's message and change nothing.)")
              "A new engine, empty or holding a Map or a Graph (see load), compiled.")
         .def_property(
             "node_count", [](Engine& e) { return e.Idle("node_count").nodeCount(); },
-            [](Engine& e, int32_t n) { e.Idle("node_count").setNodeCount(n); },
+            [](Engine& e, int32_t n) {
+                e.Idle("node_count").setNodeCount(n);
+                e.ForgetEarthPlaces();
+            },
             "Number of nodes. Setting it removes every node and edge first.")
         .def_property_readonly(
             "edge_count", [](Engine& e) { return e.Idle("edge_count").edgeCount(); },
@@ -368,14 +452,21 @@ engine's message and change nothing.)")
             "compile", [](Engine& e) { e.Unlocked("compile", [](ITrovik& t) { t.Compile(); }); },
             "Makes the nodes and edges ready for route questions.")
         .def(
-            "clear", [](Engine& e) { e.Idle("clear").Clear(); }, "Removes every node and edge.")
+            "clear",
+            [](Engine& e) {
+                e.Idle("clear").Clear();
+                e.ForgetEarthPlaces();
+            },
+            "Removes every node and edge.")
         .def("load", &Engine::Load, "source"_a,
              "Replaces nodes and edges by those of a Map or a Graph (from read_graph), in their "
-             "order, and compiles. A graph the engine refuses leaves it empty.")
+             "order, and compiles; a Graph brings its positions and places for nearest. A graph "
+             "the engine refuses leaves it empty.")
         .def(
             "set_map_array",
             [](Engine& e, const py::object& data) {
                 const ByteBuffer buffer(data);
+                e.ForgetEarthPlaces();
                 e.Unlocked("set_map_array", [&](ITrovik& t) { t.SetMapArray(buffer.bytes()); });
             },
             "data"_a,
@@ -428,13 +519,11 @@ or KeyboardInterrupt goes on when there is none.)")
             "and its weight; empty when the graph is too small, not compiled, not connected "
             "from node 0, or has a one-way edge.")
         .def_property(
-            "heuristic_level",
-            [](Engine& e) { return e.Idle("heuristic_level").heuristicLevel(); },
+            "heuristic_level", [](Engine& e) { return e.Idle("heuristic_level").heuristicLevel(); },
             [](Engine& e, int32_t level) { e.Idle("heuristic_level").setHeuristicLevel(level); },
             "Search effort for routes through 11 or more via nodes; higher searches wider.")
         .def_property(
-            "improve_routes",
-            [](Engine& e) { return e.Idle("improve_routes").improveRoutes(); },
+            "improve_routes", [](Engine& e) { return e.Idle("improve_routes").improveRoutes(); },
             [](Engine& e, bool on) { e.Idle("improve_routes").setImproveRoutes(on); },
             "Routes through 11 or more via nodes in a better order: the lightest order up to 16 "
             "via nodes, local search beyond; never heavier than without it. Off by default.")
@@ -479,15 +568,17 @@ worker as route_through does; Ctrl-C raises KeyboardInterrupt.)")
             "Places the nodes at (x, y) in map coordinates, one pair per node (or none to remove "
             "them); compile() then files them for nearest. Maps and graph files that place their "
             "nodes bring their places with them.")
+        .def("nearest", &Engine::Nearest, "x"_a, "y"_a,
+             "The node nearest the point (x, y); ties go to the lowest node index.")
+        .def("nearest", &Engine::NearestPlace, py::kw_only(), "lat"_a, "lon"_a,
+             "The node nearest the place at latitude lat and longitude lon in degrees, along "
+             "the great circle (ties to the lowest node index), for a graph placed on the "
+             "earth: one that read_graph read from an OpenStreetMap extract or a DIMACS graph "
+             "with coordinates. A place more than a kilometre outside the box of the nodes is "
+             "refused.")
         .def(
-            "nearest",
-            [](Engine& e, double x, double y) {
-                return e.Unlocked("nearest", [&](ITrovik& t) { return t.Nearest(x, y); });
-            },
-            "x"_a, "y"_a,
-            "The node nearest the point (x, y); ties go to the lowest node index.")
-        .def(
-            "edge_type", [](Engine& e, int32_t index) { return e.Idle("edge_type").GetEdgeType(index); },
+            "edge_type",
+            [](Engine& e, int32_t index) { return e.Idle("edge_type").GetEdgeType(index); },
             "index"_a, "The stored type byte of an edge, 0 ... 255.")
         .def(
             "edge_weight",

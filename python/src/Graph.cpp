@@ -25,9 +25,15 @@ GraphObject GraphAnswer(const graphio::GraphSource& source) {
     for (const graphio::NodePosition& p : source.graph.positions) {
         positions.append(py::make_tuple(p.x, p.y));
     }
+    py::list places;
+    if (source.geo) {
+        for (const graphio::GeoPoint& p : source.geo->network.nodes) {
+            places.append(py::make_tuple(p.lat, p.lon));
+        }
+    }
     return MakeTuple(Types().Graph,
-                     py::make_tuple(Utf8ToStr(source.mapName), source.graph.nodeCount, edges,
-                                    names, source.graph.firstNodeNumber, positions));
+                     py::make_tuple(Utf8ToStr(source.mapName), source.graph.nodeCount, edges, names,
+                                    source.graph.firstNodeNumber, positions, places));
 }
 
 // The command-line tool's reader: a missing file is an OSError here, as Python's own files.

@@ -1,7 +1,7 @@
 """The compiled part of trovik: the engine, maps and graph files."""
 
 from collections.abc import Callable, Iterable, Sequence
-from typing import Any, Protocol
+from typing import Any, Protocol, overload
 
 from _typeshed import ReadableBuffer, StrPath
 
@@ -46,7 +46,10 @@ class Engine:
     def matrix(self, sources: Sequence[int], targets: Sequence[int], *,
                progress: _Progress | None = None) -> Any: ...
     def set_node_positions(self, places: Sequence[tuple[float, float]]) -> None: ...
+    @overload
     def nearest(self, x: float, y: float) -> int: ...
+    @overload
+    def nearest(self, *, lat: float, lon: float) -> int: ...
     def edge_type(self, index: int) -> int: ...
     def edge_weight(self, index: int) -> float: ...
 

@@ -91,7 +91,9 @@ class Graph(NamedTuple):
     """A graph read from a file, ready for Engine.load. Node indexes count from 0;
     first_node_number is how the file numbers its first node. names holds one name per node
     for maps with names, else nothing; positions one (x, y) per node for files that place
-    their nodes (TSPLIB), else nothing."""
+    their nodes (TSPLIB), else nothing; places one (latitude, longitude) per node in degrees
+    for graphs placed on the earth (OpenStreetMap extracts, DIMACS graphs with a .co file
+    beside them), else nothing."""
 
     name: str
     node_count: int
@@ -99,3 +101,4 @@ class Graph(NamedTuple):
     names: list[str]
     first_node_number: int
     positions: list[tuple[float, float]]
+    places: list[tuple[float, float]] = []

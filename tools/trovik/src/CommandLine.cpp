@@ -56,11 +56,14 @@ constexpr Syntax kSyntax[] = {
     {"stock", Command::Stock, "stock NAME OUT", 2, 2, false, kJson},
     {"alternatives", Command::Alternatives,
      "alternatives [FILE] FROM TO [--count K] [--distinct F]", 2, 2, true,
-     kCount | kDistinct | kJson | kProgress},
-    {"reach", Command::Reach, "reach [FILE] FROM --within W", 1, 1, true, kWithin | kJson},
+     kCount | kDistinct | kJson | kProgress | kRead},
+    {"reach", Command::Reach, "reach [FILE] FROM --within W", 1, 1, true,
+     kWithin | kJson | kRead | kGeoJson},
     {"matrix", Command::Matrix, "matrix [FILE] --from A,B,...|all --to C,D,...|all", 0, 0, true,
-     kFromTo | kJson | kCsv | kProgress},
-    {"nearest", Command::Nearest, "nearest [FILE] X Y", 2, 2, true, kJson},
+     kFromTo | kJson | kCsv | kProgress | kRead},
+    {"nearest", Command::Nearest,
+     "nearest [FILE] X Y (LAT LON or LAT,LON on a graph placed on the earth)", 2, 2, true,
+     kJson | kRead},
 };
 
 const Syntax& FindSyntax(std::string_view name) {
@@ -234,7 +237,10 @@ void PlaceOperands(const Syntax& syntax, CommandLine& line) {
     if (count < syntax.fewest || count > most) {
         throw UsageError(std::string("usage: trovik ") + syntax.usage);
     }
-    if (syntax.hasFile && count == syntax.fewest) {
+    // Numbers hold no comma: a last operand that does is a place LAT,LON, after its FILE.
+    const bool fileAndPlace = syntax.command == Command::Nearest && count == syntax.fewest &&
+                              line.operands.back().find(',') != std::string::npos;
+    if (syntax.hasFile && count == syntax.fewest && !fileAndPlace) {
         // A stock map in first place is the FILE, not a node: an operand is missing then.
         if (count > 0 && line.operands[0].starts_with(kStockPrefix)) {
             throw UsageError(std::string("usage: trovik ") + syntax.usage + " (" +
@@ -325,7 +331,9 @@ Usage:
                                               each --to node ("all" for every node; at most
                                               16,777,216 weights)
   trovik nearest [FILE] X Y                   the node nearest the point (X, Y), in the map's
-                                              pixels or the file's coordinates
+                                              pixels or the file's coordinates; on a graph
+                                              placed on the earth, nearest FILE LAT LON (or
+                                              FILE LAT,LON) and how many metres away
   trovik --help
   trovik --version
 
@@ -361,7 +369,8 @@ Options:
   --from, --to    matrix: the nodes, comma-separated, or all
   --csv           matrix: comma-separated values, a header row of targets and one row per
                   source; an empty cell where there is no route
-  --geojson       the route as a GeoJSON Feature along the streets (route, loop, tour)
+  --geojson       the route as a GeoJSON Feature along the streets (route, loop, tour); the
+                  streets within reach as a MultiLineString (reach)
   --profile car|walk      which ways of an OpenStreetMap extract are roads (default car)
   --weight length|time    metres along the streets (default) or seconds of travel
   --keep-all      every node, not only the largest strongly connected component
@@ -395,6 +404,8 @@ Examples:
   trovik reach roads.gr 1 --within 5000 --json
   trovik matrix roads.gr --from 1,2,3 --to all --csv
   trovik nearest stock:Metro 400 300
+  trovik nearest monaco.osm.pbf 43.7384 7.4246
+  trovik reach monaco.osm.pbf 43.7384,7.4246 --within 500 --geojson
 )";
 }
 

@@ -114,13 +114,18 @@ std::string SnappedList(const GraphSource& source, const std::vector<SnappedPlac
     return JsonArray(items);
 }
 
+// How far a place lies from its node, to a tenth of a metre.
+std::string MetresAway(double metres) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.1f m away", metres);
+    return text.data();
+}
+
 void PrintSnapped(std::ostream& out, const GraphSource& source,
                   const std::vector<SnappedPlace>& snapped) {
     for (const SnappedPlace& p : snapped) {
-        std::array<char, 32> metres{};
-        std::snprintf(metres.data(), metres.size(), "%.1f", p.metres);
         out << "Place " << Printable(p.argument) << ": node " << NodeNumber(source, p.node) << " ("
-            << Label(source, p.node) << "), " << metres.data() << " m away\n";
+            << Label(source, p.node) << "), " << MetresAway(p.metres) << "\n";
     }
 }
 
@@ -381,8 +386,8 @@ std::string RouteText(const GraphSource& source, const std::vector<int32_t>& pat
 }
 
 int Alternatives(Session& s) {
-    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
-    const int32_t b = ResolveNode(s.source, s.line.operands.at(2));
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1), &s.snapped);
+    const int32_t b = ResolveNode(s.source, s.line.operands.at(2), &s.snapped);
     const int32_t count = s.line.count.value_or(kDefaultAlternatives);
     const double distinct = s.line.distinct.value_or(1.0);
     const RunTiming run = RunOnWorker(
@@ -402,13 +407,16 @@ int Alternatives(Session& s) {
             }
             objects.push_back(json.str());
         }
-        s.out << JsonObject()
-                     .Raw("routes", JsonArray(objects))
-                     .Number("seconds", run.seconds)
-                     .Bool("interrupted", run.interrupted)
-                     .str()
-              << "\n";
+        JsonObject json;
+        json.Raw("routes", JsonArray(objects))
+            .Number("seconds", run.seconds)
+            .Bool("interrupted", run.interrupted);
+        if (!s.snapped.empty()) {
+            json.Raw("snapped", SnappedList(s.source, s.snapped));
+        }
+        s.out << json.str() << "\n";
     } else {
+        PrintSnapped(s.out, s.source, s.snapped);
         const std::string between = " from " + Label(s.source, a) + " to " + Label(s.source, b);
         if (routes.empty()) {
             s.out << "No route" << between << (run.interrupted ? " was found before Ctrl-C" : "")
@@ -431,10 +439,14 @@ int Alternatives(Session& s) {
 }
 
 int Reach(Session& s) {
-    const int32_t a = ResolveNode(s.source, s.line.operands.at(1));
+    const int32_t a = ResolveNode(s.source, s.line.operands.at(1), &s.snapped);
     const Stopwatch clock;
     const ReachArea area = s.engine->GetReach(a, *s.line.within);
     const double seconds = clock.seconds();
+    if (s.line.geojson) {
+        s.out << ReachFeature(s.source, a, *s.line.within, area) << "\n";
+        return kExitAnswered;
+    }
     const auto farEnd = [&](const PartialEdge& p) {
         const GraphEdge& e = s.source.graph.edges.at(static_cast<size_t>(p.Edge));
         return e.index1 == p.From ? e.index2 : e.index1;
@@ -459,9 +471,13 @@ int Reach(Session& s) {
         if (!s.source.nodeNames.empty()) {
             json.Raw("names", NameList(s.source, area.Nodes));
         }
+        if (!s.snapped.empty()) {
+            json.Raw("snapped", SnappedList(s.source, s.snapped));
+        }
         s.out << json.str() << "\n";
         return kExitAnswered;
     }
+    PrintSnapped(s.out, s.source, s.snapped);
     s.out << area.Nodes.size() << (area.Nodes.size() == 1 ? " node" : " nodes") << " within "
           << ExactNumber(*s.line.within) << " of " << Label(s.source, a) << ":\n";
     for (size_t i = 0; i < area.Nodes.size(); ++i) {
@@ -619,7 +635,50 @@ std::vector<std::pair<double, double>> PlaceNodes(Session& s) {
     return places;
 }
 
+// The place of `nearest` on a graph placed on the earth: one operand LAT,LON, or two.
+std::pair<GeoPoint, std::string> PlaceOperand(const std::vector<std::string>& operands) {
+    if (operands.size() == 2) {
+        const std::optional<GeoPoint> place = ParsePlace(operands[1]);
+        if (!place) {
+            throw UsageError("the place " + Quoted(operands[1]) + " is not LAT,LON in degrees");
+        }
+        return {*place, operands[1]};
+    }
+    return {{Coordinate(operands.at(1), "LAT"), Coordinate(operands.at(2), "LON")},
+            operands[1] + "," + operands[2]};
+}
+
+// The node nearest a place on the earth, through the index that snaps places in every command.
+int NearestOnEarth(Session& s) {
+    const auto [place, argument] = PlaceOperand(s.line.operands);
+    const Stopwatch clock;
+    const SnappedPlace hit = SnapPlace(s.source, place, argument);
+    const double seconds = clock.seconds();
+    const GeoPoint at = s.source.geo->network.nodes.at(static_cast<size_t>(hit.node));
+    if (s.line.json) {
+        JsonObject json;
+        json.Integer("node", NodeNumber(s.source, hit.node))
+            .Number("lat", at.lat)
+            .Number("lon", at.lon)
+            .Number("metres", hit.metres)
+            .Number("seconds", seconds);
+        if (!s.source.nodeNames.empty()) {
+            json.String("name", s.source.nodeNames[static_cast<size_t>(hit.node)]);
+        }
+        s.out << json.str() << "\n";
+        return kExitAnswered;
+    }
+    s.out << "Nearest node to " << Printable(argument) << ": " << NodeNumber(s.source, hit.node)
+          << " (" << Label(s.source, hit.node) << ") at " << ExactNumber(at.lat) << ","
+          << ExactNumber(at.lon) << ", " << MetresAway(hit.metres) << "\n";
+    PrintTime(s.out, seconds);
+    return kExitAnswered;
+}
+
 int Nearest(Session& s) {
+    if (s.source.geo || s.line.operands.size() == 2) {
+        return NearestOnEarth(s);
+    }
     const double x = Coordinate(s.line.operands.at(1), "X");
     const double y = Coordinate(s.line.operands.at(2), "Y");
     const std::vector<std::pair<double, double>> places = PlaceNodes(s);

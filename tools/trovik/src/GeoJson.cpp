@@ -41,13 +41,17 @@ std::string Position(const GeoPoint& p) {
     return text;
 }
 
-std::string LineString(const std::vector<GeoPoint>& points) {
+std::string Positions(const std::vector<GeoPoint>& points) {
     std::vector<std::string> positions;
     positions.reserve(points.size());
     for (const GeoPoint& p : points) {
         positions.push_back(Position(p));
     }
-    return JsonObject().String("type", "LineString").Raw("coordinates", JsonArray(positions)).str();
+    return JsonArray(positions);
+}
+
+std::string LineString(const std::vector<GeoPoint>& points) {
+    return JsonObject().String("type", "LineString").Raw("coordinates", Positions(points)).str();
 }
 
 // An edge's line from `from` on, the straight line between its nodes where it has none.
@@ -99,6 +103,32 @@ std::vector<GeoPoint> RouteLine(const graphio::RoadNetwork& network,
     return line;
 }
 
+// The first `share` (0 ... 1) of a line, by length along the great circle.
+std::vector<GeoPoint> LineStart(const std::vector<GeoPoint>& line, double share) {
+    double total = 0;
+    for (size_t i = 1; i < line.size(); ++i) {
+        total += HaversineMetres(line[i - 1], line[i]);
+    }
+    double left = share * total;
+    std::vector<GeoPoint> start{line[0]};
+    for (size_t i = 1; i < line.size(); ++i) {
+        const double metres = HaversineMetres(line[i - 1], line[i]);
+        if (left < metres) {
+            start.push_back(PointBetween(line[i - 1], line[i], left / metres));
+            return start;
+        }
+        start.push_back(line[i]);
+        left -= metres;
+    }
+    return start;
+}
+
+// The share of an edge of `weight` within the budget from an end reached at `reached`.
+double ShareWithin(double weight, double reached, double within) {
+    const double left = within - reached;
+    return weight > 0 && left < weight ? left / weight : 1.0;
+}
+
 const char* ClassName(graphio::RoadClass roadClass) {
     switch (roadClass) {
         case graphio::RoadClass::Motorway: return "motorway";
@@ -137,6 +167,44 @@ std::string RouteFeature(const GraphSource& source, const std::vector<int32_t>& 
         .Bool("interrupted", interrupted);
     const std::string geometry =
         path.empty() ? "null" : LineString(RouteLine(source.geo->network, path));
+    return Feature(geometry, properties.str());
+}
+
+std::string ReachFeature(const GraphSource& source, int32_t start, double within,
+                         const ReachArea& area) {
+    const graphio::RoadNetwork& network = source.geo->network;
+    std::vector<double> weights(network.nodes.size());
+    std::vector<bool> reached(network.nodes.size(), false);
+    for (size_t i = 0; i < area.Nodes.size(); ++i) {
+        weights[static_cast<size_t>(area.Nodes[i])] = area.Weights[i];
+        reached[static_cast<size_t>(area.Nodes[i])] = true;
+    }
+    const auto share = [&](const RoadEdge& e, int32_t end) {
+        return reached[static_cast<size_t>(end)]
+                   ? ShareWithin(e.weight, weights[static_cast<size_t>(end)], within)
+                   : 0.0;
+    };
+    std::vector<std::string> lines;
+    for (const RoadEdge& e : network.edges) {
+        const double fromStart = share(e, e.from);
+        const double fromEnd = e.twoWay ? share(e, e.to) : 0.0;
+        if (fromStart + fromEnd >= 1.0) {
+            lines.push_back(Positions(LineFrom(network, e, e.from)));
+            continue;
+        }
+        if (fromStart > 0) {
+            lines.push_back(Positions(LineStart(LineFrom(network, e, e.from), fromStart)));
+        }
+        if (fromEnd > 0) {
+            lines.push_back(Positions(LineStart(LineFrom(network, e, e.to), fromEnd)));
+        }
+    }
+    const std::string geometry =
+        JsonObject().String("type", "MultiLineString").Raw("coordinates", JsonArray(lines)).str();
+    JsonObject properties;
+    properties.Integer("start", NodeNumber(source, start))
+        .Number("within", within)
+        .String("weightKind", source.geo->weightKind);
     return Feature(geometry, properties.str());
 }
 

@@ -18,6 +18,14 @@ using graphio::GraphSource;
 std::string RouteFeature(const GraphSource& source, const std::vector<int32_t>& path,
                          double weight, bool interrupted);
 
+// The streets reached within a budget from `start` as a Feature with a MultiLineString: each
+// edge the area covers whole, along its line, and of each other edge the part within the budget
+// from each end it can be travelled from (at the same share of its line as of its weight, from
+// that end on). Properties "start" (the source's number), "within" (null for infinity) and
+// "weightKind". The source has `geo`; `area` is the engine's answer for start and within.
+std::string ReachFeature(const GraphSource& source, int32_t start, double within,
+                         const ReachArea& area);
+
 // Whether a file name ends in .geojson (letter case ignored).
 bool IsGeoJsonFileName(const std::string& file);
 

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "GeoJson.h"
 #include "TrovikProcess.h"
 #include "mapdata/CMapDocument.h"
+#include "trovik/ITrovik.h"
+#include "trovik/graphio/GraphSource.h"
 #include "trovik/graphio/Projection.h"
 
 namespace trovik::cli {
@@ -16,6 +19,7 @@ namespace {
 using testing::HasSubstr;
 
 const std::string kMonaco = std::string(TROVIK_TESTDATA) + "/monaco-latest.osm.pbf";
+const std::string kNetwork = std::string(TROVIK_TESTDATA) + "/network.osm";
 
 // The number after "key": in a JSON text.
 double JsonNumber(const std::string& json, const std::string& key) {
@@ -24,14 +28,10 @@ double JsonNumber(const std::string& json, const std::string& key) {
     return at == std::string::npos ? NAN : std::stod(json.substr(at + key.size() + 3));
 }
 
-// The [lon,lat] positions of the first "coordinates" array.
-std::vector<graphio::GeoPoint> Coordinates(const std::string& json) {
+// The [lon,lat] positions of the line that opens with the '[' at json[at]; `at` ends past it.
+std::vector<graphio::GeoPoint> Positions(const std::string& json, size_t& at) {
     std::vector<graphio::GeoPoint> points;
-    size_t at = json.find("\"coordinates\":[");
-    if (at == std::string::npos) {
-        return points;
-    }
-    at += 15;
+    ++at;
     while (json[at] == '[') {
         const size_t comma = json.find(',', at);
         const size_t close = json.find(']', comma);
@@ -42,7 +42,35 @@ std::vector<graphio::GeoPoint> Coordinates(const std::string& json) {
             ++at;
         }
     }
+    ++at;
     return points;
+}
+
+// The positions of the first "coordinates" array, a LineString's.
+std::vector<graphio::GeoPoint> Coordinates(const std::string& json) {
+    size_t at = json.find("\"coordinates\":[");
+    if (at == std::string::npos) {
+        return {};
+    }
+    at += 14;
+    return Positions(json, at);
+}
+
+// The lines of the first "coordinates" array, a MultiLineString's.
+std::vector<std::vector<graphio::GeoPoint>> Lines(const std::string& json) {
+    std::vector<std::vector<graphio::GeoPoint>> lines;
+    size_t at = json.find("\"coordinates\":[");
+    if (at == std::string::npos) {
+        return lines;
+    }
+    at += 15;
+    while (json[at] == '[') {
+        lines.push_back(Positions(json, at));
+        if (json[at] == ',') {
+            ++at;
+        }
+    }
+    return lines;
 }
 
 double LineMetres(const std::vector<graphio::GeoPoint>& line) {
@@ -129,6 +157,207 @@ TEST(OsmImport, PlacesAreSnappedToTheNearestNodeAndSaidHowFar) {
     EXPECT_THAT(timed.out, HasSubstr(R"("weightKind":"time")"));
 }
 
+// The node nearest a place by a look at every node, the lowest index of equally near ones.
+std::pair<int32_t, double> NearestOfAll(const std::vector<graphio::GeoPoint>& nodes,
+                                        graphio::GeoPoint place) {
+    std::pair<int32_t, double> best{-1, INFINITY};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const double metres = graphio::HaversineMetres(place, nodes[i]);
+        if (metres < best.second) {
+            best = {static_cast<int32_t>(i), metres};
+        }
+    }
+    return best;
+}
+
+TEST(OsmAnalysis, NearestIsWhatALookAtEveryNodeFinds) {
+    const graphio::GraphSource monaco = graphio::OpenGraph(kMonaco);
+    const std::vector<graphio::GeoPoint>& nodes = monaco.geo->network.nodes;
+    const struct {
+        std::vector<std::string> place;  // as given: LAT LON, or LAT,LON
+        graphio::GeoPoint at;
+    } cases[] = {
+        {{"43.7384", "7.4246"}, {43.7384, 7.4246}},
+        {{"43.7311,7.4197"}, {43.7311, 7.4197}},
+        {{"43.73, 7.43"}, {43.73, 7.43}},
+        {{"43.756", "7.43"}, {43.756, 7.43}},  // 450 m north of the northernmost node
+        {{"43.73", "7.402"}, {43.73, 7.402}},  // 450 m west of the westernmost
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"nearest", kMonaco};
+        arguments.insert(arguments.end(), c.place.begin(), c.place.end());
+        arguments.push_back("--json");
+        const Finished run = RunTrovik(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto [node, metres] = NearestOfAll(nodes, c.at);
+        EXPECT_EQ(JsonNumber(run.out, "node"), node) << run.out;
+        EXPECT_NEAR(JsonNumber(run.out, "metres"), metres, 1e-9) << run.out;
+        EXPECT_EQ(JsonNumber(run.out, "lat"), nodes[static_cast<size_t>(node)].lat);
+    }
+    const Finished readable = RunTrovik({"nearest", kMonaco, "43.7384", "7.4246"});
+    EXPECT_EQ(WithoutTimes(readable.out),
+              "Nearest node to 43.7384,7.4246: 79 (Avenue de l'Hermitage / Avenue de la Costa) at "
+              "43.7383712,7.4242974, 24.5 m away\nTime: T ms\n");
+    // Places snapped for reach are said as for routes.
+    const Finished reach = RunTrovik({"reach", kMonaco, "43.7384,7.4246", "--within", "30"});
+    EXPECT_THAT(reach.out,
+                testing::StartsWith("Place 43.7384,7.4246: node 79 (Avenue de l'Hermitage "
+                                    "/ Avenue de la Costa), 24.5 m away\n"));
+    const Finished alternatives =
+        RunTrovik({"alternatives", kMonaco, "43.7384,7.4246", "400", "--json"});
+    EXPECT_THAT(alternatives.out,
+                HasSubstr(R"("snapped":[{"place":"43.7384,7.4246","node":79,"metres":24.52)"));
+}
+
+// The budget of route weight left at a node (for --weight length, metres).
+struct Budget {
+    const graphio::GraphSource& source;
+    const ReachArea& area;
+    double within;
+    // Weights of reached nodes, infinity elsewhere.
+    std::vector<double> weights = std::vector<double>(source.geo->network.nodes.size(), INFINITY);
+
+    void Fill() {
+        for (size_t i = 0; i < area.Nodes.size(); ++i) {
+            weights[static_cast<size_t>(area.Nodes[i])] = area.Weights[i];
+        }
+    }
+    // The node at a position (to the centimetre), or -1.
+    int32_t NodeAt(graphio::GeoPoint p) const {
+        const auto [node, metres] = NearestOfAll(source.geo->network.nodes, p);
+        return metres < 0.01 ? node : -1;
+    }
+    // Metres of an edge's line within the budget, from points a decimetre apart or closer.
+    double CoveredMetres(const graphio::RoadEdge& e) const {
+        const double length = e.metres;
+        const int steps = std::max(1, static_cast<int>(length * 10));
+        int covered = 0;
+        for (int k = 0; k < steps; ++k) {
+            const double s = (k + 0.5) / steps * length;
+            const bool fromStart = weights[static_cast<size_t>(e.from)] + s <= within;
+            const bool fromEnd =
+                e.twoWay && weights[static_cast<size_t>(e.to)] + length - s <= within;
+            covered += fromStart || fromEnd ? 1 : 0;
+        }
+        return length * covered / steps;
+    }
+};
+
+// Weighed by length, every line of the reached streets starts at a reached node and lies within
+// the budget: a line cut short ends where the budget does, a whole edge is covered from its ends;
+// the lines add up to the street length within the budget, and each edge the engine says leads
+// out part of the way is cut at its fraction.
+TEST(OsmAnalysis, ReachedStreetsLieWithinTheBudget) {
+    const graphio::GraphSource monaco = graphio::OpenGraph(kMonaco);
+    const std::unique_ptr<ITrovik> engine = CreateTrovik();
+    graphio::LoadIntoEngine(monaco, *engine);
+    const struct {
+        int32_t start;
+        double within;
+    } cases[] = {{0, 0}, {0, 60}, {400, 250}, {77, 1000}, {812, 1800}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("reach " + std::to_string(c.start) + " within " + std::to_string(c.within));
+        const ReachArea area = engine->GetReach(c.start, c.within);
+        Budget budget{monaco, area, c.within};
+        budget.Fill();
+        const auto lines = Lines(ReachFeature(monaco, c.start, c.within, area));
+        double total = 0;
+        for (const auto& line : lines) {
+            ASSERT_GE(line.size(), 2u);
+            const double metres = LineMetres(line);
+            total += metres;
+            const int32_t first = budget.NodeAt(line.front());
+            const int32_t last = budget.NodeAt(line.back());
+            ASSERT_GE(first, 0) << "a line starts at a node";
+            const double atFirst = budget.weights[static_cast<size_t>(first)];
+            if (last < 0) {
+                EXPECT_NEAR(atFirst + metres, c.within, 0.05) << "cut where the budget ends";
+                continue;
+            }
+            // A whole edge: no point of it beyond the budget from the nearer end.
+            const double atLast = budget.weights[static_cast<size_t>(last)];
+            const double farthest = std::abs(atFirst - atLast) >= metres
+                                        ? std::min(atFirst, atLast) + metres
+                                        : (atFirst + atLast + metres) / 2;
+            EXPECT_LE(farthest, c.within + 0.05);
+        }
+        double covered = 0;
+        int touched = 0;
+        for (const graphio::RoadEdge& e : monaco.geo->network.edges) {
+            const double metres = budget.CoveredMetres(e);
+            covered += metres;
+            touched += metres > 0 ? 1 : 0;
+        }
+        EXPECT_NEAR(total, covered, 0.2 * touched + 0.01);
+        for (const PartialEdge& p : area.PartialEdges) {
+            const graphio::RoadEdge& e = monaco.geo->network.edges[static_cast<size_t>(p.Edge)];
+            const bool cut = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+                return budget.NodeAt(line.front()) == p.From &&
+                       std::abs(LineMetres(line) - p.Fraction * e.weight) < 0.05;
+            });
+            EXPECT_TRUE(cut) << "edge " << p.Edge << " from " << p.From;
+        }
+    }
+}
+
+TEST(OsmAnalysis, ReachCutsEachEdgeWhereTheBudgetEnds) {
+    // The Ring from its east corner (node 6): its north corner (node 7) is reached at 111.2 m,
+    // the junction with Main Street (node 2) at 81.3 m. Within 150 m, the Ring's 192.5 m between
+    // them is reached 38.8 m from node 7 and 68.7 m from node 2, with a gap between.
+    const Finished run =
+        RunTrovik({"reach", kNetwork, "6", "--within", "150", "--geojson", "--keep-all"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out,
+                testing::StartsWith(R"({"type":"Feature","geometry":{"type":"MultiLineString",)"));
+    EXPECT_THAT(run.out,
+                testing::EndsWith(R"("properties":{"start":6,"within":150,"weightKind":"length"}})"
+                                  "\n"));
+    const auto lines = Lines(run.out);
+    const graphio::GeoPoint north{43.001, 7.004};
+    const graphio::GeoPoint junction{43.0, 7.003};
+    const graphio::GeoPoint corner{43.001, 7.003};  // on the Ring between them, beyond reach
+    const auto toCorner = [&](graphio::GeoPoint from) {
+        std::vector<std::vector<graphio::GeoPoint>> found;
+        for (const auto& line : lines) {
+            if (line.front() == from &&
+                (line[1].lat == corner.lat) != (line[1].lon == corner.lon)) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    };
+    for (const auto& [from, metres] : {std::pair{north, 150 - 111.19508023327376},
+                                       std::pair{junction, 150 - 81.32293353010981}}) {
+        const auto found = toCorner(from);
+        ASSERT_EQ(found.size(), 1u) << from.lat << "," << from.lon;
+        EXPECT_EQ(found[0].size(), 2u);
+        EXPECT_NEAR(LineMetres(found[0]), metres, 0.01);
+    }
+    // Weighed by time, the same cut: a street's seconds grow with its metres.
+    const Finished timed = RunTrovik(
+        {"reach", kNetwork, "6", "--within", "150", "--geojson", "--keep-all", "--weight", "time"});
+    ASSERT_EQ(timed.status, 0) << timed.err;
+    EXPECT_THAT(timed.out, HasSubstr(R"("weightKind":"time")"));
+    const auto seconds = Lines(RunTrovik({"reach", kNetwork, "6", "--within", "15", "--geojson",
+                                          "--keep-all", "--weight", "time"})
+                                   .out);
+    const auto metres = Lines(
+        RunTrovik({"reach", kNetwork, "6", "--within", "125", "--geojson", "--keep-all"}).out);
+    ASSERT_EQ(seconds.size(), metres.size()) << "30 km/h on residential streets: 15 s for 125 m";
+    for (size_t i = 0; i < seconds.size(); ++i) {
+        EXPECT_NEAR(LineMetres(seconds[i]), LineMetres(metres[i]), 0.01);
+    }
+
+    // West along Main Street, 50 m of its 81.3 m: 50 m east of the meridian of 7 degrees.
+    const Finished west =
+        RunTrovik({"reach", kNetwork, "0", "--within", "50", "--geojson", "--keep-all"});
+    const auto piece = Lines(west.out);
+    ASSERT_EQ(piece.size(), 1u);
+    const double degrees = 50 / (graphio::kEarthRadius * std::cos(43 * M_PI / 180)) * 180 / M_PI;
+    EXPECT_NEAR(piece[0].back().lon, 7 + degrees, 1e-7);
+    EXPECT_NEAR(piece[0].back().lat, 43, 1e-7);
+}
+
 struct Refusal {
     std::vector<std::string> arguments;  // "DIR/" stands for the test's folder
     std::string message;                 // a part of stderr
@@ -147,22 +376,41 @@ TEST(OsmImport, BadInputIsRefusedWithStatus2AndNothingWritten) {
     folder.Write("small.edges", "n 2\ne 0 1 1 1\n");
     const std::string monaco = kMonaco;
     const Refusal cases[] = {
-        {{"convert", "DIR/truncated.osm.pbf", "DIR/out.qmx"}, "truncated.osm.pbf: not a readable OpenStreetMap file"},
-        {{"convert", "DIR/graph.osm", "DIR/out.qmx"}, "graph.osm: not a readable OpenStreetMap file"},
-        {{"convert", "DIR/houses.osm", "DIR/out.qmx"}, "houses.osm: no routable way for the car profile"},
-        {{"convert", monaco, "DIR/out.qmx", "--bbox", "0,0,1,1"}, "no routable way for the car profile inside the box"},
+        {{"convert", "DIR/truncated.osm.pbf", "DIR/out.qmx"},
+         "truncated.osm.pbf: not a readable OpenStreetMap file"},
+        {{"convert", "DIR/graph.osm", "DIR/out.qmx"},
+         "graph.osm: not a readable OpenStreetMap file"},
+        {{"convert", "DIR/houses.osm", "DIR/out.qmx"},
+         "houses.osm: no routable way for the car profile"},
+        {{"convert", monaco, "DIR/out.qmx", "--bbox", "0,0,1,1"},
+         "no routable way for the car profile inside the box"},
         {{"convert", "DIR/small.edges", "DIR/out.geojson"}, "gives no places on the earth"},
         {{"route", monaco, "48.85,2.35", "0"}, "the place \"48.85,2.35\" lies outside"},
         {{"route", monaco, "95.0,7.42", "0"}, "is not LAT,LON in degrees"},
-        {{"route", "DIR/small.edges", "0", "1", "--geojson"}, "--geojson needs a graph placed on the earth"},
+        {{"route", "DIR/small.edges", "0", "1", "--geojson"},
+         "--geojson needs a graph placed on the earth"},
         {{"route", "DIR/small.edges", "0.5,0.5", "1"}, "needs a graph placed on the earth"},
         {{"info", "stock:Metro", "--co", "DIR/x.co"}, "is not a DIMACS graph"},
-        {{"convert", monaco, "DIR/out.qmx", "--bbox", "7.5,43,7.4,44"}, "--bbox \"7.5,43,7.4,44\" needs"},
+        {{"convert", monaco, "DIR/out.qmx", "--bbox", "7.5,43,7.4,44"},
+         "--bbox \"7.5,43,7.4,44\" needs"},
         {{"convert", monaco, "DIR/out.qmx", "--bbox", "7,43,8"}, "is not W,S,E,N in degrees"},
-        {{"convert", monaco, "DIR/out.qmx", "--size", "20000"}, "--size \"20000\" is not a whole number of pixels"},
+        {{"convert", monaco, "DIR/out.qmx", "--size", "20000"},
+         "--size \"20000\" is not a whole number of pixels"},
         {{"info", monaco, "--profile", "bike"}, "--profile is car or walk"},
         {{"info", monaco, "--size", "100"}, "--size does not apply to info"},
         {{"route", monaco, "0", "1", "--json", "--geojson"}, "cannot be given together"},
+        {{"nearest", monaco, "95", "7"}, "the place \"95,7\" is not LAT,LON in degrees"},
+        {{"nearest", monaco, "48.85,2.35"}, "the place \"48.85,2.35\" lies outside"},
+        {{"nearest", monaco, "43.7", "east"}, "LON \"east\" is not a number"},
+        {{"nearest", monaco, "43.7,east"}, "the place \"43.7,east\" is not LAT,LON in degrees"},
+        {{"nearest", "DIR/small.edges", "0.5,0.5"}, "needs a graph placed on the earth"},
+        {{"reach", "DIR/small.edges", "0", "--within", "1", "--geojson"},
+         "--geojson needs a graph placed on the earth"},
+        {{"reach", monaco, "48.85,2.35", "--within", "10", "--geojson"}, "lies outside"},
+        {{"reach", monaco, "0", "--within", "-1", "--geojson"},
+         "within = -1 is not a weight of 0 or more"},
+        {{"reach", monaco, "0", "--within", "10", "--geojson", "--json"},
+         "cannot be given together"},
     };
     for (const Refusal& c : cases) {
         std::vector<std::string> arguments = c.arguments;
@@ -226,6 +474,14 @@ TEST(DimacsRoads, ACoordinateFilePlacesTheNodesAndDrawsTheRoads) {
     EXPECT_THAT(route.out, HasSubstr(R"("coordinates":[[7,43.05],[7.1,43.05],[7.1,43]])"));
     // Without a coordinate file the graph has no places.
     EXPECT_EQ(RunTrovik({"route", roads, "43.049,7.001", "2"}).status, 2);
+
+    // nearest takes a latitude and a longitude, the file's own node numbers in the answer.
+    const Finished nearest =
+        RunTrovik({"nearest", roads, "43.049", "7.001", "--co", folder / "places.txt", "--json"});
+    ASSERT_EQ(nearest.status, 0) << nearest.err;
+    EXPECT_EQ(JsonNumber(nearest.out, "node"), 4);
+    EXPECT_EQ(JsonNumber(nearest.out, "metres"),
+              graphio::HaversineMetres({43.049, 7.001}, {43.05, 7.0}));
 }
 
 TEST(DimacsRoads, ADamagedCoordinateFileIsRefusedByLine) {

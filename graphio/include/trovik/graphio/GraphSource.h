@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "trovik/ITrovik.h"
@@ -108,6 +109,17 @@ int32_t ResolveNode(const GraphSource& source, const std::string& argument,
 // ("43.73,7.42") are one place.
 std::vector<int32_t> ResolveNodes(const GraphSource& source, const std::string& list,
                                   std::vector<SnappedPlace>* snapped = nullptr);
+
+// "LAT,LON" in degrees, spaces around either number allowed; none for any other text.
+std::optional<GeoPoint> ParsePlace(std::string_view text);
+
+// The node nearest a place (given on the command line as `argument`) through the index over the
+// nodes of the graph `label` names. Throws UsageError for a place off the earth's degrees or
+// farther than NearestNode::kReachMetres outside the nodes' box.
+SnappedPlace SnapPlace(const NearestNode& index, GeoPoint place, const std::string& argument,
+                       const std::string& label);
+// The same for a source; throws UsageError also for a source not placed on the earth.
+SnappedPlace SnapPlace(const GraphSource& source, GeoPoint place, const std::string& argument);
 
 // The source's number for a 0-based index.
 int64_t NodeNumber(const GraphSource& source, int32_t index);

@@ -18,6 +18,10 @@ inline constexpr double kEarthRadius = 6371008.8;
 // Great-circle distance in metres (haversine formula).
 double HaversineMetres(GeoPoint a, GeoPoint b);
 
+// The point a share `t` (0 ... 1) of the way from `a` to `b` along the great circle, so that
+// HaversineMetres(a, PointBetween(a, b, t)) is t times HaversineMetres(a, b).
+GeoPoint PointBetween(GeoPoint a, GeoPoint b, double t);
+
 // A longitude and latitude rectangle; west > east never happens (no box crosses 180 degrees).
 struct GeoBox {
     double west = 0;
