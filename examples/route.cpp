@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         }
         engine->Unadvise(cookie);
         Print("tour", engine->GetSolution());
-    } catch (const trovik::TrovikError& e) {  // a damaged map, a node that is not in it, ...
+    } catch (const trovik::Error& e) {  // a damaged map, a node that is not in it, ...
         std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
         return 1;
     }

@@ -1,6 +1,6 @@
 // Late-bound calls on an engine holding a small graph: a sequence of Invoke calls with
 // arbitrary dispatch identifiers, kinds and arguments of every variant type, runs on the worker
-// included. Each call either answers or raises TrovikError (DispatchError for a call that does
+// included. Each call either answers or raises Error (DispatchError for a call that does
 // not fit); nothing else escapes, and destroying the engine ends any run.
 //
 // Input, per call: dispatch identifier (signed byte), kind (byte, used as it is), argument
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         try {
             static_cast<void>(engine->Invoke(dispid, kind, args));
-        } catch (const trovik::TrovikError&) {
+        } catch (const trovik::Error&) {
         }
     }
     return 0;

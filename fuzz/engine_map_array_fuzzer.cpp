@@ -1,5 +1,5 @@
 // The engine's SetMapArray on arbitrary bytes, then route questions between the first and the
-// last node. A refused array raises TrovikError and leaves the engine empty and refusing routes;
+// last node. A refused array raises Error and leaves the engine empty and refusing routes;
 // a loaded one answers a route exactly when the last node can be reached from the first, as a
 // node list from the first node to the last with a finite weight.
 
@@ -22,7 +22,7 @@ void CheckRefused(ITrovik& engine) {
     }
     try {
         engine.GetPath1(0, 0, false);
-    } catch (const trovik::TrovikError&) {
+    } catch (const trovik::Error&) {
         return;
     }
     std::abort();
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<ITrovik> engine = trovik::CreateTrovik();
     try {
         engine->SetMapArray({data, size});
-    } catch (const trovik::TrovikError&) {
+    } catch (const trovik::Error&) {
         CheckRefused(*engine);
         return 0;
     }

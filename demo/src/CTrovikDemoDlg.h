@@ -8,7 +8,7 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -41,10 +41,11 @@ struct DemoObjects {
     std::function<std::unique_ptr<ITrovik>()> createEngine;
 };
 
-// The control or the engine could not be created; what() is the message to show.
-class StartupError : public std::runtime_error {
+// The control or the engine could not be created (an Error of kind State); what() is the
+// message to show.
+class StartupError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StartupError(const std::string& message) : Error(ErrorKind::State, message) {}
 };
 
 class CTrovikDemoDlg final : public DemoDialog {

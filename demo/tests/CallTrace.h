@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "trovik/automation/Automation.h"
+#include "trovik/automation/MemberList.h"
 
 namespace trovik::demo {
 
@@ -28,12 +29,12 @@ public:
         ((call << (position++ ? "," : ""), Write(call, args)), ...);
         call << ')';
         if (member == failingMember_) {
-            throw TrovikError(std::string(member) + ": fails for the test");
+            throw Error(ErrorKind::State, std::string(member) + ": fails for the test");
         }
         calls_.push_back(call.str());
     }
 
-    // Makes every later call of that member (of either object) raise TrovikError unforwarded.
+    // Makes every later call of that member (of either object) raise Error unforwarded.
     void FailOn(std::string member) { failingMember_ = std::move(member); }
     const std::vector<std::string>& Calls() const { return calls_; }
     void Clear() { calls_.clear(); }
@@ -94,3 +95,20 @@ inline std::vector<std::string> CallTrace::Only(
 }
 
 }  // namespace trovik::demo
+
+// Overrides that record a call of a listed member and forward it to `inner_`: a recording
+// decorator with the members trace_, who_ and inner_ passes these to its interface's member
+// list (trovik/automation/MemberList.h).
+#define TROVIK_RECORD_ARGUMENTS(...) __VA_OPT__(, ) __VA_ARGS__
+#define TROVIK_RECORD_METHOD(id, Result, Name, parameters, arguments, qualifier) \
+    Result Name parameters qualifier override {                                  \
+        trace_.Record(who_, #Name TROVIK_RECORD_ARGUMENTS arguments);            \
+        return inner_->Name arguments;                                           \
+    }
+#define TROVIK_RECORD_PROPERTY(id, Type, name, setName, argument) \
+    TROVIK_RECORD_METHOD(id, Type, name, (), (), const)           \
+    TROVIK_RECORD_METHOD(id, void, setName, (::trovik::automation::In<Type> argument), (argument), )
+#define TROVIK_RECORD_READONLY(id, Type, name, qualifier) \
+    TROVIK_RECORD_METHOD(id, Type, name, (), (), qualifier)
+#define TROVIK_RECORD_LOCAL(Result, Name, parameters, arguments) \
+    TROVIK_RECORD_METHOD(0, Result, Name, parameters, arguments, )

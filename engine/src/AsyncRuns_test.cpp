@@ -518,7 +518,7 @@ TEST(AsyncRuns, MembersRefuseWhileARunIsInProgress) {
         try {
             c.call(*engine);
             ADD_FAILURE() << "answered while a run is in progress";
-        } catch (const TrovikError& e) {
+        } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()), std::string(c.message) + ": a run is in progress");
         }
     }

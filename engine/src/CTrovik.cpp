@@ -23,13 +23,14 @@ std::unique_ptr<ITrovik> CreateTrovik() {
 
 namespace {
 
-// "GetPath1: B = 7 is not a node index (0 ... 4)"
+// "GetPath1: B = 7 is not a node index (0 ... 4)"; an argument unless the value was read from
+// a map array.
 template <typename Value>
 [[noreturn]] void Refuse(std::string_view member, std::string_view argument, Value value,
-                         std::string_view reason) {
+                         std::string_view reason, ErrorKind kind = ErrorKind::Argument) {
     std::ostringstream message;
     message << member << ": " << argument << " = " << value << " is not " << reason;
-    throw TrovikError(message.str());
+    throw Error(kind, message.str());
 }
 
 constexpr std::string_view kWeightRule = "a finite weight of 0 or more";
@@ -40,9 +41,11 @@ bool ValidWeight(double weight) {
 
 // A route passes each edge at most once per leg, and no question has more legs than nodes + 1;
 // the searches take the largest double for "no route", so every sum they can form must stay
-// below it. Otherwise a sum that overflows would be taken for a missing route.
+// below it. Otherwise a sum that overflows would be taken for a missing route. `kind` says
+// whose fault the weights are: the graph's (State) or the map array's (Format).
 template <typename Edges>
-void CheckWeightsAddUp(std::string_view member, const Edges& edges, int32_t nodeCount) {
+void CheckWeightsAddUp(std::string_view member, const Edges& edges, int32_t nodeCount,
+                       ErrorKind kind) {
     double total = 0.0;
     for (const CPathEdge& e : edges) {
         total += e.weight;
@@ -53,7 +56,7 @@ void CheckWeightsAddUp(std::string_view member, const Edges& edges, int32_t node
         message << member << ": the edge weights are too large: a route through " << nodeCount
                 << " nodes could weigh more than " << std::numeric_limits<double>::max()
                 << ", the largest weight the engine holds; scale the weights down";
-        throw TrovikError(message.str());
+        throw Error(kind, message.str());
     }
 }
 
@@ -172,8 +175,8 @@ int32_t CTrovik::ProcessEvents() {
 
 int32_t CTrovik::WaitForEvents(int32_t timeoutMs) {
     if (timeoutMs < 0) {
-        throw TrovikError("WaitForEvents: timeoutMs = " + std::to_string(timeoutMs) +
-                          " is not a time of 0 ms or more");
+        throw Error(ErrorKind::Argument, "WaitForEvents: timeoutMs = " + std::to_string(timeoutMs) +
+                                             " is not a time of 0 ms or more");
     }
     return static_cast<int32_t>(
         notifications_.WaitAndDeliver(std::chrono::milliseconds(timeoutMs)));
@@ -192,7 +195,7 @@ std::vector<Variant> CTrovik::Invoke(int32_t dispid, InvokeKind kind,
 
 void CTrovik::CheckIdle(std::string_view member) const {
     if (running_) {
-        throw TrovikError(std::string(member) + ": a run is in progress");
+        throw Error(ErrorKind::State, std::string(member) + ": a run is in progress");
     }
 }
 
@@ -213,9 +216,10 @@ void CTrovik::CheckEdge(std::string_view member, int32_t index) const {
 void CTrovik::CheckCompiled(std::string_view member) const {
     CheckIdle(member);
     if (!graph_.compiled()) {
-        throw TrovikError(std::string(member) +
-                          ": the graph is not compiled; call Compile after changing nodes or "
-                          "edges");
+        throw Error(ErrorKind::State,
+                    std::string(member) +
+                        ": the graph is not compiled; call Compile after changing nodes or "
+                        "edges");
     }
 }
 
@@ -284,7 +288,7 @@ void CTrovik::AddEdge(int32_t index1, int32_t index2, double Weight, int32_t edg
 
 void CTrovik::Compile() {
     CheckIdle("Compile");
-    CheckWeightsAddUp("Compile", graph_.edges(), graph_.nodeCount());
+    CheckWeightsAddUp("Compile", graph_.edges(), graph_.nodeCount(), ErrorKind::State);
     graph_.Compile();
 }
 
@@ -355,7 +359,7 @@ void CTrovik::SetMapArray(std::span<const uint8_t> pArray) {
     try {
         loaded = ReadMapArrayGraph(pArray);
     } catch (const platform::FormatError& e) {
-        throw TrovikError(std::string("SetMapArray: ") + e.what());
+        throw Error(ErrorKind::Format, std::string("SetMapArray: ") + e.what());
     }
     for (size_t i = 0; i < loaded.edges.size(); ++i) {
         const CPathEdge& e = loaded.edges[i];
@@ -363,16 +367,16 @@ void CTrovik::SetMapArray(std::span<const uint8_t> pArray) {
         const std::string nodes =
             "a node index " + IndexRange(loaded.nodeCount, "the map has no nodes");
         if (e.index1 >= loaded.nodeCount) {
-            Refuse("SetMapArray", edge + "node1", e.index1, nodes);
+            Refuse("SetMapArray", edge + "node1", e.index1, nodes, ErrorKind::Format);
         }
         if (e.index2 >= loaded.nodeCount) {
-            Refuse("SetMapArray", edge + "node2", e.index2, nodes);
+            Refuse("SetMapArray", edge + "node2", e.index2, nodes, ErrorKind::Format);
         }
         if (!ValidWeight(e.weight)) {
-            Refuse("SetMapArray", edge + "weight", e.weight, kWeightRule);
+            Refuse("SetMapArray", edge + "weight", e.weight, kWeightRule, ErrorKind::Format);
         }
     }
-    CheckWeightsAddUp("SetMapArray", loaded.edges, loaded.nodeCount);
+    CheckWeightsAddUp("SetMapArray", loaded.edges, loaded.nodeCount, ErrorKind::Format);
     try {
         graph_.SetNodeCount(loaded.nodeCount);
         graph_.SetNodePositions(loaded.x, loaded.y);
@@ -468,10 +472,11 @@ void CTrovik::GetMatrix(std::span<const int32_t> sources, std::span<const int32_
     const auto weights =
         static_cast<int64_t>(sources.size()) * static_cast<int64_t>(targets.size());
     if (weights > kMaxMatrixWeights) {
-        throw TrovikError("GetMatrix: " + std::to_string(sources.size()) + " sources x " +
-                          std::to_string(targets.size()) + " targets are " +
-                          std::to_string(weights) + " weights, more than the " +
-                          std::to_string(kMaxMatrixWeights) + " a matrix may hold");
+        throw Error(ErrorKind::Argument,
+                    "GetMatrix: " + std::to_string(sources.size()) + " sources x " +
+                        std::to_string(targets.size()) + " targets are " + std::to_string(weights) +
+                        " weights, more than the " + std::to_string(kMaxMatrixWeights) +
+                        " a matrix may hold");
     }
     Request request{0, 0, {sources.begin(), sources.end()}};
     request.targets.assign(targets.begin(), targets.end());
@@ -487,10 +492,11 @@ void CTrovik::SetNodePositions(std::span<const double> x, std::span<const double
     CheckIdle("SetNodePositions");
     if (x.size() != y.size() ||
         (!x.empty() && x.size() != static_cast<size_t>(graph_.nodeCount()))) {
-        throw TrovikError("SetNodePositions: " + std::to_string(x.size()) + " x and " +
-                          std::to_string(y.size()) + " y coordinates given; give one of each " +
-                          "per node (" + std::to_string(graph_.nodeCount()) +
-                          "), or none to remove the places");
+        throw Error(ErrorKind::Argument, "SetNodePositions: " + std::to_string(x.size()) +
+                                             " x and " + std::to_string(y.size()) +
+                                             " y coordinates given; give one of each " +
+                                             "per node (" + std::to_string(graph_.nodeCount()) +
+                                             "), or none to remove the places");
     }
     for (size_t i = 0; i < x.size(); ++i) {
         CheckCoordinate("SetNodePositions", "x[" + std::to_string(i) + "]", x[i]);
@@ -504,10 +510,10 @@ int32_t CTrovik::Nearest(double X, double Y) {
     CheckCoordinate("Nearest", "X", X);
     CheckCoordinate("Nearest", "Y", Y);
     if (!graph_.hasNodeGrid()) {
-        throw TrovikError(graph_.nodeCount() == 0
-                              ? "Nearest: the graph has no nodes"
-                              : "Nearest: the nodes have no places; give them with "
-                                "SetNodePositions, then Compile");
+        throw Error(ErrorKind::State, graph_.nodeCount() == 0
+                                          ? "Nearest: the graph has no nodes"
+                                          : "Nearest: the nodes have no places; give them with "
+                                            "SetNodePositions, then Compile");
     }
     return graph_.Nearest(X, Y);
 }

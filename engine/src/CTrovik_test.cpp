@@ -21,7 +21,7 @@ const std::vector<TestEdge> kPath5 = {{0, 1, 1.0}, {1, 2, 1.0}, {2, 3, 1.0}, {3,
 std::string Refusal(const std::function<void()>& call) {
     try {
         call();
-    } catch (const TrovikError& e) {
+    } catch (const Error& e) {
         return e.what();
     }
     return "accepted";
@@ -77,6 +77,35 @@ TEST(TrovikArguments, RefusedWithTheArgumentNamedAndNothingChanged) {
         EXPECT_EQ(engine->GetSolution().Path, (std::vector<int32_t>{0, 1, 2, 3, 4}));
         // Still compiled: no refused call changed the store.
         engine->GetPath1(0, 4, false);
+    }
+}
+
+TEST(TrovikErrors, EachRefusalCarriesTheKindOfItsCause) {
+    const std::vector<uint8_t> otherMagic = {0x34, 0x04, 0, 0, 0, 0, 0, 0, 0};  // 1076
+    const struct {
+        ErrorKind kind;
+        std::function<void(CTrovik&)> call;
+    } cases[] = {
+        {ErrorKind::Argument, [](CTrovik& t) { t.GetPath1(0, 7, false); }},
+        {ErrorKind::Argument, [](CTrovik& t) { t.Unadvise(3); }},
+        {ErrorKind::Argument, [](CTrovik& t) { t.Invoke(99, InvokeKind::Method, {}); }},
+        {ErrorKind::State, [](CTrovik& t) { t.Nearest(0, 0); }},
+        {ErrorKind::State,
+         [](CTrovik& t) {
+             t.AddEdge(0, 1, 1.0, 1);
+             t.GetPath1(0, 1, false);
+         }},
+        {ErrorKind::Format, [&](CTrovik& t) { t.SetMapArray(otherMagic); }},
+        {ErrorKind::Format, [](CTrovik& t) { t.SetMapArray({}); }},
+    };
+    for (const auto& c : cases) {
+        auto engine = MakeEngine(5, kPath5);
+        try {
+            c.call(*engine);
+            ADD_FAILURE() << "accepted, expected a refusal of kind " << KindName(c.kind);
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.what();
+        }
     }
 }
 

@@ -31,6 +31,12 @@ TEST(CreateByName, AHostLoadsTheLibraryAndCreatesTheEngineByItsName) {
         EXPECT_EQ(engine->GetSolution().Path, (std::vector<int32_t>{0, 1, 2}));
         EXPECT_EQ(engine->GetSolution().Weight, 3.5);
         EXPECT_THROW(engine->GetPath1(0, 7, false), std::runtime_error);
+        // The host catches the library's refusal by the root type, kind and all.
+        try {
+            engine->GetPath1(0, 7, false);
+        } catch (const trovik::Error& e) {
+            EXPECT_EQ(e.kind(), trovik::ErrorKind::Argument) << e.what();
+        }
     }
     for (const char* name : std::initializer_list<const char*>{
              "OVTrovikPath.Trovik.2", "ovtrovikpath.trovik", "", "OVTrovikPath.Trovik ", nullptr}) {

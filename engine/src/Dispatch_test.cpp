@@ -2,6 +2,8 @@
 // calls that do not fit are refused before anything is called.
 #include "Dispatch.h"
 
+#include "trovik/automation/MemberList.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,7 +45,7 @@ std::string Outcome(F call) {
                 },
                 v);
         }
-    } catch (const TrovikError& e) {
+    } catch (const Error& e) {
         text << "refused: " << e.what();
     }
     return text.str();
@@ -278,6 +280,20 @@ TEST(Invoke, CallsThatDoNotFitAreRefusedBeforeAnythingIsCalled) {
         EXPECT_EQ(engine->nodeCount(), 4);
     }
 }
+
+// A member list's entry whose arguments do not name its parameters in order stops the build,
+// so that no double made from the list forwards an argument to another parameter.
+using automation::detail::ArgumentsNameParameters;
+static_assert(ArgumentsNameParameters("()", "()"));
+static_assert(ArgumentsNameParameters("(int32_t A, int32_t B, bool AsyncMode)",
+                                      "(A, B, AsyncMode)"));
+static_assert(ArgumentsNameParameters("(std::span<const int32_t> indexes)", "(indexes)"));
+static_assert(ArgumentsNameParameters("(std::function<void(int, int)> f, int32_t n)", "(f, n)"));
+static_assert(!ArgumentsNameParameters("(int32_t A, int32_t B)", "(B, A)"));
+static_assert(!ArgumentsNameParameters("(int32_t A, int32_t B)", "(A)"));
+static_assert(!ArgumentsNameParameters("(int32_t A)", "(A, B)"));
+static_assert(!ArgumentsNameParameters("(int32_t A)", "()"));
+static_assert(!ArgumentsNameParameters("(int32_t index)", "(index1)"));
 
 }  // namespace
 }  // namespace trovik

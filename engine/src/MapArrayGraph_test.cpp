@@ -98,7 +98,7 @@ const MapContent kFiveNodes = {
 std::string Refusal(ITrovik& engine, std::span<const uint8_t> bytes) {
     try {
         engine.SetMapArray(bytes);
-    } catch (const TrovikError& e) {
+    } catch (const Error& e) {
         return e.what();
     }
     return "accepted";
@@ -189,7 +189,7 @@ TEST(SetMapArray, RefusedArrayLeavesAnEmptyUncompiledGraph) {
         try {
             engine->GetPath1(0, 0, false);
             ADD_FAILURE() << "a route question was answered after a refused map array";
-        } catch (const TrovikError& e) {
+        } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()),
                       "GetPath1: the graph is not compiled; call Compile after changing nodes "
                       "or edges");
@@ -229,7 +229,7 @@ TEST(SetMapArray, AFailedAllocationLeavesAnEmptyUncompiledGraph) {
                 ASSERT_EQ(engine->nodeCount(), threw ? 0 : 5);
                 ASSERT_EQ(engine->edgeCount(), threw ? 0 : 7);
                 if (threw) {
-                    ASSERT_THROW(engine->GetPath1(0, 3, false), TrovikError);
+                    ASSERT_THROW(engine->GetPath1(0, 3, false), Error);
                     return;
                 }
                 engine->GetPath1(0, 3, false);

@@ -449,7 +449,7 @@ TEST(RouteAnalysis, BadArgumentsAreRefusedAndChangeNothing) {
         try {
             r.call(*engine);
             ADD_FAILURE() << "accepted";
-        } catch (const TrovikError& e) {
+        } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()), r.message);
         }
         EXPECT_EQ(engine->alternativeCount(), 2);
@@ -464,7 +464,7 @@ TEST(RouteAnalysis, MatricesBeyondTheLimitAreRefused) {
     try {
         engine->GetMatrix(all, all, false);
         ADD_FAILURE() << "accepted";
-    } catch (const TrovikError& e) {
+    } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()),
                   "GetMatrix: 5000 sources x 5000 targets are 25000000 weights, more than the "
                   "16777216 a matrix may hold");
@@ -480,7 +480,7 @@ TEST(RouteAnalysis, QuestionsNeedACompiledGraph) {
              [&] { engine->GetReach(0, 1.0); },
              [&] { engine->GetMatrix(std::vector<int32_t>{0}, std::vector<int32_t>{2}, false); },
              [&] { engine->Nearest(0, 0); }}) {
-        EXPECT_THROW(call(), TrovikError);
+        EXPECT_THROW(call(), Error);
     }
 }
 
@@ -491,7 +491,7 @@ TEST(RouteAnalysis, NodePlacesGoWithTheNodes) {
     EXPECT_EQ(engine->Nearest(9, 0), 1);
     engine->setNodeCount(2);  // new nodes have no places
     engine->Compile();
-    EXPECT_THROW(engine->Nearest(9, 0), TrovikError);
+    EXPECT_THROW(engine->Nearest(9, 0), Error);
 }
 
 }  // namespace

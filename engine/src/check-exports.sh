@@ -3,7 +3,7 @@
 # include/trovik/ITrovik.h.
 set -euo pipefail
 library=$1
-public='^(TrovikCreateObject$|trovik::(CreateTrovik|ITrovik|_ITrovikEvents|TrovikError|DispatchError)\b|(typeinfo|typeinfo name|vtable) for trovik::(ITrovik|_ITrovikEvents|TrovikError|DispatchError)$)'
+public='^(TrovikCreateObject$|trovik::(CreateTrovik|ITrovik|_ITrovikEvents|Error|DispatchError)\b|(typeinfo|typeinfo name|vtable) for trovik::(ITrovik|_ITrovikEvents|Error|DispatchError)$)'
 exported=$(nm -D --defined-only -C "$library" | awk '$2 != "A" { $1 = ""; $2 = ""; sub(/^  /, ""); sub(/@.*$/, ""); print }')
 if [ -z "$exported" ]; then
     echo "$library exports nothing"

@@ -97,7 +97,7 @@ std::vector<GeoPoint> ReadDimacsCoordinates(std::istream& in, const std::string&
                          static_cast<double>(*x) / kMicroDegrees};
     }
     if (in.bad()) {
-        throw GeoFileError(fileName + ": read error");
+        throw GeoFileError(ErrorKind::IO, fileName + ": read error");
     }
     if (!header) {
         throw GeoFileError(fileName + ": no \"p aux sp co N\" line");

@@ -113,7 +113,7 @@ public:
             }
         }
         if (in.bad()) {
-            throw GraphFileError(fileName_ + ": read error");
+            throw GraphFileError(ErrorKind::IO, fileName_ + ": read error");
         }
         return Finish();
     }

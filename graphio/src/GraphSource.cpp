@@ -97,7 +97,7 @@ GraphSource OpenMapFile(const std::string& file) {
     try {
         source.mapArray = mapdata::ReadMapFile(file);
     } catch (const mapdata::MapDataError& e) {
-        throw GraphFileError(e.what());
+        throw GraphFileError(e.kind(), e.what());
     }
     try {
         document.LoadFromMapArray(source.mapArray);
@@ -153,7 +153,7 @@ void ReadCoordinates(GraphSource& source, const OpenOptions& options) {
     }
     std::ifstream in(file, std::ios::binary);
     if (!fs::is_regular_file(file, error) || !in) {
-        throw GraphFileError(file + ": no such coordinate file");
+        throw GraphFileError(ErrorKind::IO, file + ": no such coordinate file");
     }
     RoadNetwork network;
     network.nodes = ReadDimacsCoordinates(in, file, source.graph.nodeCount);
@@ -224,7 +224,7 @@ GraphSource OpenTextGraph(const std::string& file, TextFormat format, std::istre
         source.graph = ReadTextGraph(format, in, file);
     }
     if (in.bad()) {
-        throw GraphFileError(file + ": read error");
+        throw GraphFileError(ErrorKind::IO, file + ": read error");
     }
     return source;
 }
@@ -299,10 +299,10 @@ GraphSource OpenAnyGraph(const std::string& argument, const OpenOptions& options
     std::error_code error;
     const fs::file_status status = fs::status(argument, error);
     if (!fs::exists(status)) {
-        throw GraphFileError(argument + ": no such file");
+        throw GraphFileError(ErrorKind::IO, argument + ": no such file");
     }
     if (!fs::is_regular_file(status)) {
-        throw GraphFileError(argument + ": not a regular file");
+        throw GraphFileError(ErrorKind::IO, argument + ": not a regular file");
     }
     if (IsMapFileName(argument)) {
         return OpenMapFile(argument);
@@ -312,7 +312,7 @@ GraphSource OpenAnyGraph(const std::string& argument, const OpenOptions& options
     }
     std::ifstream in(argument, std::ios::binary);
     if (!in) {
-        throw GraphFileError(argument + ": cannot be opened");
+        throw GraphFileError(ErrorKind::IO, argument + ": cannot be opened");
     }
     std::string head(static_cast<size_t>(kSniffedBytes), '\0');
     in.read(head.data(), kSniffedBytes);
@@ -367,7 +367,7 @@ void LoadIntoEngine(const GraphSource& source, ITrovik& engine) {
             engine.AddEdge(e.index1, e.index2, e.weight, e.type);
         }
         engine.Compile();
-    } catch (const TrovikError& e) {
+    } catch (const Error& e) {
         throw GraphFileError(source.label + ": the engine refuses the graph: " + e.what());
     }
 }

@@ -107,7 +107,7 @@ std::vector<uint8_t> MapBytes(const GraphSource& source, WrittenGraph& written) 
     try {
         return document.GetMapArray();
     } catch (const mapdata::MapDataError& e) {
-        throw GraphFileError(source.label + ": " + e.what());
+        throw GraphFileError(e.kind(), source.label + ": " + e.what());
     }
 }
 

@@ -166,7 +166,7 @@ std::optional<OsmFormat> SniffOsm(std::string_view head) {
 RoadNetwork ReadOsmRoads(const std::string& file, const OsmOptions& options) {
     std::error_code error;
     if (!fs::is_regular_file(file, error)) {
-        throw GeoFileError(file + ": no such file");
+        throw GeoFileError(ErrorKind::IO, file + ": no such file");
     }
     std::string format = FormatOfFile(file);
     if (format.empty()) {

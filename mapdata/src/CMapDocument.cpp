@@ -1,10 +1,10 @@
 #include "mapdata/CMapDocument.h"
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "mapdata/MapFile.h"
+#include "trovik/automation/Error.h"
 
 namespace trovik::mapdata {
 
@@ -13,8 +13,9 @@ namespace {
 template <typename Element>
 size_t Checked(const std::vector<Element>& elements, int32_t index, const char* what) {
     if (index < 0 || static_cast<size_t>(index) >= elements.size()) {
-        throw std::out_of_range(std::string(what) + " index " + std::to_string(index) +
-                                " outside 0 ... " + std::to_string(elements.size()) + " - 1");
+        throw Error(ErrorKind::Argument, std::string(what) + " index " + std::to_string(index) +
+                                             " outside 0 ... " + std::to_string(elements.size()) +
+                                             " - 1");
     }
     return static_cast<size_t>(index);
 }

@@ -27,9 +27,10 @@ void CheckStorable(const CMapScene& scene) {
         const CEdge& e = scene.edges[i];
         for (const int32_t node : {e.node1, e.node2}) {
             if (node < 0 || node > CEdge::kMaxStoredNode) {
-                throw MapDataError("edge " + std::to_string(i) + " names node " +
-                                   std::to_string(node) +
-                                   ": a map array stores node indices 0 ... 65535 only");
+                throw MapDataError(ErrorKind::Argument,
+                                   "edge " + std::to_string(i) + " names node " +
+                                       std::to_string(node) +
+                                       ": a map array stores node indices 0 ... 65535 only");
             }
         }
     }
@@ -54,9 +55,9 @@ size_t InnerBlockSize(const MapContent& map) {
         size += 8 + map.picture->rows().size();
     }
     if (size > kMaxInnerBlockBytes) {
-        throw MapDataError("the map needs " + std::to_string(size) +
-                           " bytes; a map array holds at most " +
-                           std::to_string(kMaxInnerBlockBytes));
+        throw MapDataError(ErrorKind::Argument, "the map needs " + std::to_string(size) +
+                                                    " bytes; a map array holds at most " +
+                                                    std::to_string(kMaxInnerBlockBytes));
     }
     return size;
 }

@@ -21,8 +21,8 @@ namespace {
 // `kind` names what the file holds, such as "map file".
 [[noreturn]] void Fail(const char* doing, std::string_view kind, const std::filesystem::path& file,
                        int error) {
-    throw MapDataError(std::string("cannot ") + doing + " " + std::string(kind) + " " +
-                       file.string() + ": " + std::strerror(error));
+    throw MapDataError(ErrorKind::IO, std::string("cannot ") + doing + " " + std::string(kind) +
+                                          " " + file.string() + ": " + std::strerror(error));
 }
 
 // Closes a descriptor on every path out of a function.
@@ -181,7 +181,8 @@ void RefuseIfChanged(int fd, const std::filesystem::path& file, const struct sta
     }
     if (after.st_size != before.st_size || after.st_ctim.tv_sec != before.st_ctim.tv_sec ||
         after.st_ctim.tv_nsec != before.st_ctim.tv_nsec) {
-        throw MapDataError("map file " + file.string() + " changed while it was read");
+        throw MapDataError(ErrorKind::IO,
+                           "map file " + file.string() + " changed while it was read");
     }
 }
 
@@ -197,11 +198,12 @@ std::vector<uint8_t> ReadMapFile(const std::filesystem::path& file) {
         Fail("read the size of", "map file", file, errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        throw MapDataError("map file " + file.string() + " is not a regular file");
+        throw MapDataError(ErrorKind::IO, "map file " + file.string() + " is not a regular file");
     }
     if (static_cast<uintmax_t>(info.st_size) > kMaxMapFileBytes) {
-        throw MapDataError("map file " + file.string() + " has " + std::to_string(info.st_size) +
-                           " bytes, more than any map");
+        throw MapDataError(ErrorKind::IO, "map file " + file.string() + " has " +
+                                              std::to_string(info.st_size) +
+                                              " bytes, more than any map");
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
     size_t filled = 0;

@@ -220,7 +220,12 @@ TEST(MapModel, IndicesOutsideTheElementsAreRefusedBeforeAnyStep) {
         [](CMapDocument& m) { m.GetNearestNodeFromMark(1); },
     };
     for (const auto& call : calls) {
-        EXPECT_THROW(call(map), std::out_of_range);
+        try {
+            call(map);
+            ADD_FAILURE() << "an index outside the elements was taken";
+        } catch (const trovik::Error& e) {
+            EXPECT_EQ(e.kind(), trovik::ErrorKind::Argument) << e.what();
+        }
     }
     EXPECT_EQ(map.undoCount(), 0u);
     EXPECT_EQ(map.nodeCount(), 1);

@@ -69,8 +69,11 @@ const PythonTypes& Types();
 // A named tuple of class `type` from its fields, without running the class's Python __new__.
 py::object MakeTuple(const py::object& type, py::tuple fields);
 
-// Raises trovik.Error (or another class of _types) with the message, from C++.
-[[noreturn]] void Raise(const py::object& type, const std::string& message);
+// The one place where a refusal's kind becomes a Python exception: bytes and files that do not
+// hold what their format promises raise trovik.FormatError, files that cannot be found, opened,
+// read or written OSError, and every other refusal trovik.Error (a ValueError). Every
+// trovik::Error thrown through a binding is raised so.
+py::handle ExceptionFor(ErrorKind kind);
 
 // Map names are UTF-16 and may hold unpaired surrogates; they pass to and from str unchanged
 // (surrogatepass), so a name read from a file is written back byte for byte.

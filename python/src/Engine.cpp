@@ -118,15 +118,17 @@ std::unique_ptr<EarthPlaces> PlacesOf(const py::handle& source, int32_t nodeCoun
         return nullptr;
     }
     if (places.size() != static_cast<size_t>(nodeCount)) {
-        Raise(Types().Error, "load: " + std::to_string(places.size()) + " places for " +
-                                 std::to_string(nodeCount) + " nodes; give one per node, or none");
+        throw Error(ErrorKind::Argument, "load: " + std::to_string(places.size()) + " places for " +
+                                             std::to_string(nodeCount) +
+                                             " nodes; give one per node, or none");
     }
     std::vector<graphio::GeoPoint> points;
     points.reserve(places.size());
     for (const auto& [lat, lon] : places) {
         if (!(lat >= -90 && lat <= 90 && lon >= -180 && lon <= 180)) {
-            Raise(Types().Error, "load: the place of node " + std::to_string(points.size()) +
-                                     " is not a latitude -90 ... 90 and a longitude -180 ... 180");
+            throw Error(ErrorKind::Argument,
+                        "load: the place of node " + std::to_string(points.size()) +
+                            " is not a latitude -90 ... 90 and a longitude -180 ... 180");
         }
         points.push_back({lat, lon});
     }
@@ -142,7 +144,7 @@ public:
     // The engine, for a member that may run now; raises trovik.Error during a run.
     ITrovik& Idle(const char* member) {
         if (busy_) {
-            Raise(Types().Error, std::string(member) + ": a run is in progress");
+            throw Error(ErrorKind::State, std::string(member) + ": a run is in progress");
         }
         return *engine_;
     }
@@ -200,15 +202,14 @@ public:
 
     py::object Matrix(const std::vector<int32_t>& sources, const std::vector<int32_t>& targets,
                       const ProgressCallback& progress) {
-        WorkerRun run = RunOnWorker("matrix", progress, [&](ITrovik& engine) {
-            engine.GetMatrix(sources, targets, true);
-        });
+        WorkerRun run = RunOnWorker(
+            "matrix", progress, [&](ITrovik& engine) { engine.GetMatrix(sources, targets, true); });
         if (run.breaking) {
             throw std::move(*run.breaking);  // a matrix with rows missing is no answer
         }
         const WeightMatrix m = engine_->GetWeightMatrix();
         if (m.Interrupted) {
-            Raise(Types().Error, "matrix: broken off before every row was done");
+            throw Error(ErrorKind::State, "matrix: broken off before every row was done");
         }
         return MatrixAnswer(m);
     }
@@ -258,21 +259,22 @@ public:
     int32_t Nearest(double x, double y) {
         try {
             return Unlocked("nearest", [&](ITrovik& t) { return t.Nearest(x, y); });
-        } catch (const TrovikError& e) {
+        } catch (const Error& e) {
             if (!earthPlaces_) {
                 throw;
             }
-            Raise(Types().Error, std::string(e.what()) +
-                                     "; the nodes lie on the earth: nearest(lat=..., lon=...)");
+            throw Error(e.kind(), std::string(e.what()) +
+                                      "; the nodes lie on the earth: nearest(lat=..., lon=...)");
         }
     }
 
     int32_t NearestPlace(double lat, double lon) {
         Idle("nearest");
         if (!earthPlaces_) {
-            Raise(Types().Error,
-                  "nearest: the nodes have no places on the earth; load a Graph that read_graph "
-                  "read from an OpenStreetMap extract or a DIMACS graph with coordinates");
+            throw Error(ErrorKind::State,
+                        "nearest: the nodes have no places on the earth; load a Graph that "
+                        "read_graph read from an OpenStreetMap extract or a DIMACS graph with "
+                        "coordinates");
         }
         return earthPlaces_->Nearest(lat, lon);
     }
@@ -288,7 +290,7 @@ private:
                 engine.AddEdge(index1, index2, weight, type);
             }
             engine.Compile();
-        } catch (const TrovikError&) {
+        } catch (const Error&) {
             engine.Clear();
             throw;
         }
@@ -517,13 +519,11 @@ or KeyboardInterrupt goes on when there is none.)")
             "and its weight; empty when the graph is too small, not compiled, not connected "
             "from node 0, or has a one-way edge.")
         .def_property(
-            "heuristic_level",
-            [](Engine& e) { return e.Idle("heuristic_level").heuristicLevel(); },
+            "heuristic_level", [](Engine& e) { return e.Idle("heuristic_level").heuristicLevel(); },
             [](Engine& e, int32_t level) { e.Idle("heuristic_level").setHeuristicLevel(level); },
             "Search effort for routes through 11 or more via nodes; higher searches wider.")
         .def_property(
-            "improve_routes",
-            [](Engine& e) { return e.Idle("improve_routes").improveRoutes(); },
+            "improve_routes", [](Engine& e) { return e.Idle("improve_routes").improveRoutes(); },
             [](Engine& e, bool on) { e.Idle("improve_routes").setImproveRoutes(on); },
             "Routes through 11 or more via nodes in a better order: the lightest order up to 16 "
             "via nodes, local search beyond; never heavier than without it. Off by default.")
@@ -577,7 +577,8 @@ worker as route_through does; Ctrl-C raises KeyboardInterrupt.)")
              "with coordinates. A place more than a kilometre outside the box of the nodes is "
              "refused.")
         .def(
-            "edge_type", [](Engine& e, int32_t index) { return e.Idle("edge_type").GetEdgeType(index); },
+            "edge_type",
+            [](Engine& e, int32_t index) { return e.Idle("edge_type").GetEdgeType(index); },
             "index"_a, "The stored type byte of an edge, 0 ... 255.")
         .def(
             "edge_weight",

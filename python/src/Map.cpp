@@ -28,10 +28,6 @@ struct Picture {
     std::shared_ptr<const CMapPicture> picture;
 };
 
-[[noreturn]] void RaiseOSError(const std::string& message) {
-    Raise(py::reinterpret_borrow<py::object>(PyExc_OSError), message);
-}
-
 // The fields of an element given as a tuple (or any sequence) of `count` items.
 py::sequence Fields(const py::handle& item, size_t count, const char* what) {
     if (!py::isinstance<py::sequence>(item) || py::isinstance<py::str>(item) ||
@@ -74,8 +70,9 @@ std::vector<CEdge> EdgesFrom(const py::iterable& items) {
         const py::sequence f = Fields(item, 4, "an edge (node1, node2, weight, type)");
         const auto type = f[3].cast<int32_t>();
         if (type < 0 || type > std::numeric_limits<uint8_t>::max()) {
-            Raise(Types().Error, "an edge's type is stored in one byte, 0 ... 255, not " +
-                                     std::to_string(type));
+            throw Error(ErrorKind::Argument,
+                        "an edge's type is stored in one byte, 0 ... 255, not " +
+                            std::to_string(type));
         }
         edges.emplace_back(f[0].cast<int32_t>(), f[1].cast<int32_t>(), f[2].cast<double>(),
                            static_cast<uint8_t>(type));
@@ -109,66 +106,38 @@ void CheckReadable(const mapdata::CMapScene& scene) {
         const CEdge& e = scene.edges[i];
         for (const int32_t end : {e.node1, e.node2}) {
             if (end < 0 || static_cast<size_t>(end) >= nodes) {
-                throw mapdata::MapDataError("edge " + std::to_string(i) + " names node " +
+                throw mapdata::MapDataError(ErrorKind::Argument, "edge " + std::to_string(i) + " names node " +
                                             std::to_string(end) + "; the map has " +
                                             std::to_string(nodes) + " nodes");
             }
         }
     }
     if (scene.keyEdge >= 0 && static_cast<size_t>(scene.keyEdge) >= scene.edges.size()) {
-        throw mapdata::MapDataError("key edge " + std::to_string(scene.keyEdge) +
+        throw mapdata::MapDataError(ErrorKind::Argument, "key edge " + std::to_string(scene.keyEdge) +
                                     "; the map has " + std::to_string(scene.edges.size()) +
                                     " edges");
     }
 }
 
-// Files are read and written, and maps unpacked and packed, with the GIL released; refusals
-// are raised once it is held again.
+// Files are read and written, and maps unpacked and packed, with the GIL released; a refusal
+// is raised as its kind says once it is held again.
 Map LoadMap(const std::filesystem::path& path) {
-    Map map;
-    std::string unreadable;
-    std::string damaged;
-    {
-        const py::gil_scoped_release unlocked;
-        try {
-            // An OpenStreetMap extract is converted as `trovik convert` converts it.
-            map = Map::FromArray(
-                graphio::IsOsmFileName(path.string())
-                    ? graphio::WriteGraph(graphio::OpenGraph(path.string()), graphio::OutputFormat::Map).bytes
-                    : mapdata::ReadMapFile(path));
-        } catch (const mapdata::MapDataError& e) {
-            unreadable = e.what();
-        } catch (const platform::FormatError& e) {
-            damaged = path.string() + ": damaged map file: " + e.what();
-        } catch (const graphio::GeoFileError& e) {
-            damaged = e.what();
-        } catch (const graphio::GraphFileError& e) {
-            (std::filesystem::exists(path) ? damaged : unreadable) = e.what();
-        }
+    const py::gil_scoped_release unlocked;
+    try {
+        // An OpenStreetMap extract is converted as `trovik convert` converts it.
+        return Map::FromArray(graphio::IsOsmFileName(path.string())
+                                  ? graphio::WriteGraph(graphio::OpenGraph(path.string()),
+                                                        graphio::OutputFormat::Map)
+                                        .bytes
+                                  : mapdata::ReadMapFile(path));
+    } catch (const platform::FormatError& e) {
+        throw platform::FormatError(path.string() + ": damaged map file: " + e.what());
     }
-    if (!unreadable.empty()) {
-        RaiseOSError(unreadable);
-    }
-    if (!damaged.empty()) {
-        Raise(Types().FormatError, damaged);
-    }
-    return map;
 }
 
 void SaveMap(const Map& map, const std::filesystem::path& path) {
-    std::string unwritable;
-    {
-        const py::gil_scoped_release unlocked;
-        const std::vector<uint8_t> bytes = map.ToArray(mapdata::Packing::Packed);
-        try {
-            mapdata::WriteMapFile(path, bytes);
-        } catch (const mapdata::MapDataError& e) {
-            unwritable = e.what();
-        }
-    }
-    if (!unwritable.empty()) {
-        RaiseOSError(unwritable);
-    }
+    const py::gil_scoped_release unlocked;
+    mapdata::WriteMapFile(path, map.ToArray(mapdata::Packing::Packed));
 }
 
 void SetPicture(Map& map, int32_t width, int32_t height, const py::object& rows) {
@@ -177,7 +146,8 @@ void SetPicture(Map& map, int32_t width, int32_t height, const py::object& rows)
         map.picture = std::make_shared<const CMapPicture>(
             CMapPicture::FromRows(width, height, buffer.bytes()));
     } catch (const platform::FormatError& e) {
-        Raise(Types().Error, e.what());
+        // Sides and rows given here are arguments, not a damaged file.
+        throw Error(ErrorKind::Argument, e.what());
     }
     map.content.scene.mapWidth = width;
     map.content.scene.mapHeight = height;

@@ -25,23 +25,13 @@ void LoadTypes() {
                             module.attr("Graph")};
 }
 
-// Damaged bytes and files become trovik.FormatError, every other refusal trovik.Error; what is
-// not ours goes on to pybind11's own translation.
+// Refusals become the exception of their kind; what is not ours goes on to pybind11's own
+// translation.
 void TranslateRefusals(std::exception_ptr thrown) {
     try {
         std::rethrow_exception(thrown);
-    } catch (const graphio::GraphFileError& e) {
-        PyErr_SetString(Types().FormatError.ptr(), e.what());
-    } catch (const graphio::GeoFileError& e) {
-        PyErr_SetString(Types().FormatError.ptr(), e.what());
-    } catch (const platform::FormatError& e) {
-        PyErr_SetString(Types().FormatError.ptr(), e.what());
-    } catch (const TrovikError& e) {
-        PyErr_SetString(Types().Error.ptr(), e.what());
-    } catch (const graphio::UsageError& e) {
-        PyErr_SetString(Types().Error.ptr(), e.what());
-    } catch (const mapdata::MapDataError& e) {
-        PyErr_SetString(Types().Error.ptr(), e.what());
+    } catch (const Error& e) {
+        PyErr_SetString(ExceptionFor(e.kind()).ptr(), e.what());
     }
 }
 
@@ -66,9 +56,18 @@ py::object MakeTuple(const py::object& type, py::tuple fields) {
     return py::reinterpret_steal<py::object>(made);
 }
 
-void Raise(const py::object& type, const std::string& message) {
-    PyErr_SetString(type.ptr(), message.c_str());
-    throw py::error_already_set();
+py::handle ExceptionFor(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::Format:
+            return Types().FormatError;
+        case ErrorKind::IO:
+            return PyExc_OSError;
+        case ErrorKind::Argument:
+        case ErrorKind::State:
+        case ErrorKind::Usage:
+            break;
+    }
+    return Types().Error;
 }
 
 ByteBuffer::ByteBuffer(const py::handle& object) {

@@ -107,3 +107,7 @@ def test_damaged_graph_files_are_refused_with_the_line(tmp_path, text, message):
 def test_missing_graph_file_is_an_os_error(tmp_path):
     with pytest.raises(FileNotFoundError):
         trovik.read_graph(tmp_path / "none.gr")
+    # A file that cannot be read at all is an OSError too, not a damaged file.
+    with pytest.raises(OSError, match="not a regular file") as refused:
+        trovik.read_graph(tmp_path)
+    assert not isinstance(refused.value, trovik.Error)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QTemporaryDir>
 
@@ -578,8 +579,8 @@ TEST_F(PlotaraTest, EventsReachEveryConnectedSinkInCookieOrder) {
     view.ResetSolution();
     EXPECT_EQ(order, (std::vector<std::string>{"first OnMapModeChanged(0)",
                                                "second OnMapModeChanged(0)"}));
-    EXPECT_THROW(view.Unadvise(4), TrovikError);
-    EXPECT_THROW(view.Advise(nullptr), TrovikError);
+    EXPECT_THROW(view.Unadvise(4), Error);
+    EXPECT_THROW(view.Advise(nullptr), Error);
 }
 
 // A file member that answers false says why in fileError, naming the file; one that answers
@@ -611,6 +612,38 @@ TEST_F(PlotaraTest, FileMembersThatFailSayWhy) {
         EXPECT_TRUE(view.fileError().empty());
     }
     EXPECT_EQ(view.nodeCount(), 3);
+}
+
+// Bytes that are not a map: the file member answers false, LoadFromMapArray (no answer to carry
+// it) raises Error of kind Format, directly and through Invoke; the map stays either way.
+TEST_F(PlotaraTest, AMapThatIsNoneIsRefusedInOneWayPerMember) {
+    AddNodes(3);
+    const std::vector<uint8_t> damaged = {'n', 'o', ' ', 'm', 'a', 'p'};
+    QTemporaryDir directory;
+    QFile file(directory.filePath("damaged.qmx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(damaged.data()), qint64(damaged.size()));
+    file.close();
+
+    EXPECT_FALSE(view.LoadMap(file.fileName().toStdU16String()));
+    EXPECT_FALSE(view.fileError().empty());
+    const std::function<void()> raising[] = {
+        [&] { view.LoadFromMapArray(damaged); },
+        [&] {
+            view.Invoke(static_cast<int32_t>(PlotaraDispId::LoadFromMapArray), InvokeKind::Method,
+                        std::vector<Variant>{damaged});
+        },
+    };
+    for (const auto& call : raising) {
+        try {
+            call();
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Format) << e.what();
+        }
+    }
+    EXPECT_EQ(view.nodeCount(), 3);
+    EXPECT_EQ(view.GetNodeName(2), u"N2");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "ExportPicture.h"
 #include "PlotaraView.h"
@@ -50,18 +49,13 @@ OffscreenView::OffscreenView(int32_t width, int32_t height) {
 OffscreenView::~OffscreenView() = default;
 
 void OffscreenView::LoadMap(const std::string& fileName) {
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = mapdata::ReadMapFile(fileName);
-    } catch (const mapdata::MapDataError& e) {
-        throw std::runtime_error(e.what());
-    }
+    const std::vector<uint8_t> bytes = mapdata::ReadMapFile(fileName);
     try {
         impl_->view.LoadFromMapArray(bytes);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        throw std::runtime_error(fileName + " is not a readable map file: " + e.what());
+        throw Error(ErrorKind::Format, fileName + " is not a readable map file: " + e.what());
     }
 }
 
@@ -122,7 +116,7 @@ void OffscreenView::SavePng(const std::string& fileName) const {
     QString whyNot;
     if (!WritePictureFile(impl_->view.backBuffer(), QString::fromStdString(fileName), "image/png",
                           -1, &whyNot)) {
-        throw std::runtime_error(whyNot.toStdString());
+        throw Error(ErrorKind::IO, whyNot.toStdString());
     }
 }
 
@@ -158,12 +152,12 @@ void OffscreenView::SaveWholeMap(const std::string& fileName) {
     } else if (suffix == "bmp") {
         format = PictureFormat::Bmp;
     } else {
-        throw std::runtime_error("cannot write picture file " + fileName +
-                                 ": its extension is not .png, .jpg, .jpeg or .bmp");
+        throw Error(ErrorKind::Argument, "cannot write picture file " + fileName +
+                                             ": its extension is not .png, .jpg, .jpeg or .bmp");
     }
     QString whyNot;
     if (!impl_->view.SavePicture(name.toStdU16String(), format, &whyNot)) {
-        throw std::runtime_error(whyNot.toStdString());
+        throw Error(ErrorKind::IO, whyNot.toStdString());
     }
 }
 

@@ -11,41 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "trovik/ITrovikMembers.h"
 #include "trovik/automation/Automation.h"
 
 #define TROVIK_API __attribute__((visibility("default")))
 
 namespace trovik {
 
-/// Dispatch identifiers of the ITrovik members; a property's get and put share one.
+/// Dispatch identifiers of the ITrovik members, from the member list of ITrovikMembers.h; a
+/// property's get and put share one.
 enum class TrovikDispId : int32_t {
-    nodeCount = 1,
-    AddEdge = 2,
-    Compile = 3,
-    GetPath1 = 4,
-    GetPath2 = 5,
-    GetPath3 = 6,
-    GetPath4 = 7,
-    InOneComponent = 8,
-    GetSolution = 9,
-    Clear = 10,
-    heuristicLevel = 11,
-    SetMapArray = 12,
-    Break = 13,
-    Skeleton = 15,
-    connectivity = 16,
-    edgeCount = 17,
-    GetEdgeType = 18,
-    GetEdgeWeight = 19,
-    improveRoutes = 20,
-    GetAlternatives = 21,
-    alternativeCount = 22,
-    GetAlternative = 23,
-    GetReach = 24,
-    GetMatrix = 25,
-    GetWeightMatrix = 26,
-    SetNodePositions = 27,
-    Nearest = 28,
+    TROVIK_ITROVIK_MEMBERS(TROVIK_DISPID_OF_METHOD, TROVIK_DISPID_OF_PROPERTY,
+                           TROVIK_DISPID_OF_READONLY, TROVIK_SKIP_LOCAL)
 };
 
 /// Dispatch identifiers of the _ITrovikEvents events.
@@ -109,8 +86,13 @@ public:
 /// created the engine; only Break may also be called from an event handler running elsewhere.
 /// From an asynchronous run (GetPath1 ... GetPath4, GetAlternatives, GetMatrix) until it has
 /// ended, every member except Break, heuristicLevel (get), the event members and Invoke of those
-/// raises TrovikError "<member>: a run is in progress" and changes nothing. Destroying the engine
-/// waits for a run in progress to end and delivers no event afterwards.
+/// raises Error (kind State) "<member>: a run is in progress" and changes nothing. Destroying
+/// the engine waits for a run in progress to end and delivers no event afterwards.
+///
+/// Every member fails in one way: it raises Error and changes nothing (SetMapArray says what it
+/// leaves). The kind says why: State for a run in progress or a graph that is not compiled,
+/// Argument for an argument outside what the member takes, Format for a map array that is not a
+/// map. No member answers a refusal in its result: an empty route is an answer, not a failure.
 class TROVIK_API ITrovik {
 public:
     virtual ~ITrovik();
@@ -125,7 +107,8 @@ public:
     /// Ends must be node indexes and Weight finite and not negative.
     virtual void AddEdge(int32_t index1, int32_t index2, double Weight, int32_t edgeType) = 0;
     /// Builds the adjacency lists and, up to 64 nodes, the route table. Route questions need a
-    /// Compile after every change of nodes or edges and raise TrovikError without one.
+    /// Compile after every change of nodes or edges and raise Error (kind State) without one.
+    /// Refuses (kind State) edge weights so large that a route could sum past the largest double.
     virtual void Compile() = 0;
 
     /// Route from A to B. Each GetPath member answers synchronously, with the result in place
@@ -144,7 +127,7 @@ public:
     /// Whether every listed node can be reached from the first; true for fewer than 2 entries.
     virtual bool InOneComponent(std::span<const int32_t> indexes) = 0;
     /// The route of the last GetPath1 ... GetPath4: node indexes and total weight; an empty
-    /// path with weight 0 when there is none. Raises TrovikError while a run is in progress.
+    /// path with weight 0 when there is none. Raises Error (kind State) while a run is in progress.
     virtual Solution GetSolution() const = 0;
     /// Removes every node and edge.
     virtual void Clear() = 0;
@@ -156,7 +139,7 @@ public:
     ///@}
     /// Replaces nodes and edges by those of a map array, in its order, and compiles. A short
     /// or damaged array, another magic, an edge whose ends are not nodes of the map, or a
-    /// weight that AddEdge would refuse raises TrovikError and leaves the graph empty and
+    /// weight that AddEdge would refuse raises Error (kind Format) and leaves the graph empty and
     /// uncompiled (route questions then refuse until the next load or Compile).
     virtual void SetMapArray(std::span<const uint8_t> pArray) = 0;
     /// Asks a running asynchronous search through 8 or more via nodes to stop early: up to 10
@@ -171,11 +154,11 @@ public:
     virtual bool connectivity() = 0;
     /// The number of edges added since the last Clear, nodeCount put or SetMapArray.
     virtual int32_t edgeCount() const = 0;
-    /// The type of edge `index` as added (0 ... 255). Raises TrovikError for an index that is
-    /// not an edge.
+    /// The type of edge `index` as added (0 ... 255). Raises Error (kind Argument) for an index
+    /// that is not an edge.
     virtual int32_t GetEdgeType(int32_t index) const = 0;
-    /// The weight of edge `index` as added. Raises TrovikError for an index that is not an
-    /// edge.
+    /// The weight of edge `index` as added. Raises Error (kind Argument) for an index that is not
+    /// an edge.
     virtual double GetEdgeWeight(int32_t index) const = 0;
     ///@{
     /// Off by default: routes through many via nodes are the heuristic's. On: GetPath2 ... GetPath4
@@ -225,7 +208,7 @@ public:
     /// with the map's node positions).
     virtual void SetNodePositions(std::span<const double> x, std::span<const double> y) = 0;
     /// The node nearest the point (X, Y) (finite, within +-1e15); ties go to the lowest node
-    /// index. Refused when the nodes have no places.
+    /// index. Refused (kind State) when the nodes have no places.
     virtual int32_t Nearest(double X, double Y) = 0;
 
     /// Connects a sink for the events; returns its cookie (1, 2, ..., the first free place).
@@ -233,7 +216,7 @@ public:
     /// every connected sink in cookie order; a sink connected twice receives it twice; a sink
     /// that throws does not keep it from the others.
     virtual int32_t Advise(_ITrovikEvents* sink) = 0;
-    /// Disconnects the sink of `cookie`. Raises TrovikError for a cookie that names no
+    /// Disconnects the sink of `cookie`. Raises Error (kind Argument) for a cookie that names no
     /// connected sink.
     virtual void Unadvise(int32_t cookie) = 0;
 
@@ -242,7 +225,8 @@ public:
     /// delivered; WaitForEvents first waits until one is pending or timeoutMs has passed.
     virtual int32_t ProcessEvents() = 0;
     /// Waits until a notification is pending or `timeoutMs` has passed, then delivers every
-    /// pending one; returns how many it delivered. Raises TrovikError for a negative timeoutMs.
+    /// pending one; returns how many it delivered. Raises Error (kind Argument) for a negative
+    /// timeoutMs.
     virtual int32_t WaitForEvents(int32_t timeoutMs) = 0;
     /// A function that schedules a callable on the host's own thread (its event loop), in the
     /// order given, and does not throw. Once installed, every notification is handed to it as

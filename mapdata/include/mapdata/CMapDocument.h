@@ -20,8 +20,8 @@ namespace trovik::mapdata {
 // members, the key edge, the defaults, the map name and the picture record none. Repainting,
 // the minimap, zoom and scroll position are the widget's: it repaints after every member that
 // changes what is shown, and resets its view after Clear, SetMapSize, LoadImageFromArray and a
-// successful load. Members that need an existing element throw std::out_of_range for an index
-// outside the elements and change nothing, not even the history.
+// successful load. Members that need an existing element raise Error (kind Argument) for an
+// index outside the elements and change nothing, not even the history.
 //
 // Everything runs on the widget's thread.
 class CMapDocument {
@@ -46,8 +46,8 @@ public:
     // Edges. Edges are looked up by their node pair in either direction.
     int32_t edgeCount() const;
     // Does nothing at all (no step) when node1 and node2 are already joined. Stores the low byte
-    // of Type; a weight that is not positive adds nothing. Throws std::out_of_range, before any
-    // step, unless both nodes exist.
+    // of Type; a weight that is not positive adds nothing. Raises Error (kind Argument), before
+    // any step, unless both nodes exist.
     void AddEdge(int32_t node1, int32_t node2, double Weight, int32_t Type);
     void EditEdge1(int32_t index, double Weight, int32_t Type);
     void EditEdge2(int32_t node1, int32_t node2, double Weight, int32_t Type);

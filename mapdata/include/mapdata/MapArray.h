@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "mapdata/CMapPicture.h"
 #include "mapdata/CMapScene.h"
 #include "mapdata/MapElements.h"
+#include "trovik/automation/Error.h"
 
 // Map arrays: the byte image of a whole map, also the content of map files.
 //
@@ -28,11 +29,11 @@ inline constexpr size_t kMapArrayHeaderSize = 9;
 // Largest inner block written or unpacked; holds the largest picture with room for the graph.
 inline constexpr size_t kMaxInnerBlockBytes = size_t{1} << 30;
 
-// A map that cannot be written, or a map file that cannot be read or written. Nothing was
-// written when it is raised.
-class MapDataError : public std::runtime_error {
+// A map that cannot be written (kind Argument), or a map file that cannot be read or written
+// (kind IO). Nothing was written when it is raised.
+class MapDataError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    MapDataError(ErrorKind kind, const std::string& message) : Error(kind, message) {}
 };
 
 // What a map array stores. The scene's model fields are the stored ones; of a scene read from

@@ -3,17 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "trovik/automation/Error.h"
+
 namespace trovik::platform {
 
-// Raised when bytes from outside do not hold what their format promises. The message names
-// the field and where it was read, e.g. "chunk length 2 at offset 5: needs 4 bytes, 1 left".
-class FormatError : public std::runtime_error {
+// Raised when bytes from outside do not hold what their format promises; an Error of kind
+// Format. The message names the field and where it was read, e.g. "chunk length 2 at offset 5:
+// needs 4 bytes, 1 left".
+class FormatError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FormatError(const std::string& message) : Error(ErrorKind::Format, message) {}
 };
 
 // Reads little-endian values from a span and never past its end. Every read names the field

@@ -4,7 +4,6 @@
 #include <exception>
 #include <memory>
 #include <new>
-#include <stdexcept>
 #include <string>
 
 #include "plotara/OffscreenView.h"
@@ -17,13 +16,13 @@ namespace trovik::shot {
 namespace {
 
 // The path engine's minimum spanning tree of the view's map, as edge indexes; throws
-// std::runtime_error naming the map file when the engine refuses the map.
+// Error naming the map file when the engine refuses the map.
 std::vector<int32_t> Skeleton(const plotara::OffscreenView& view, const std::string& mapFile) {
     std::unique_ptr<ITrovik> engine = CreateTrovik();
     try {
         engine->SetMapArray(view.MapArray());
-    } catch (const TrovikError& e) {
-        throw std::runtime_error(mapFile + ": the path engine refuses the map: " + e.what());
+    } catch (const Error& e) {
+        throw Error(e.kind(), mapFile + ": the path engine refuses the map: " + e.what());
     }
     return engine->Skeleton().Skeleton;
 }
@@ -35,7 +34,7 @@ int Refuse(std::ostream& errors, const std::string& message, int code) {
     return code;
 }
 
-// Renders and writes the picture; throws std::runtime_error for a refusal.
+// Renders and writes the picture; raises Error for a refusal.
 int Shoot(const ShotOptions& options, std::ostream& errors) {
     plotara::OffscreenView view(options.width, options.height);
     view.LoadMap(options.mapFile);

@@ -1,17 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "trovik/graphio/UsageError.h"
 
 namespace trovik::shot {
 
 // A command line that cannot be run; the message says which argument is wrong.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using graphio::UsageError;
 
 inline constexpr const char* kUsage =
     "usage: trovik-shot MAP.qmx OUT.png [--size WxH] [--fit] [--path N,N,...] [--skeleton] "

@@ -761,7 +761,7 @@ void CheckNotTheInput(const std::string& input, const std::string& output) {
 void CheckLoadable(const GraphSource& source, const std::vector<uint8_t>& bytes) {
     try {
         CreateTrovik()->SetMapArray(bytes);
-    } catch (const TrovikError& e) {
+    } catch (const Error& e) {
         throw GraphFileError(source.label + ": the map would not load: " + e.what());
     }
 }

@@ -205,8 +205,7 @@ public:
     void ResetUndoRedoSession() override;
 
     // Map arrays and map files. A map that cannot be read or stored leaves everything as it
-    // was: LoadFromMapArray throws platform::FormatError (a std::runtime_error), the file
-    // members answer false.
+    // was: LoadFromMapArray raises Error (kind Format), the file members answer false.
     std::vector<uint8_t> GetMapArray() const override;
     void LoadFromMapArray(std::span<const uint8_t> bytes) override;
     bool SaveMap(const std::u16string& fileName) override;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "plotara/Export.h"
+#include "plotara/IPlotaraMembers.h"
 #include "trovik/automation/Automation.h"
 
 class QWidget;
@@ -32,113 +33,11 @@ enum class PictureFormat {
     Png,   ///< PNG, the encoder's defaults
 };
 
-/// Dispatch identifiers of the IPlotara members; a property's get and put share one.
+/// Dispatch identifiers of the IPlotara members, from the member list of IPlotaraMembers.h; a
+/// property's get and put share one.
 enum class PlotaraDispId : int32_t {
-    ActualSize = 1,
-    ZoomToFit = 2,
-    ZoomIn = 3,
-    ZoomOut = 4,
-    LoadImage = 5,
-    mapMode = 6,
-    ResetNodeStatus = 7,
-    startNode = 8,
-    finishNode = 9,
-    nodeCount = 10,
-    Clear = 11,
-    BeginUpdate = 12,
-    EndUpdate = 13,
-    edgeCount = 14,
-    SetVisiteNodes = 15,
-    GetVisiteNodes = 16,
-    EditNode = 17,
-    AddNode = 18,
-    RemoveNode = 19,
-    AddEdge = 20,
-    EditEdge1 = 23,
-    EditEdge2 = 24,
-    RemoveEdge1 = 25,
-    RemoveEdge2 = 26,
-    GetNodeX = 28,
-    GetNodeY = 29,
-    GetNodeType = 30,
-    GetNodeName = 31,
-    GetEdgeWeight1 = 32,
-    GetEdgeWeight2 = 33,
-    GetEdgeType1 = 34,
-    GetEdgeType2 = 35,
-    SetNodeFont = 36,
-    fontNodeColor = 37,
-    fontCount = 38,
-    GetFontName = 39,
-    edgeWeightVisible = 40,
-    SetEdgeFont = 41,
-    fontEdgeColor = 42,
-    SetPath = 43,
-    frameColor = 44,
-    edgeVisible = 45,
-    SaveAsJPG = 46,
-    SaveAsBMP = 47,
-    SaveAsPNG = 48,
-    DefaultSettings = 49,
-    miniMapStatus = 50,
-    Copy = 51,
-    SetMapSize = 52,
-    Compile = 53,
-    mapBackColor = 54,
-    AddMark = 55,
-    EditMark = 56,
-    RemoveMark = 57,
-    edgeRenderQuality = 58,
-    GetMarkX = 59,
-    GetMarkY = 60,
-    GetMarkColor = 61,
-    GetMarkName = 62,
-    statusBarStatus = 63,
-    LoadImageFromArray = 64,
-    ResetSolution = 66,
-    GetMapArray = 67,
-    LoadFromMapArray = 68,
-    SaveMap = 69,
-    LoadMap = 70,
-    StartWaitWindow = 71,
-    StopWaitWindow = 72,
-    progress = 73,
-    selectedNode = 74,
-    shadowVisible = 75,
-    Undo = 76,
-    Redo = 77,
-    defaultNodeType = 78,
-    defaultEdgeType = 79,
-    defaultMarkColor = 80,
-    GetNearestNodeFromMark = 81,
-    SetSkeleton = 82,
-    GetEdgeRefNode1 = 83,
-    GetEdgeRefNode2 = 84,
-    markCount = 85,
-    selectedEdge = 86,
-    selectedMark = 87,
-    markVisible = 88,
-    nameVisible = 89,
-    nodeVisible = 90,
-    mapName = 91,
-    fontNodeIndex = 92,
-    fontNodeSize = 93,
-    fontNodeBold = 94,
-    fontNodeItalic = 95,
-    fontNodeUnderline = 96,
-    fontEdgeIndex = 97,
-    fontEdgeSize = 98,
-    fontEdgeBold = 99,
-    fontEdgeItalic = 100,
-    fontEdgeUnderline = 101,
-    keyEdge = 102,
-    ResetUndoRedoSession = 103,
-    nodeFigureSize = 104,
-    markFigureSize = 105,
-    edgeWidth = 106,
-    graphColor = 107,
-    fileError = 108,
-    extendedInput = 109,
+    TROVIK_IPLOTARA_MEMBERS(TROVIK_DISPID_OF_METHOD, TROVIK_DISPID_OF_PROPERTY,
+                            TROVIK_DISPID_OF_READONLY, TROVIK_SKIP_LOCAL)
 };
 
 /// Dispatch identifiers of the _IPlotaraEvents events.
@@ -221,8 +120,14 @@ public:
 /// EndUpdate bracket a batch into one frame and one undo step.
 ///
 /// Indices are checked: node statuses, paths and skeletons with an index outside the model
-/// change nothing, and model members that need an existing element throw std::out_of_range and
-/// change nothing. Names read back empty where none was given.
+/// change nothing, and model members that need an existing element raise Error (kind Argument)
+/// and change nothing. Names read back empty where none was given.
+///
+/// Each member fails in one way only, as its comment says: the file and picture members that
+/// answer a bool answer false and raise nothing; LoadFromMapArray, whose only answer is the
+/// changed map, raises Error (kind Format); the members that take an element's index raise
+/// Error (kind Argument); every other member does not fail (except that any member may run
+/// out of memory).
 class PLOTARA_API IPlotara {
 public:
     virtual ~IPlotara();
@@ -274,46 +179,47 @@ public:
     virtual void SetVisiteNodes(std::span<const int32_t> ppArray) = 0;
     /// The nodes to visit in ascending order.
     virtual std::vector<int32_t> GetVisiteNodes() const = 0;
-    /// Moves node `index` to (X, Y) in map pixels and gives it Type and Name. Throws
-    /// std::out_of_range for an index that is not a node.
+    /// Moves node `index` to (X, Y) in map pixels and gives it Type and Name. Raises Error (kind
+    /// Argument) for an index that is not a node.
     virtual void EditNode(int32_t index, int32_t X, int32_t Y, int32_t Type,
                           const std::u16string& Name) = 0;
     /// Adds a node at (X, Y) in map pixels with Type and Name, after the last node.
     virtual void AddNode(int32_t X, int32_t Y, int32_t Type, const std::u16string& Name) = 0;
-    /// Removes the node and its edges; later nodes move down by one.
+    /// Removes the node and its edges; later nodes move down by one. Raises Error (kind
+    /// Argument) for an index that is not a node.
     virtual void RemoveNode(int32_t index) = 0;
     /// Type 1 two-way, 0 one-way node1 -> node2, 2 one-way node2 -> node1.
     /// Adds an edge from node1 to node2 with Weight; nothing when the two nodes are joined
-    /// already. Throws std::out_of_range for an index that is not a node.
+    /// already. Raises Error (kind Argument) for an index that is not a node.
     virtual void AddEdge(int32_t node1, int32_t node2, double Weight, int32_t Type) = 0;
-    /// Gives edge `index` Weight and Type (as AddEdge takes them). Throws std::out_of_range for an
-    /// index that is not an edge.
+    /// Gives edge `index` Weight and Type (as AddEdge takes them). Raises Error (kind Argument) for
+    /// an index that is not an edge.
     virtual void EditEdge1(int32_t index, double Weight, int32_t Type) = 0;
     /// Gives the edge that joins node1 and node2 Weight and Type (as AddEdge takes them);
     /// nothing when no edge joins them.
     virtual void EditEdge2(int32_t node1, int32_t node2, double Weight, int32_t Type) = 0;
-    /// Removes edge `index`; later edges move down by one. Throws std::out_of_range for an index
-    /// that is not an edge.
+    /// Removes edge `index`; later edges move down by one. An index that is not an edge changes
+    /// nothing but still counts as an undo step.
     virtual void RemoveEdge1(int32_t index) = 0;
     /// Removes the edge that joins node1 and node2; nothing when no edge joins them.
     virtual void RemoveEdge2(int32_t node1, int32_t node2) = 0;
-    /// The x position of node `index` in map pixels. Throws std::out_of_range for an index that is
-    /// not a node.
-    virtual int32_t GetNodeX(int32_t index) const = 0;
-    /// The y position of node `index` in map pixels. Throws std::out_of_range for an index that is
-    /// not a node.
-    virtual int32_t GetNodeY(int32_t index) const = 0;
-    /// The type of node `index`. Throws std::out_of_range for an index that is not a node.
-    virtual int32_t GetNodeType(int32_t index) const = 0;
-    /// The name of node `index`; empty when it has none. Throws std::out_of_range for an index that
+    /// The x position of node `index` in map pixels. Raises Error (kind Argument) for an index that
     /// is not a node.
+    virtual int32_t GetNodeX(int32_t index) const = 0;
+    /// The y position of node `index` in map pixels. Raises Error (kind Argument) for an index that
+    /// is not a node.
+    virtual int32_t GetNodeY(int32_t index) const = 0;
+    /// The type of node `index`. Raises Error (kind Argument) for an index that is not a node.
+    virtual int32_t GetNodeType(int32_t index) const = 0;
+    /// The name of node `index`; empty when it has none. Raises Error (kind Argument) for an index
+    /// that is not a node.
     virtual std::u16string GetNodeName(int32_t index) const = 0;
-    /// The weight of edge `index`. Throws std::out_of_range for an index that is not an edge.
+    /// The weight of edge `index`. Raises Error (kind Argument) for an index that is not an edge.
     virtual double GetEdgeWeight1(int32_t index) const = 0;
     /// 0.0 when no edge joins the two nodes.
     virtual double GetEdgeWeight2(int32_t node1, int32_t node2) const = 0;
     /// The type of edge `index`: 1 two-way, 0 one-way from its first node to its second.
-    /// Throws std::out_of_range for an index that is not an edge.
+    /// Raises Error (kind Argument) for an index that is not an edge.
     virtual int32_t GetEdgeType1(int32_t index) const = 0;
     /// -1 when no edge joins the two nodes.
     virtual int32_t GetEdgeType2(int32_t node1, int32_t node2) const = 0;
@@ -385,28 +291,28 @@ public:
     ///@}
     /// Adds a mark at (X, Y) in map pixels with its colour and Name, after the last mark.
     virtual void AddMark(int32_t X, int32_t Y, OleColor color, const std::u16string& Name) = 0;
-    /// Moves mark `index` to (X, Y) and gives it its colour and Name. Throws std::out_of_range for
-    /// an index that is not a mark.
+    /// Moves mark `index` to (X, Y) and gives it its colour and Name. Raises Error (kind Argument)
+    /// for an index that is not a mark.
     virtual void EditMark(int32_t index, int32_t X, int32_t Y, OleColor color,
                           const std::u16string& Name) = 0;
-    /// Removes mark `index`; later marks move down by one. Throws std::out_of_range for an index
-    /// that is not a mark.
+    /// Removes mark `index`; later marks move down by one. An index that is not a mark changes
+    /// nothing but still counts as an undo step.
     virtual void RemoveMark(int32_t index) = 0;
     ///@{
     /// 1 draws edges anti-aliased.
     virtual int32_t edgeRenderQuality() const = 0;
     virtual void setEdgeRenderQuality(int32_t v) = 0;
     ///@}
-    /// The x position of mark `index` in map pixels. Throws std::out_of_range for an index that is
-    /// not a mark.
-    virtual int32_t GetMarkX(int32_t index) const = 0;
-    /// The y position of mark `index` in map pixels. Throws std::out_of_range for an index that is
-    /// not a mark.
-    virtual int32_t GetMarkY(int32_t index) const = 0;
-    /// The colour of mark `index`. Throws std::out_of_range for an index that is not a mark.
-    virtual OleColor GetMarkColor(int32_t index) const = 0;
-    /// The name of mark `index`; empty when it has none. Throws std::out_of_range for an index that
+    /// The x position of mark `index` in map pixels. Raises Error (kind Argument) for an index that
     /// is not a mark.
+    virtual int32_t GetMarkX(int32_t index) const = 0;
+    /// The y position of mark `index` in map pixels. Raises Error (kind Argument) for an index that
+    /// is not a mark.
+    virtual int32_t GetMarkY(int32_t index) const = 0;
+    /// The colour of mark `index`. Raises Error (kind Argument) for an index that is not a mark.
+    virtual OleColor GetMarkColor(int32_t index) const = 0;
+    /// The name of mark `index`; empty when it has none. Raises Error (kind Argument) for an index
+    /// that is not a mark.
     virtual std::u16string GetMarkName(int32_t index) const = 0;
     ///@{
     /// 0 shown, 2 hidden, anything else shown without hover texts.
@@ -421,7 +327,8 @@ public:
     virtual void ResetSolution() = 0;
     /// The map as a map array, for the path engine and for storing.
     virtual std::vector<uint8_t> GetMapArray() const = 0;
-    /// Throws std::runtime_error, with everything as it was, for bytes that are not a map.
+    /// Raises Error (kind Format), with everything as it was, for bytes that are not a map.
+    /// Unlike LoadMap and SaveMap, which answer false, it has no answer to carry a refusal.
     virtual void LoadFromMapArray(std::span<const uint8_t> ppArray) = 0;
     /// Map files; false, with the file or the map as it was, on failure.
     virtual bool SaveMap(const std::u16string& FileName) = 0;
@@ -468,15 +375,17 @@ public:
     virtual OleColor defaultMarkColor() const = 0;
     virtual void setDefaultMarkColor(OleColor v) = 0;
     ///@}
-    /// The node nearest to mark `index`; -1 when the map has no nodes. Throws std::out_of_range for
-    /// an index that is not a mark.
+    /// The node nearest to mark `index`; -1 when the map has no nodes. Raises Error (kind Argument)
+    /// for an index that is not a mark.
     virtual int32_t GetNearestNodeFromMark(int32_t index) const = 0;
     /// Highlights the listed edges over all nodes and sets the mode to 0; an empty list ends
     /// the highlight.
     virtual void SetSkeleton(std::span<const int32_t> ppArray) = 0;
-    /// The first node of edge `index`. Throws std::out_of_range for an index that is not an edge.
+    /// The first node of edge `index`. Raises Error (kind Argument) for an index that is not an
+    /// edge.
     virtual int32_t GetEdgeRefNode1(int32_t index) const = 0;
-    /// The second node of edge `index`. Throws std::out_of_range for an index that is not an edge.
+    /// The second node of edge `index`. Raises Error (kind Argument) for an index that is not an
+    /// edge.
     virtual int32_t GetEdgeRefNode2(int32_t index) const = 0;
     /// The number of marks.
     virtual int32_t markCount() const = 0;
@@ -592,11 +501,10 @@ public:
     /// every connected sink in cookie order; a sink connected twice receives it twice; a sink
     /// that throws does not keep it from the others; a sink may call the widget and may
     /// disconnect itself from inside an event, but destroys the widget only after the event has
-    /// returned (QObject::deleteLater). Unadvise of a cookie that names no sink throws
-    /// TrovikError.
+    /// returned (QObject::deleteLater). Raises Error (kind Argument) for a null sink.
     virtual int32_t Advise(_IPlotaraEvents* sink) = 0;
-    /// Disconnects the sink of `cookie`. Throws TrovikError for a cookie that names no connected
-    /// sink.
+    /// Disconnects the sink of `cookie`. Raises Error (kind Argument) for a cookie that names no
+    /// connected sink.
     virtual void Unadvise(int32_t cookie) = 0;
 
     /// Late-bound call of the member with dispatch identifier `dispid` (PlotaraDispId);

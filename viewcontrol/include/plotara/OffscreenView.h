@@ -26,8 +26,8 @@ public:
     OffscreenView(const OffscreenView&) = delete;
     OffscreenView& operator=(const OffscreenView&) = delete;
 
-    // Throws std::runtime_error, with the view unchanged, when the file cannot be read as a
-    // map; the message names the file and says what is wrong with it.
+    // Raises Error, with the view unchanged, when the file cannot be read (kind IO) or is not a
+    // map (kind Format); the message names the file and says what is wrong with it.
     void LoadMap(const std::string& fileName);
     // False, with the view unchanged, when the bytes are not a readable map array.
     bool LoadMapArray(std::span<const uint8_t> bytes);
@@ -48,13 +48,13 @@ public:
     void Redraw(int32_t times = 1);
     // Rebuilds the minimap's picture of the whole map.
     void RefreshMiniMap();
-    // The last painted frame as a PNG file.
+    // The last painted frame as a PNG file; raises Error (kind IO) when it cannot be written.
     void SavePng(const std::string& fileName) const;
     // The whole map at actual size, as the widget exports it, in the format of the file's
     // extension: .png, .jpg or .jpeg, .bmp (any case).
-    // Both write beside the file and rename over it. They throw std::runtime_error, naming the
-    // file and the reason, for another extension, a map without size or a file that cannot be
-    // written; an existing file then stays as it was.
+    // Both write beside the file and rename over it. They raise Error, naming the file and the
+    // reason, for another extension (kind Argument), a map without size or a file that cannot
+    // be written (kind IO); an existing file then stays as it was.
     void SaveWholeMap(const std::string& fileName);
 
     // The widget's members, for what the calls above do not cover.

@@ -1,27 +1,17 @@
 #pragma once
 
 // The types of late-bound calls that the engine's and the widget's interfaces share: how a
-// member is called, its arguments and results, and the errors a call raises. Header only, so
-// that each library carries its own copy and neither depends on the other; the classes are
-// visible to hosts so that an error thrown in one library is caught by its type in another.
+// member is called, its arguments and results, and the error a call that does not fit raises.
+// Header only, so that each library carries its own copy and neither depends on the other.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
-#define TROVIK_AUTOMATION_API __attribute__((visibility("default")))
+#include "trovik/automation/Error.h"
 
 namespace trovik {
-
-// Raised when a member refuses its arguments or cannot answer in its object's present state.
-// Unless the member says otherwise, the object is left exactly as it was. The message names
-// the member, the argument and its value, e.g. "GetPath1: B = 7 is not a node index (0 ... 4)".
-class TROVIK_AUTOMATION_API TrovikError : public std::runtime_error {
-public:
-    explicit TrovikError(const std::string& message) : std::runtime_error(message) {}
-};
 
 // How Invoke calls a member: a property's get and put are two kinds of one identifier.
 enum class InvokeKind : int32_t {
@@ -35,8 +25,8 @@ using Variant = std::variant<bool, int32_t, double, std::string, std::vector<int
                              std::vector<uint8_t>, std::vector<double>>;
 
 // Raised by Invoke when the call names no member, a kind the member does not have, or
-// arguments that do not fit its parameters. Nothing was called.
-class TROVIK_AUTOMATION_API DispatchError : public TrovikError {
+// arguments that do not fit its parameters; its kind is Argument. Nothing was called.
+class TROVIK_AUTOMATION_API DispatchError : public Error {
 public:
     enum class Reason : int32_t {
         UnknownMember,
@@ -45,7 +35,7 @@ public:
         WrongArgumentType,
     };
     DispatchError(Reason reason, const std::string& message)
-        : TrovikError(message), reason_(reason) {}
+        : Error(ErrorKind::Argument, message), reason_(reason) {}
     Reason reason() const { return reason_; }
 
 private:

@@ -20,7 +20,7 @@ class ConnectionPoint {
 public:
     int32_t Advise(Sink* sink) {
         if (sink == nullptr) {
-            throw TrovikError("Advise: sink = null is not an event sink");
+            throw Error(ErrorKind::Argument, "Advise: sink = null is not an event sink");
         }
         std::lock_guard lock(mutex_);
         auto place = std::find(places_.begin(), places_.end(), nullptr);
@@ -37,8 +37,8 @@ public:
         std::lock_guard lock(mutex_);
         if (cookie < 1 || static_cast<size_t>(cookie) > places_.size() ||
             places_[static_cast<size_t>(cookie) - 1] == nullptr) {
-            throw TrovikError("Unadvise: cookie = " + std::to_string(cookie) +
-                              " is not the cookie of a connected sink");
+            throw Error(ErrorKind::Argument, "Unadvise: cookie = " + std::to_string(cookie) +
+                                                 " is not the cookie of a connected sink");
         }
         places_[static_cast<size_t>(cookie) - 1] = nullptr;
     }

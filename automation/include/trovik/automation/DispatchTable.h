@@ -4,6 +4,7 @@
 // list is checked before the member is called through its interface. Each interface keeps its
 // own table; the checking and the refusals are the same for all.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,9 +12,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "trovik/automation/Automation.h"
+#include "trovik/automation/MemberList.h"
 
 namespace trovik::automation {
 
@@ -49,31 +54,6 @@ inline double Real(const Variant& v) {
 }
 inline const std::string& Text(const Variant& v) {
     return std::get<std::string>(v);
-}
-inline const std::vector<int32_t>& Ints(const Variant& v) {
-    return std::get<std::vector<int32_t>>(v);
-}
-inline const std::vector<uint8_t>& Bytes(const Variant& v) {
-    return std::get<std::vector<uint8_t>>(v);
-}
-inline const std::vector<double>& Reals(const Variant& v) {
-    return std::get<std::vector<double>>(v);
-}
-
-// Members that return nothing.
-template <typename F>
-auto Act(F f) {
-    return [f](auto& target, std::span<const Variant> args) {
-        f(target, args);
-        return std::vector<Variant>{};
-    };
-}
-// Members that return one value.
-template <typename F>
-auto Answer(F f) {
-    return [f](auto& target, std::span<const Variant> args) {
-        return std::vector<Variant>{f(target, args)};
-    };
 }
 
 namespace detail {
@@ -139,6 +119,182 @@ inline void CheckArguments(std::string_view name, int32_t dispid,
 }
 
 }  // namespace detail
+
+// How a C++ type of members' parameters and results travels in a Variant: `type` and `From`
+// for a parameter, `To` (appending the outputs) for a result. An interface specializes it for
+// its own types, such as strings or answers of several values.
+template <class T>
+struct Marshal;
+
+template <>
+struct Marshal<bool> {
+    static constexpr ParamType type = ParamType::Bool;
+    static bool From(const Variant& v) { return Flag(v); }
+    static void To(std::vector<Variant>& out, bool v) { out.emplace_back(v); }
+};
+template <>
+struct Marshal<int32_t> {
+    static constexpr ParamType type = ParamType::Int32;
+    static int32_t From(const Variant& v) { return Int(v); }
+    static void To(std::vector<Variant>& out, int32_t v) { out.emplace_back(v); }
+};
+// Unsigned 32-bit values, such as colours, travel as the bits of an int32.
+template <>
+struct Marshal<uint32_t> {
+    static constexpr ParamType type = ParamType::Int32;
+    static uint32_t From(const Variant& v) { return static_cast<uint32_t>(Int(v)); }
+    static void To(std::vector<Variant>& out, uint32_t v) {
+        out.emplace_back(static_cast<int32_t>(v));
+    }
+};
+template <>
+struct Marshal<double> {
+    static constexpr ParamType type = ParamType::Double;
+    static double From(const Variant& v) { return Real(v); }
+    static void To(std::vector<Variant>& out, double v) { out.emplace_back(v); }
+};
+// Arrays: lent to the member as a view of the argument, returned as the member's own vector.
+template <class Element, ParamType arrayType>
+struct ArrayMarshal {
+    static constexpr ParamType type = arrayType;
+    static std::span<const Element> From(const Variant& v) {
+        return std::get<std::vector<Element>>(v);
+    }
+    static void To(std::vector<Variant>& out, std::vector<Element> v) {
+        out.emplace_back(std::move(v));
+    }
+};
+template <>
+struct Marshal<std::span<const int32_t>> : ArrayMarshal<int32_t, ParamType::Int32Array> {};
+template <>
+struct Marshal<std::vector<int32_t>> : ArrayMarshal<int32_t, ParamType::Int32Array> {};
+template <>
+struct Marshal<std::span<const uint8_t>> : ArrayMarshal<uint8_t, ParamType::ByteArray> {};
+template <>
+struct Marshal<std::vector<uint8_t>> : ArrayMarshal<uint8_t, ParamType::ByteArray> {};
+template <>
+struct Marshal<std::span<const double>> : ArrayMarshal<double, ParamType::DoubleArray> {};
+
+namespace detail {
+
+template <class F>
+struct MemberOf;
+template <class C, class R, class... P>
+struct MemberOf<R (C::*)(P...)> {
+    using Class = C;
+    using Result = std::remove_cvref_t<R>;
+    using Parameters = std::tuple<std::remove_cvref_t<P>...>;
+    static constexpr size_t arity = sizeof...(P);
+};
+template <class C, class R, class... P>
+struct MemberOf<R (C::*)(P...) const> : MemberOf<R (C::*)(P...)> {};
+
+// Not constexpr: reached while the build checks a member list, it stops the build.
+void ArgumentNamesDoNotMatchTheParameters();
+
+// The names of a member list's "(A, B, AsyncMode)", checked while building against the
+// member's parameter count.
+template <size_t count>
+struct ArgumentNames {
+    std::array<std::string_view, count> names{};
+
+    // Implicit, so that a row takes the list's text as it stands.
+    consteval ArgumentNames(const char* list) {
+        size_t found = 0;
+        size_t begin = 0;
+        size_t end = 0;
+        const auto take = [&] {
+            if (end > begin) {
+                if (found == count) {
+                    ArgumentNamesDoNotMatchTheParameters();
+                }
+                names[found++] = std::string_view(list + begin, end - begin);
+            }
+        };
+        for (size_t i = 0; list[i] != '\0'; ++i) {
+            const char c = list[i];
+            if (c == '(' || c == ' ' || c == ',' || c == ')') {
+                take();
+                begin = end = i + 1;
+            } else {
+                end = i + 1;
+            }
+        }
+        take();
+        if (found != count) {
+            ArgumentNamesDoNotMatchTheParameters();
+        }
+    }
+};
+
+template <auto member>
+using Of = MemberOf<decltype(member)>;
+
+// Calls `member` with the arguments converted to its parameters and its result to outputs.
+template <auto member>
+std::vector<Variant> CallMember(typename Of<member>::Class& target, std::span<const Variant> args) {
+    using Parameters = typename Of<member>::Parameters;
+    using Result = typename Of<member>::Result;
+    return [&]<size_t... i>(std::index_sequence<i...>) {
+        std::vector<Variant> outputs;
+        if constexpr (std::is_void_v<Result>) {
+            (target.*member)(Marshal<std::tuple_element_t<i, Parameters>>::From(args[i])...);
+        } else {
+            Marshal<Result>::To(
+                outputs,
+                (target.*member)(Marshal<std::tuple_element_t<i, Parameters>>::From(args[i])...));
+        }
+        return outputs;
+    }
+    (std::make_index_sequence<Of<member>::arity>{});
+}
+
+template <auto member, class DispId>
+Member<typename Of<member>::Class, DispId> Row(DispId id, InvokeKind kind, std::string_view name,
+                                               ArgumentNames<Of<member>::arity> names) {
+    using Parameters = typename Of<member>::Parameters;
+    std::vector<Parameter> parameters;
+    [&]<size_t... i>(std::index_sequence<i...>) {
+        (parameters.push_back({names.names[i], Marshal<std::tuple_element_t<i, Parameters>>::type}),
+         ...);
+    }
+    (std::make_index_sequence<Of<member>::arity>{});
+    return {id, kind, name, std::move(parameters), &CallMember<member>};
+}
+
+}  // namespace detail
+
+// The rows of a member list's entries: a method, a property's get and put, by member pointer.
+template <auto member, class DispId>
+auto MethodRow(DispId id, std::string_view name,
+               detail::ArgumentNames<detail::Of<member>::arity> names) {
+    return detail::Row<member>(id, InvokeKind::Method, name, names);
+}
+template <auto member, class DispId>
+auto GetRow(DispId id, std::string_view name) {
+    return detail::Row<member>(id, InvokeKind::PropertyGet, name, "()");
+}
+template <auto member, class DispId>
+auto PutRow(DispId id, std::string_view name, detail::ArgumentNames<1> names) {
+    return detail::Row<member>(id, InvokeKind::PropertyPut, name, names);
+}
+
+// A dispatch table made from a member list (trovik/automation/MemberList.h), in a scope where
+// `Interface` names the interface and `DispId` its dispatch identifiers:
+//
+//   const automation::Member<Interface, DispId> kMembers[] = {TROVIK_DISPATCH_ROWS(LIST)};
+//
+// A property gives a get row and, unless read-only, a put row; members Invoke does not reach
+// give none.
+#define TROVIK_DISPATCH_ROWS(LIST) \
+    LIST(TROVIK_ROW_OF_METHOD, TROVIK_ROWS_OF_PROPERTY, TROVIK_ROW_OF_READONLY, TROVIK_SKIP_LOCAL)
+#define TROVIK_ROW_OF_METHOD(id, Result, Name, parameters, arguments, qualifier) \
+    ::trovik::automation::MethodRow<&Interface::Name>(DispId::Name, #Name, #arguments),
+#define TROVIK_ROWS_OF_PROPERTY(id, Type, name, setName, argument)       \
+    ::trovik::automation::GetRow<&Interface::name>(DispId::name, #name), \
+        ::trovik::automation::PutRow<&Interface::setName>(DispId::name, #name, #argument),
+#define TROVIK_ROW_OF_READONLY(id, Type, name, qualifier) \
+    ::trovik::automation::GetRow<&Interface::name>(DispId::name, #name),
 
 // Calls the row of `table` named by a dispatch identifier and kind with arguments checked
 // against its parameters, and returns its outputs in order. Raises DispatchError for a call

@@ -3,17 +3,20 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "trovik/automation/Error.h"
+
 namespace trovik::graphio {
 
-// A file that cannot be read as the graph it claims to be. The message reads
+// The library's one refusal: a file that cannot be read as the graph it claims to be (kind
+// Format), or cannot be found, opened or read at all (kind IO). The message reads
 // "FILE:LINE: what is wrong" (without LINE when the fault is not on one line).
-class GraphFileError : public std::runtime_error {
+class GraphFileError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit GraphFileError(const std::string& message) : Error(ErrorKind::Format, message) {}
+    GraphFileError(ErrorKind kind, const std::string& message) : Error(kind, message) {}
 };
 
 // Edge types as the engine and maps take them: 1 two-way, any other value one-way.

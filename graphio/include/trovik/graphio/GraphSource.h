@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +14,9 @@
 #include "trovik/graphio/OsmRoads.h"
 #include "trovik/graphio/RoadMap.h"
 #include "trovik/graphio/TextToMap.h"
+#include "trovik/graphio/UsageError.h"
 
 namespace trovik::graphio {
-
-// A command line or a node argument that cannot be carried out as given.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 enum class SourceKind { MapFile, Stock, Dimacs, Tsplib, EdgeList, GraphMl, Osm };
 
