@@ -26,6 +26,6 @@ private:
     const char* who_;
 };
 
-static_assert(!std::is_abstract_v<RecordingPlotara>, "IPlotara has a member the list leaves out");
+static_assert(!std::is_abstract_v<PlotaraSpy>, "IPlotara has a member the list leaves out");
 
 }  // namespace trovik::demo

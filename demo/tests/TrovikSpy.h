@@ -28,6 +28,6 @@ private:
     const char* who_;
 };
 
-static_assert(!std::is_abstract_v<RecordingTrovik>, "ITrovik has a member the list leaves out");
+static_assert(!std::is_abstract_v<TrovikSpy>, "ITrovik has a member the list leaves out");
 
 }  // namespace trovik::demo
