@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include "DemoTestWindow.h"
 #include "NewMapDlg.h"
@@ -330,6 +331,20 @@ TEST(RecentFiles, KeepsEightNewestFirstOnceEachAndTrustsNothingItReads) {
     EXPECT_EQ(read.files().back(), "/map2.qmx");
     RecentFiles again(std::make_unique<QSettings>(ini, QSettings::IniFormat));
     EXPECT_EQ(again.files(), read.files());
+}
+
+// The window turns on the map's own input: the wheel zooms there, and Tab and a click reach it.
+TEST_F(MainWindowKeys, TheMapTakesTheWheelAndTheFocus) {
+    QWidget* map = Map().widget();
+    EXPECT_TRUE(Map().extendedInput());
+    EXPECT_EQ(map->focusPolicy(), Qt::StrongFocus);
+    const QImage before = map->grab().toImage();
+    const QPoint at = map->rect().center();
+    QWheelEvent wheel(at, map->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(map, &wheel);
+    EXPECT_TRUE(wheel.isAccepted());
+    EXPECT_NE(map->grab().toImage(), before);
 }
 
 }  // namespace
