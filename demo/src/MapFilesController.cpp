@@ -152,6 +152,16 @@ bool MapFilesController::MayDiscardMap() {
     return unsaved_->MayDiscard([this] { SaveMap(); });
 }
 
+bool MapFilesController::WindowGone() {
+    if (!unsaved_->HasUnsavedEdits()) {
+        return true;
+    }
+    if (recovery_) {
+        recovery_->WriteNow();
+    }
+    return false;
+}
+
 void MapFilesController::Closing() {
     if (recovery_) {
         recovery_->Remove();  // the map is saved or its edits discarded

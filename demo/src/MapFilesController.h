@@ -45,6 +45,9 @@ public:
     bool MayDiscardMap();
     // The window closes with the map saved or its edits discarded: the recovery copy goes.
     void Closing();
+    // Another program destroyed the window: true when the run may end, as it may with nothing
+    // unsaved; else the recovery copy is brought up to date, and the run goes on.
+    bool WindowGone();
     // A handler has run: the map may have changed, and its recovery copy follows.
     void NoteChange();
 

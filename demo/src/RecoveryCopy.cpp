@@ -103,6 +103,11 @@ void RecoveryCopy::NoteChange() {
     timer_.start(static_cast<int>(std::max<qint64>(0, kIntervalMs - since)));
 }
 
+void RecoveryCopy::WriteNow() {
+    timer_.stop();
+    Update();
+}
+
 void RecoveryCopy::Update() {
     std::optional<std::vector<uint8_t>> map;
     try {

@@ -53,6 +53,8 @@ public:
 
     // The map may have changed: the copy follows at once, or 10 s after its last write.
     void NoteChange();
+    // The run may end before the next write is due: the copy follows now.
+    void WriteNow();
     // The map was saved or its edits discarded: the copy goes.
     void Remove();
     // This run's copy, which may not exist.

@@ -14,6 +14,7 @@
 #include "DemoScreenshot.h"
 #include "MapFilesController.h"
 #include "RecoveryCopy.h"
+#include "WindowGone.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ int Run(const DemoCommand& command) {
             window->RunHandler([&] { window->mapFiles().OpenMapFile(command.mapFile); });
         }
         window->mapFiles().KeepRecoveryCopies(RecoveryFolder());
+    });
+    // A window another program destroyed ends the run at once, unless edits are unsaved: those
+    // stay in the recovery copy and the run goes on.
+    const WindowGoneWatch watch(*window, [&] {
+        if (window->mapFiles().WindowGone()) {
+            window->accept();
+        }
     });
     window->exec();
     return 0;

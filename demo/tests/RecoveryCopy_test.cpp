@@ -120,6 +120,15 @@ TEST_F(Recovery, ChangesSoonAfterAWriteWaitForTheNextOne) {
     EXPECT_EQ(CopiedNodes().size(), 10u);  // written again 10 s after the first write
 }
 
+TEST_F(Recovery, AWindowDestroyedByAnotherProgramEndsTheRunOnlyWithNothingUnsaved) {
+    EXPECT_TRUE(window_->mapFiles().WindowGone());
+    AddNode(400, 50);
+    WaitForCopy(10);
+    AddNode(420, 60);  // not due for the copy for another 10 s
+    EXPECT_FALSE(window_->mapFiles().WindowGone());
+    EXPECT_EQ(CopiedNodes().size(), 11u);  // the run may still end: nothing is lost
+}
+
 TEST_F(Recovery, CopiesOfRunsStillGoingAreNotOfferedAndRefusedOnesGo) {
     AddNode(400, 50);
     WaitForCopy(10);
