@@ -140,7 +140,8 @@ TEST(NearestNode, FindsWhatASearchOfEveryNodeFinds) {
             ASSERT_EQ(hit->metres, bestMetres);
         }
     }
-    const NearestNode town(std::vector<GeoPoint>{{43.70, 7.38}, {43.76, 7.45}});
+    const std::vector<GeoPoint> corners{{43.70, 7.38}, {43.76, 7.45}};
+    const NearestNode town(corners);
     EXPECT_FALSE(town.Find({43.80, 7.40}).has_value()) << "4 km north of the extract";
     EXPECT_TRUE(town.Find({43.7605, 7.40}).has_value()) << "within a kilometre of it";
     EXPECT_FALSE(NearestNode({}).Find({43.7, 7.4}).has_value());

@@ -801,7 +801,9 @@ TEST(LongRuns, CtrlCDuringAlternativesPrintsTheRoutesFoundSoFar) {
     const Finished run = tool.Finish();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("interrupted: stopping the search"), std::string::npos) << run.err;
-    EXPECT_EQ(run.out.rfind(R"({"routes":[{"nodes":[1,2],"weight":666},)", 0), 0u) << run.out;
+    // At least the first route is found before the first progress line; how many more depends on
+    // the machine's speed.
+    EXPECT_EQ(run.out.rfind(R"({"routes":[{"nodes":[1,2],"weight":666})", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("\"interrupted\":true}"), std::string::npos) << run.out;
 }
 

@@ -18,6 +18,7 @@ public:
     // Places farther than this outside the nodes' box are not in the extract.
     static constexpr double kReachMetres = 1000;
 
+    // Reads `nodes` in place: they must outlive the index.
     explicit NearestNode(std::span<const GeoPoint> nodes);
 
     struct Hit {
