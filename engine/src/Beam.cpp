@@ -526,32 +526,47 @@ void BeamLevels::Finish(int32_t a, int32_t b, CRoute& out) const {
     legs_.Append(from, end, out);
 }
 
-// The beam from a to b through f via entries, on the levels that `levels` gives once the
-// search is sure to start. Empty when a Break ended it.
-template <class Levels>
-void RunBeam(RunControl& run, Levels levels, int32_t a, int32_t b, size_t f, int32_t width,
-             CRoute& out) {
-    out.Clear();
+// The f levels of a beam as a run sees them: a progress report before each level, which
+// `step` grows given the test for a Break. `start` runs once the search is sure to start.
+// False when a Break ended it.
+template <class Start, class Step>
+bool StepLevels(RunControl& run, size_t f, Start start, Step step) {
     const auto broken = [&run] { return run.asynchronous() && run.BreakRequested(); };
     if (f > 0) {
         run.ReportPosition(0, static_cast<int64_t>(f) - 1);
         // A Break that came already would end the first level at its first step: it ends
         // the search before the beam's tables are built.
         if (broken()) {
-            return;
+            return false;
         }
     }
-    BeamLevels& beam = levels();
-    beam.Start(a);
+    start();
     for (size_t i = 0; i < f; ++i) {
         if (i > 0) {
             run.ReportPosition(static_cast<int64_t>(i), static_cast<int64_t>(f) - 1);
         }
-        if (!beam.Extend(width, broken)) {
-            return;
+        if (!step(broken)) {
+            return false;
         }
     }
-    beam.Finish(a, b, out);
+    return true;
+}
+
+// The beam from a to b through f via entries, on the levels that `levels` gives once the
+// search is sure to start. Empty when a Break ended it.
+template <class Levels>
+void RunBeam(RunControl& run, Levels levels, int32_t a, int32_t b, size_t f, int32_t width,
+             CRoute& out) {
+    out.Clear();
+    BeamLevels* beam = nullptr;
+    const auto start = [&] {
+        beam = &levels();
+        beam->Start(a);
+    };
+    const auto extend = [&](const auto& broken) { return beam->Extend(width, broken); };
+    if (StepLevels(run, f, start, extend)) {
+        beam->Finish(a, b, out);
+    }
 }
 
 }  // namespace
@@ -591,9 +606,19 @@ void CPathGraph::BeamBothWays(const RunLegs& legs, int32_t a, int32_t b,
         *run_, [&]() -> BeamLevels& { return levelsOn(legs.fromA); }, a, b, via.size(), width,
         fromA);
     SetProgressRange(mid, high);
-    RunBeam(
-        *run_, [&]() -> BeamLevels& { return levelsOn(legs.fromB()); }, b, a, via.size(), width,
-        backwards);
+    if (a == b && &legs.fromB() == &legs.fromA) {
+        // A closed run on legs that are the same both ways: the search from B would repeat the
+        // search from A level for level. Only its progress reports and its looks for a Break
+        // are made, and its answer is the one from A.
+        const auto look = [](const auto& broken) { return !broken(); };
+        if (StepLevels(*run_, via.size(), [] {}, look)) {
+            backwards = fromA;
+        }
+    } else {
+        RunBeam(
+            *run_, [&]() -> BeamLevels& { return levelsOn(legs.fromB()); }, b, a, via.size(),
+            width, backwards);
+    }
     SetProgressRange(low, high);
     out = StrictlyLighter(fromA, backwards) ? fromA : Reversed(backwards);
 }
