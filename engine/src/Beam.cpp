@@ -200,7 +200,11 @@ BeamLevels::BeamLevels(const LegTable& legs, int32_t nodeCount, std::span<const 
         entries_[fill[static_cast<size_t>(entrySlot_[j])]++] = static_cast<int32_t>(j);
     }
 
-    weights_.assign(legs.stopCount() * legs.stopCount(), std::numeric_limits<double>::quiet_NaN());
+    AssignLarge(weights_, legs.stopCount() * legs.stopCount(),
+                std::numeric_limits<double>::quiet_NaN());
+    // Every stop may list every via entry.
+    ReserveLarge(nearest_, legs.stopCount() * via.size());
+    ReserveLarge(nearestLeg_, legs.stopCount() * via.size());
     nearestStart_.push_back(0);
     for (int32_t from = 0; from < stops; ++from) {
         for (int32_t to = 0; to < stops; ++to) {
