@@ -124,8 +124,10 @@ private:
         return {entries_.data() + entriesStart_[static_cast<size_t>(slot)],
                 entries_.data() + entriesStart_[static_cast<size_t>(slot) + 1]};
     }
-    // Marks the via entries at `node` as passed; returns how many were open.
+    // Marks the via entries at `node`, or at a stop's slot, as passed; returns how many were
+    // open.
     int32_t Pass(int32_t node, uint64_t* passed) const;
+    int32_t PassSlot(int32_t slot, uint64_t* passed) const;
     // Marks every via entry whose node lies on the leg after its first as passed (a route
     // has passed the stop it ends at); returns how many were open.
     int32_t PassLeg(int32_t from, int32_t to, uint64_t* passed) const;
@@ -158,6 +160,10 @@ private:
     // The leg weights between stops, row by row; NaN where there is no leg, which no real leg
     // weighs, since neither a search nor the direct-edge shortcut takes a NaN weight.
     std::vector<double> weights_;
+    // One bit per pair, as weights_: set where the leg goes straight to the other stop, passing
+    // no node between. Most legs of a dense graph do, and a route then passes the entries at
+    // that stop without the leg's nodes being read.
+    std::vector<uint64_t> plainLeg_;
 
     std::vector<Route> routes_;
     std::vector<uint64_t> passed_;  // words_ per route: the via entries it has passed
@@ -202,6 +208,7 @@ BeamLevels::BeamLevels(const LegTable& legs, int32_t nodeCount, std::span<const 
 
     AssignLarge(weights_, legs.stopCount() * legs.stopCount(),
                 std::numeric_limits<double>::quiet_NaN());
+    plainLeg_.assign((weights_.size() + 63) / 64, 0);
     // Every stop may list every via entry.
     ReserveLarge(nearest_, legs.stopCount() * via.size());
     ReserveLarge(nearestLeg_, legs.stopCount() * via.size());
@@ -209,8 +216,12 @@ BeamLevels::BeamLevels(const LegTable& legs, int32_t nodeCount, std::span<const 
     for (int32_t from = 0; from < stops; ++from) {
         for (int32_t to = 0; to < stops; ++to) {
             if (legs.Exists(from, to)) {
-                weights_[static_cast<size_t>(from) * legs.stopCount() + static_cast<size_t>(to)] =
-                    legs.Weight(from, to);
+                const size_t pair =
+                    static_cast<size_t>(from) * legs.stopCount() + static_cast<size_t>(to);
+                weights_[pair] = legs.Weight(from, to);
+                if (from != to && legs.Nodes(from, to).size() == 2) {
+                    plainLeg_[pair / 64] |= uint64_t{1} << (pair % 64);
+                }
             }
         }
         const size_t first = nearest_.size();
@@ -245,9 +256,10 @@ void BeamLevels::Start(int32_t a) {
 
 int32_t BeamLevels::Pass(int32_t node, uint64_t* passed) const {
     const int32_t slot = slotOfNode_[static_cast<size_t>(node)];
-    if (slot < 0) {
-        return 0;
-    }
+    return slot < 0 ? 0 : PassSlot(slot, passed);
+}
+
+int32_t BeamLevels::PassSlot(int32_t slot, uint64_t* passed) const {
     int32_t newlyPassed = 0;
     for (int32_t entry : EntriesAt(slot)) {
         uint64_t& word = passed[static_cast<size_t>(entry) / 64];
@@ -259,6 +271,10 @@ int32_t BeamLevels::Pass(int32_t node, uint64_t* passed) const {
 }
 
 int32_t BeamLevels::PassLeg(int32_t from, int32_t to, uint64_t* passed) const {
+    const size_t pair = static_cast<size_t>(from) * legs_.stopCount() + static_cast<size_t>(to);
+    if ((plainLeg_[pair / 64] >> (pair % 64) & 1) != 0) {
+        return PassSlot(to, passed);
+    }
     const std::span<const int32_t> leg = legs_.Nodes(from, to);
     int32_t newlyPassed = 0;
     for (size_t i = 1; i < leg.size(); ++i) {
