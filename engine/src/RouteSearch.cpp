@@ -107,25 +107,22 @@ void RouteSearch::Start(int32_t source) {
     Push(0.0, source);
 }
 
-// On a large graph a search waits mostly for memory. The node at the top of the heap is
-// almost always the next one settled and the lesser of its two children the one after, so
-// their arcs, and where those arcs lie, are fetched while this node is worked on.
-void RouteSearch::PrefetchNextTwo() const {
-    if (heap_.empty()) {
-        return;
-    }
-    adjacency_.PrefetchArcs(heap_[0].node);
-    if (heap_.size() > 2) {
-        adjacency_.PrefetchStart(Later{}(heap_[1], heap_[2]) ? heap_[2].node : heap_[1].node);
-    }
-}
-
 int32_t RouteSearch::SettleNext() {
     while (!heap_.empty()) {
         std::pop_heap(heap_.begin(), heap_.end(), Later{});
         const int32_t v = heap_.back().node;
         heap_.pop_back();
-        PrefetchNextTwo();
+        // On a large graph a search waits mostly for memory. The node at the top of the heap
+        // is almost always the next one settled and the lesser of its two children the one
+        // after, so their arcs, and where those arcs lie, are fetched while this node is
+        // worked on.
+        if (!heap_.empty()) {
+            adjacency_.PrefetchArcs(heap_[0].node);
+            if (heap_.size() > 2) {
+                adjacency_.PrefetchStart(Later{}(heap_[1], heap_[2]) ? heap_[2].node
+                                                                     : heap_[1].node);
+            }
+        }
         // A node's freshest entry comes out before its stale ones, which then find it settled.
         if (settled(v)) {
             continue;

@@ -97,7 +97,6 @@ private:
     }
     void NewGeneration();
     void Push(double distance, int32_t node);
-    void PrefetchNextTwo() const;
 
     const Adjacency& adjacency_;
     std::vector<Mark> marks_;
