@@ -42,8 +42,10 @@ public:
 
     int32_t count() const { return count_; }
     int32_t Slot(int32_t stop) const { return slots_[static_cast<size_t>(stop)]; }
-    double D(int32_t a, int32_t b) const {
-        return weights_[static_cast<size_t>(a) * slots_.size() + static_cast<size_t>(b)];
+    double D(int32_t a, int32_t b) const { return Row(a)[static_cast<size_t>(b)]; }
+    // The legs out of `a`, by the stop they lead to.
+    const double* Row(int32_t a) const {
+        return weights_.data() + static_cast<size_t>(a) * slots_.size();
     }
     // The leg between the last stop and the first of a path between two ends: it closes the
     // ring, is no leg of the order and is never opened.
@@ -127,36 +129,44 @@ Candidates::Candidates(const Ring& ring, double tourWeight)
 double Candidates::OneTree() {
     const int32_t n = ring_.count();
     std::vector<double> key(static_cast<size_t>(n), kInfinity);
-    std::vector<bool> in(static_cast<size_t>(n), false);
     parent_.assign(static_cast<size_t>(n), -1);
     treeWeight_.assign(static_cast<size_t>(n), 0.0);
     degree_.assign(static_cast<size_t>(n), 0);
     prim_.clear();
     double weight = 0.0;
-    key[1] = 0.0;
-    for (int32_t added = 1; added < n; ++added) {
-        int32_t u = -1;
-        for (int32_t v = 1; v < n; ++v) {
-            if (!in[static_cast<size_t>(v)] && (u < 0 || key[static_cast<size_t>(v)] <
-                                                             key[static_cast<size_t>(u)])) {
-                u = v;
-            }
-        }
-        in[static_cast<size_t>(u)] = true;
+    // Prim's algorithm over every stop but 0: `rest` holds the stops not yet in the tree, and
+    // one pass over it both lowers their keys by the stop just added and picks the next one.
+    std::vector<int32_t> rest;
+    for (int32_t v = 2; v < n; ++v) {
+        rest.push_back(v);
+    }
+    for (int32_t u = 1; u >= 0;) {
         prim_.push_back(u);
-        const int32_t p = parent_[static_cast<size_t>(u)];
-        if (p >= 0) {
-            weight += key[static_cast<size_t>(u)];
-            treeWeight_[static_cast<size_t>(u)] = key[static_cast<size_t>(u)];
-            ++degree_[static_cast<size_t>(u)];
-            ++degree_[static_cast<size_t>(p)];
+        const auto at = static_cast<size_t>(u);
+        if (parent_[at] >= 0) {
+            weight += key[at];
+            treeWeight_[at] = key[at];
+            ++degree_[at];
+            ++degree_[static_cast<size_t>(parent_[at])];
         }
-        for (int32_t v = 1; v < n; ++v) {
-            const double c = Lifted(u, v);
-            if (!in[static_cast<size_t>(v)] && c < key[static_cast<size_t>(v)]) {
-                key[static_cast<size_t>(v)] = c;
-                parent_[static_cast<size_t>(v)] = u;
+        const double* legs = ring_.Row(u);
+        const double lift = pi_[at];
+        size_t next = rest.size();
+        for (size_t r = 0; r < rest.size(); ++r) {
+            const auto v = static_cast<size_t>(rest[r]);
+            const double c = legs[v] + lift + pi_[v];
+            if (c < key[v]) {
+                key[v] = c;
+                parent_[v] = u;
             }
+            if (next == rest.size() || key[v] < key[static_cast<size_t>(rest[next])]) {
+                next = r;
+            }
+        }
+        u = next == rest.size() ? -1 : rest[next];
+        if (next < rest.size()) {
+            rest[next] = rest.back();
+            rest.pop_back();
         }
     }
     special_[0] = special_[1] = -1;
