@@ -15,11 +15,11 @@ namespace trovik {
 namespace {
 
 // Candidates each stop keeps for a new leg, those of least alpha-nearness first.
-constexpr size_t kCandidates = 6;
+constexpr size_t kCandidates = 5;
 // Rounds of the ascent that lifts the 1-tree towards a tour before alpha-nearness is read.
 constexpr int32_t kAscentRounds = 60;
-// The longest stretch a kick swaps.
-constexpr int32_t kLongestSwapped = 30;
+// The longest stretch a kick moves.
+constexpr int32_t kLongestMoved = 50;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
@@ -266,7 +266,7 @@ public:
 
     // Takes improving moves until no stop waiting in the queue has one.
     void Descend();
-    // Swaps two neighbouring stretches of up to kLongestSwapped stops at a random place and
+    // Swaps two neighbouring stretches of up to kLongestMoved stops at a random place and
     // queues the stops beside the new legs; false when a leg needed is missing or the ring is
     // too short (nothing changes then).
     bool Kick(SplitMix64& random);
@@ -311,10 +311,19 @@ private:
     // Opens the legs t1 - t2 and t3 - t4 and closes t2 - t3 and t4 - t1; t2 and t4 lie on the
     // same side of t1 and t3.
     void Swap(int32_t t1, int32_t t2, int32_t t3, int32_t t4);
+    // A move from t1: the legs t1 - t2 and t3 - t4 opened and t2 - t3 closed, then for a
+    // 3-opt move t4 - t5 closed and t5 - t6 opened; the ring is closed again by the leg from
+    // the last stop to t1. Chain is two 2-opt moves in a row; Carry moves the stretch between
+    // t2 and t3 next to t4 the way round it was, CarryTurned turned.
+    struct Step {
+        enum class Kind { TwoOpt, Chain, Carry, CarryTurned } kind;
+        int32_t t3, t4, t5, t6;  // t5 and t6 -1 for a 2-opt move
+        int32_t last() const { return kind == Kind::TwoOpt ? t4 : t6; }
+    };
     // The first move from t1 that opens the leg to its neighbour t2 and gains; taken, with the
     // stops it touched queued. False when there is none.
-    bool ImproveFrom(int32_t t1, int32_t t2, bool forward);
-    void Taken(double gain, std::initializer_list<int32_t> touched);
+    bool ImproveFrom(int32_t t1, int32_t t2);
+    void Make(int32_t t1, int32_t t2, const Step& step);
 
     const Ring& ring_;
     const Candidates& candidates_;
@@ -393,22 +402,31 @@ void RingSearch::Undo() {
     Keep();
 }
 
-void RingSearch::Taken(double gain, std::initializer_list<int32_t> touched) {
-    change_ -= gain;
-    for (int32_t t : touched) {
-        Queue(t);
-    }
-}
-
 // t2 follows t1 in the direction of travel. The first new leg t2 - t3 goes to a candidate of
 // t2; the leg t3 - t4 opened next decides the case:
-// - t4 before t3: closing t4 - t1 is a 2-opt move. Beyond it, t4 - t5 to a candidate of t5,
+// - t4 before t3: closing t4 - t1 is a 2-opt move. Beyond it, t4 - t5 to a candidate of t4,
 //   and the one neighbour t6 of t5 that leaves a ring when t6 - t1 closes it.
 // - t4 after t3: closing t4 - t1 would split the ring in two, so t5 must lie between t2 and
 //   t3; either neighbour t6 there joins the parts again (a stretch carried elsewhere, turned
 //   or not).
 // A step is followed only while the legs opened outweigh the legs closed.
-bool RingSearch::ImproveFrom(int32_t t1, int32_t t2, bool forward) {
+bool RingSearch::ImproveFrom(int32_t t1, int32_t t2) {
+    const bool forward = Next(t1) == t2;
+    // Takes the step when closing it at t1 gains.
+    const auto gains = [&](const Step& step, double open) {
+        const double gain = open - D(step.last(), t1);
+        if (!(gain > bar_)) {
+            return false;
+        }
+        Make(t1, t2, step);
+        change_ -= gain;
+        for (int32_t t : {t1, t2, step.t3, step.t4, step.t5, step.t6}) {
+            if (t >= 0) {
+                Queue(t);
+            }
+        }
+        return true;
+    };
     const double g0 = D(t1, t2);
     for (int32_t t3 : candidates_.Of(t2)) {
         if (t3 == t1 || t3 == Suc(t2, forward)) {
@@ -424,9 +442,7 @@ bool RingSearch::ImproveFrom(int32_t t1, int32_t t2, bool forward) {
                 continue;
             }
             const double g2 = g1 + D(t3, t4);
-            if (twoOpt && g2 - D(t4, t1) > bar_) {
-                Swap(t1, t2, t3, t4);
-                Taken(g2 - D(t4, t1), {t1, t2, t3, t4});
+            if (twoOpt && gains({Step::Kind::TwoOpt, t3, t4, -1, -1}, g2)) {
                 return true;
             }
             for (int32_t t5 : candidates_.Of(t4)) {
@@ -439,41 +455,47 @@ bool RingSearch::ImproveFrom(int32_t t1, int32_t t2, bool forward) {
                     continue;
                 }
                 const bool inside = Between(t2, t5, twoOpt ? t4 : t3, forward);
-                if (twoOpt) {
-                    const int32_t t6 = inside ? Suc(t5, forward) : Pre(t5, forward);
-                    const double gain = g3 + D(t5, t6) - D(t6, t1);
-                    if (!ring_.Fixed(t5, t6) && gain > bar_) {
-                        Swap(t1, t2, t3, t4);
-                        Swap(t1, t4, t5, t6);
-                        Taken(gain, {t1, t2, t3, t4, t5, t6});
-                        return true;
-                    }
-                    continue;
-                }
-                if (!inside) {
+                if (!twoOpt && !inside) {
                     continue;
                 }
                 for (const bool after : {true, false}) {
-                    const int32_t t6 = after ? Suc(t5, forward) : Pre(t5, forward);
-                    const double gain = g3 + D(t5, t6) - D(t6, t1);
-                    if (ring_.Fixed(t5, t6) || !(gain > bar_)) {
-                        continue;
+                    if (twoOpt && after != inside) {
+                        continue;  // the other neighbour leaves two rings
                     }
-                    if (after) {
-                        Swap(t1, t2, t6, t5);
-                        Swap(t1, t5, t4, t3);
-                        Swap(t1, t3, t2, t6);
-                    } else {
-                        Swap(t1, t2, t5, t6);
-                        Swap(t2, t5, t4, t3);
+                    const Step::Kind kind = twoOpt  ? Step::Kind::Chain
+                                            : after ? Step::Kind::CarryTurned
+                                                    : Step::Kind::Carry;
+                    const Step step{kind, t3, t4, t5, after ? Suc(t5, forward) : Pre(t5, forward)};
+                    if (!ring_.Fixed(t5, step.t6) && gains(step, g3 + D(t5, step.t6))) {
+                        return true;
                     }
-                    Taken(gain, {t1, t2, t3, t4, t5, t6});
-                    return true;
                 }
             }
         }
     }
     return false;
+}
+
+void RingSearch::Make(int32_t t1, int32_t t2, const Step& step) {
+    const int32_t t3 = step.t3, t4 = step.t4, t5 = step.t5, t6 = step.t6;
+    switch (step.kind) {
+        case Step::Kind::TwoOpt:
+            Swap(t1, t2, t3, t4);
+            break;
+        case Step::Kind::Chain:
+            Swap(t1, t2, t3, t4);
+            Swap(t1, t4, t5, t6);
+            break;
+        case Step::Kind::CarryTurned:  // t6 follows t5
+            Swap(t1, t2, t6, t5);
+            Swap(t1, t5, t4, t3);
+            Swap(t1, t3, t2, t6);
+            break;
+        case Step::Kind::Carry:  // t6 comes before t5
+            Swap(t1, t2, t5, t6);
+            Swap(t2, t5, t4, t3);
+            break;
+    }
 }
 
 void RingSearch::Descend() {
@@ -482,7 +504,7 @@ void RingSearch::Descend() {
         queued_[static_cast<size_t>(t1)] = false;
         for (const bool forward : {true, false}) {
             const int32_t t2 = Suc(t1, forward);
-            if (!ring_.Fixed(t1, t2) && ImproveFrom(t1, t2, forward)) {
+            if (!ring_.Fixed(t1, t2) && ImproveFrom(t1, t2)) {
                 break;  // t1 is queued again
             }
         }
@@ -494,28 +516,31 @@ void RingSearch::Descend() {
 }
 
 bool RingSearch::Kick(SplitMix64& random) {
-    const int32_t longest = std::min(kLongestSwapped, (n_ - 3) / 2);
+    const int32_t longest = std::min(kLongestMoved, (n_ - 2) / 3);
     if (longest < 1) {
         return false;
     }
-    // a B C e becomes a C B e, B and C the stretches b1 ... b2 and c1 ... c2.
+    // a B C D e becomes a D C B e, the stretches b1 ... b2, c1 ... c2 and d1 ... d2 each
+    // travelled the same way as before: four legs change, and no single 3-opt move undoes it.
     const int32_t p = random.Below(n_);
-    const int32_t first = 1 + random.Below(longest), second = 1 + random.Below(longest);
+    const int32_t lb = 1 + random.Below(longest), lc = 1 + random.Below(longest),
+                  ld = 1 + random.Below(longest);
     const auto at = [&](int32_t offset) { return tour_[static_cast<size_t>((p + offset) % n_)]; };
-    const int32_t a = at(0), b1 = at(1), b2 = at(first), c1 = at(first + 1),
-                  c2 = at(first + second), e = at(first + second + 1);
-    if (ring_.Fixed(a, b1) || ring_.Fixed(b2, c1) || ring_.Fixed(c2, e)) {
+    const int32_t a = at(0), b1 = at(1), b2 = at(lb), c1 = at(lb + 1), c2 = at(lb + lc),
+                  d1 = at(lb + lc + 1), d2 = at(lb + lc + ld), e = at(lb + lc + ld + 1);
+    if (ring_.Fixed(a, b1) || ring_.Fixed(b2, c1) || ring_.Fixed(c2, d1) || ring_.Fixed(d2, e)) {
         return false;
     }
-    const double added = D(a, c1) + D(c2, b1) + D(b2, e);
+    const double added = D(a, d1) + D(d2, c1) + D(c2, b1) + D(b2, e);
     if (std::isnan(added)) {
         return false;
     }
-    change_ += added - D(a, b1) - D(b2, c1) - D(c2, e);
-    Swap(a, b1, e, c2);   // a C' B' e, both turned
-    Swap(a, c2, b2, c1);  // a C B' e
-    Swap(c2, b2, e, b1);  // a C B e
-    for (int32_t t : {a, b1, b2, c1, c2, e}) {
+    change_ += added - D(a, b1) - D(b2, c1) - D(c2, d1) - D(d2, e);
+    Swap(a, b1, e, d2);   // a D' C' B' e, each turned
+    Swap(a, d2, c2, d1);  // a D C' B' e
+    Swap(d2, c2, b2, c1); // a D C B' e
+    Swap(c2, b2, e, b1);  // a D C B e
+    for (int32_t t : {a, b1, b2, c1, c2, d1, d2, e}) {
         Queue(t);
     }
     return true;
