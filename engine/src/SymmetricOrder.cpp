@@ -313,8 +313,9 @@ private:
     void Swap(int32_t t1, int32_t t2, int32_t t3, int32_t t4);
     // A move from t1: the legs t1 - t2 and t3 - t4 opened and t2 - t3 closed, then for a
     // 3-opt move t4 - t5 closed and t5 - t6 opened; the ring is closed again by the leg from
-    // the last stop to t1. Chain is two 2-opt moves in a row; Carry moves the stretch between
-    // t2 and t3 next to t4 the way round it was, CarryTurned turned.
+    // the last stop to t1. Chain is two 2-opt moves in a row. Carry swaps the stretches t2 ...
+    // t5 and t6 ... t3, each the way round it was; CarryTurned turns both stretches t2 ... t6
+    // and t5 ... t3 where they are.
     struct Step {
         enum class Kind { TwoOpt, Chain, Carry, CarryTurned } kind;
         int32_t t3, t4, t5, t6;  // t5 and t6 -1 for a 2-opt move
@@ -463,8 +464,8 @@ bool RingSearch::ImproveFrom(int32_t t1, int32_t t2) {
                         continue;  // the other neighbour leaves two rings
                     }
                     const Step::Kind kind = twoOpt  ? Step::Kind::Chain
-                                            : after ? Step::Kind::CarryTurned
-                                                    : Step::Kind::Carry;
+                                            : after ? Step::Kind::Carry
+                                                    : Step::Kind::CarryTurned;
                     const Step step{kind, t3, t4, t5, after ? Suc(t5, forward) : Pre(t5, forward)};
                     if (!ring_.Fixed(t5, step.t6) && gains(step, g3 + D(t5, step.t6))) {
                         return true;
@@ -486,12 +487,12 @@ void RingSearch::Make(int32_t t1, int32_t t2, const Step& step) {
             Swap(t1, t2, t3, t4);
             Swap(t1, t4, t5, t6);
             break;
-        case Step::Kind::CarryTurned:  // t6 follows t5
+        case Step::Kind::Carry:  // t6 follows t5
             Swap(t1, t2, t6, t5);
             Swap(t1, t5, t4, t3);
             Swap(t1, t3, t2, t6);
             break;
-        case Step::Kind::Carry:  // t6 comes before t5
+        case Step::Kind::CarryTurned:  // t6 comes before t5
             Swap(t1, t2, t5, t6);
             Swap(t2, t5, t4, t3);
             break;
