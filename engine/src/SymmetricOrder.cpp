@@ -23,30 +23,21 @@ constexpr int32_t kLongestMoved = 50;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Leg weights between the distinct stops of an order, numbered 0 ... count - 1 in the order's
-// sequence; NaN where no leg exists.
+// The distinct stops of an order as a ring, numbered 0 ... count - 1 in the order's sequence,
+// with the weights of the legs between them.
 class Ring {
 public:
-    Ring(const StopWeights& weights, const std::vector<int32_t>& order) {
+    Ring(const StopWeights& weights, const std::vector<int32_t>& order) : weights_(weights) {
         const bool closed = order.front() == order.back();
         slots_.assign(order.begin(), closed ? order.end() - 1 : order.end());
         count_ = static_cast<int32_t>(slots_.size());
-        weights_.resize(slots_.size() * slots_.size());
-        for (size_t i = 0; i < slots_.size(); ++i) {
-            for (size_t j = 0; j < slots_.size(); ++j) {
-                weights_[i * slots_.size() + j] = weights.Weight(slots_[i], slots_[j]);
-            }
-        }
         fixed_ = closed ? -1 : count_ - 1;
     }
 
     int32_t count() const { return count_; }
     int32_t Slot(int32_t stop) const { return slots_[static_cast<size_t>(stop)]; }
-    double D(int32_t a, int32_t b) const { return Row(a)[static_cast<size_t>(b)]; }
-    // The legs out of `a`, by the stop they lead to.
-    const double* Row(int32_t a) const {
-        return weights_.data() + static_cast<size_t>(a) * slots_.size();
-    }
+    // NaN where no leg exists.
+    double D(int32_t a, int32_t b) const { return weights_.Weight(Slot(a), Slot(b)); }
     // The leg between the last stop and the first of a path between two ends: it closes the
     // ring, is no leg of the order and is never opened.
     bool Fixed(int32_t a, int32_t b) const {
@@ -54,10 +45,10 @@ public:
     }
 
 private:
+    const StopWeights& weights_;
     std::vector<int32_t> slots_;
     int32_t count_ = 0;
     int32_t fixed_ = -1;  // the last stop of a path, -1 for a tour
-    std::vector<double> weights_;
 };
 
 // Each stop's candidates for a new leg: those of least alpha-nearness, the amount a minimum
@@ -149,12 +140,11 @@ double Candidates::OneTree() {
             ++degree_[at];
             ++degree_[static_cast<size_t>(parent_[at])];
         }
-        const double* legs = ring_.Row(u);
         const double lift = pi_[at];
         size_t next = rest.size();
         for (size_t r = 0; r < rest.size(); ++r) {
             const auto v = static_cast<size_t>(rest[r]);
-            const double c = legs[v] + lift + pi_[v];
+            const double c = ring_.D(u, rest[r]) + lift + pi_[v];
             if (c < key[v]) {
                 key[v] = c;
                 parent_[v] = u;
