@@ -124,8 +124,10 @@ private:
         return {entries_.data() + entriesStart_[static_cast<size_t>(slot)],
                 entries_.data() + entriesStart_[static_cast<size_t>(slot) + 1]};
     }
-    // Marks the via entries at `node` as passed; returns how many were open.
+    // Marks the via entries at `node`, or at a stop's slot, as passed; returns how many were
+    // open.
     int32_t Pass(int32_t node, uint64_t* passed) const;
+    int32_t PassSlot(int32_t slot, uint64_t* passed) const;
     // Marks every via entry whose node lies on the leg after its first as passed (a route
     // has passed the stop it ends at); returns how many were open.
     int32_t PassLeg(int32_t from, int32_t to, uint64_t* passed) const;
@@ -158,6 +160,10 @@ private:
     // The leg weights between stops, row by row; NaN where there is no leg, which no real leg
     // weighs, since neither a search nor the direct-edge shortcut takes a NaN weight.
     std::vector<double> weights_;
+    // One bit per pair, as weights_: set where the leg goes straight to the other stop, passing
+    // no node between. Most legs of a dense graph do, and a route then passes the entries at
+    // that stop without the leg's nodes being read.
+    std::vector<uint64_t> plainLeg_;
 
     std::vector<Route> routes_;
     std::vector<uint64_t> passed_;  // words_ per route: the via entries it has passed
@@ -200,13 +206,22 @@ BeamLevels::BeamLevels(const LegTable& legs, int32_t nodeCount, std::span<const 
         entries_[fill[static_cast<size_t>(entrySlot_[j])]++] = static_cast<int32_t>(j);
     }
 
-    weights_.assign(legs.stopCount() * legs.stopCount(), std::numeric_limits<double>::quiet_NaN());
+    AssignLarge(weights_, legs.stopCount() * legs.stopCount(),
+                std::numeric_limits<double>::quiet_NaN());
+    plainLeg_.assign((weights_.size() + 63) / 64, 0);
+    // Every stop may list every via entry.
+    ReserveLarge(nearest_, legs.stopCount() * via.size());
+    ReserveLarge(nearestLeg_, legs.stopCount() * via.size());
     nearestStart_.push_back(0);
     for (int32_t from = 0; from < stops; ++from) {
         for (int32_t to = 0; to < stops; ++to) {
             if (legs.Exists(from, to)) {
-                weights_[static_cast<size_t>(from) * legs.stopCount() + static_cast<size_t>(to)] =
-                    legs.Weight(from, to);
+                const size_t pair =
+                    static_cast<size_t>(from) * legs.stopCount() + static_cast<size_t>(to);
+                weights_[pair] = legs.Weight(from, to);
+                if (from != to && legs.Nodes(from, to).size() == 2) {
+                    plainLeg_[pair / 64] |= uint64_t{1} << (pair % 64);
+                }
             }
         }
         const size_t first = nearest_.size();
@@ -241,9 +256,10 @@ void BeamLevels::Start(int32_t a) {
 
 int32_t BeamLevels::Pass(int32_t node, uint64_t* passed) const {
     const int32_t slot = slotOfNode_[static_cast<size_t>(node)];
-    if (slot < 0) {
-        return 0;
-    }
+    return slot < 0 ? 0 : PassSlot(slot, passed);
+}
+
+int32_t BeamLevels::PassSlot(int32_t slot, uint64_t* passed) const {
     int32_t newlyPassed = 0;
     for (int32_t entry : EntriesAt(slot)) {
         uint64_t& word = passed[static_cast<size_t>(entry) / 64];
@@ -255,6 +271,10 @@ int32_t BeamLevels::Pass(int32_t node, uint64_t* passed) const {
 }
 
 int32_t BeamLevels::PassLeg(int32_t from, int32_t to, uint64_t* passed) const {
+    const size_t pair = static_cast<size_t>(from) * legs_.stopCount() + static_cast<size_t>(to);
+    if ((plainLeg_[pair / 64] >> (pair % 64) & 1) != 0) {
+        return PassSlot(to, passed);
+    }
     const std::span<const int32_t> leg = legs_.Nodes(from, to);
     int32_t newlyPassed = 0;
     for (size_t i = 1; i < leg.size(); ++i) {
@@ -526,32 +546,47 @@ void BeamLevels::Finish(int32_t a, int32_t b, CRoute& out) const {
     legs_.Append(from, end, out);
 }
 
-// The beam from a to b through f via entries, on the levels that `levels` gives once the
-// search is sure to start. Empty when a Break ended it.
-template <class Levels>
-void RunBeam(RunControl& run, Levels levels, int32_t a, int32_t b, size_t f, int32_t width,
-             CRoute& out) {
-    out.Clear();
+// The f levels of a beam as a run sees them: a progress report before each level, which
+// `step` grows given the test for a Break. `start` runs once the search is sure to start.
+// False when a Break ended it.
+template <class Start, class Step>
+bool StepLevels(RunControl& run, size_t f, Start start, Step step) {
     const auto broken = [&run] { return run.asynchronous() && run.BreakRequested(); };
     if (f > 0) {
         run.ReportPosition(0, static_cast<int64_t>(f) - 1);
         // A Break that came already would end the first level at its first step: it ends
         // the search before the beam's tables are built.
         if (broken()) {
-            return;
+            return false;
         }
     }
-    BeamLevels& beam = levels();
-    beam.Start(a);
+    start();
     for (size_t i = 0; i < f; ++i) {
         if (i > 0) {
             run.ReportPosition(static_cast<int64_t>(i), static_cast<int64_t>(f) - 1);
         }
-        if (!beam.Extend(width, broken)) {
-            return;
+        if (!step(broken)) {
+            return false;
         }
     }
-    beam.Finish(a, b, out);
+    return true;
+}
+
+// The beam from a to b through f via entries, on the levels that `levels` gives once the
+// search is sure to start. Empty when a Break ended it.
+template <class Levels>
+void RunBeam(RunControl& run, Levels levels, int32_t a, int32_t b, size_t f, int32_t width,
+             CRoute& out) {
+    out.Clear();
+    BeamLevels* beam = nullptr;
+    const auto start = [&] {
+        beam = &levels();
+        beam->Start(a);
+    };
+    const auto extend = [&](const auto& broken) { return beam->Extend(width, broken); };
+    if (StepLevels(run, f, start, extend)) {
+        beam->Finish(a, b, out);
+    }
 }
 
 }  // namespace
@@ -591,9 +626,19 @@ void CPathGraph::BeamBothWays(const RunLegs& legs, int32_t a, int32_t b,
         *run_, [&]() -> BeamLevels& { return levelsOn(legs.fromA); }, a, b, via.size(), width,
         fromA);
     SetProgressRange(mid, high);
-    RunBeam(
-        *run_, [&]() -> BeamLevels& { return levelsOn(legs.fromB()); }, b, a, via.size(), width,
-        backwards);
+    if (a == b && &legs.fromB() == &legs.fromA) {
+        // A closed run on legs that are the same both ways: the search from B would repeat the
+        // search from A level for level. Only its progress reports and its looks for a Break
+        // are made, and its answer is the one from A.
+        const auto look = [](const auto& broken) { return !broken(); };
+        if (StepLevels(*run_, via.size(), [] {}, look)) {
+            backwards = fromA;
+        }
+    } else {
+        RunBeam(
+            *run_, [&]() -> BeamLevels& { return levelsOn(legs.fromB()); }, b, a, via.size(),
+            width, backwards);
+    }
     SetProgressRange(low, high);
     out = StrictlyLighter(fromA, backwards) ? fromA : Reversed(backwards);
 }

@@ -11,8 +11,11 @@ LegTable::LegTable(CPathGraph& graph, std::span<const int32_t> stops)
     std::sort(stops_.begin(), stops_.end());
     stops_.erase(std::unique(stops_.begin(), stops_.end()), stops_.end());
     const size_t count = stops_.size();
-    weight_.reserve(count * count);
-    start_.reserve(count * count + 1);
+    // Room for legs that go straight from stop to stop, as on a dense graph; longer legs make
+    // the nodes grow beyond it.
+    ReserveLarge(weight_, count * count);
+    ReserveLarge(start_, count * count + 1);
+    ReserveLarge(nodes_, 2 * count * count);
     start_.push_back(0);
     std::vector<CRoute> routes;
     for (int32_t from : stops_) {

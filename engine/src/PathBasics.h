@@ -14,16 +14,22 @@ namespace trovik {
 // Asks for huge pages behind a large block that is about to be written (only advice).
 void AdviseHugePages(void* data, size_t bytes);
 
-// Makes `v` n copies of `value`. Memory it needs anew is released first and advised onto huge
+// Makes room for n elements in `v` (ReserveLarge), or makes it n copies of `value`
+// (AssignLarge). Memory it needs anew is released first and advised onto huge
 // pages before it is written: the arrays of a graph of a million nodes would otherwise be
 // faulted in 4 KiB at a time, and on this kind of machine a fault costs more than the writing.
 template <class T>
-void AssignLarge(std::vector<T>& v, size_t n, const T& value) {
+void ReserveLarge(std::vector<T>& v, size_t n) {
     if (v.capacity() < n) {
         v = std::vector<T>();
         v.reserve(n);
         AdviseHugePages(v.data(), n * sizeof(T));
     }
+}
+
+template <class T>
+void AssignLarge(std::vector<T>& v, size_t n, const T& value) {
+    ReserveLarge(v, n);
     v.assign(n, value);
 }
 

@@ -78,17 +78,17 @@ double Adjacency::DirectWeight(int32_t i, int32_t j) const {
 
 void RouteSearch::Resize() {
     const size_t n = static_cast<size_t>(adjacency_.nodeCount());
-    AssignLarge<uint32_t>(state_, n, 0);
+    AssignLarge(marks_, n, Mark{kInfinity, 0, -1});
     AssignLarge<uint32_t>(targetMark_, n, 0);
-    AssignLarge(distance_, n, kInfinity);
-    AssignLarge<int32_t>(parent_, n, -1);
     generation_ = 2;
 }
 
 void RouteSearch::NewGeneration() {
     heap_.clear();
     if (generation_ >= UINT32_MAX - 2) {
-        std::fill(state_.begin(), state_.end(), 0);
+        for (Mark& mark : marks_) {
+            mark.state = 0;
+        }
         std::fill(targetMark_.begin(), targetMark_.end(), 0);
         generation_ = 2;
     } else {
@@ -103,9 +103,7 @@ void RouteSearch::Push(double distance, int32_t node) {
 
 void RouteSearch::Start(int32_t source) {
     NewGeneration();
-    state_[source] = generation_;
-    distance_[source] = 0.0;
-    parent_[source] = -1;
+    marks_[source] = Mark{0.0, generation_, -1};
     Push(0.0, source);
 }
 
@@ -114,24 +112,38 @@ int32_t RouteSearch::SettleNext() {
         std::pop_heap(heap_.begin(), heap_.end(), Later{});
         const int32_t v = heap_.back().node;
         heap_.pop_back();
+        // On a large graph a search waits mostly for memory. The node at the top of the heap
+        // is almost always the next one settled and the lesser of its two children the one
+        // after, so their arcs, and where those arcs lie, are fetched while this node is
+        // worked on.
+        if (!heap_.empty()) {
+            adjacency_.PrefetchArcs(heap_[0].node);
+            if (heap_.size() > 2) {
+                adjacency_.PrefetchStart(Later{}(heap_[1], heap_[2]) ? heap_[2].node
+                                                                     : heap_[1].node);
+            }
+        }
         // A node's freshest entry comes out before its stale ones, which then find it settled.
         if (settled(v)) {
             continue;
         }
+        const double from = marks_[v].distance;
+        // The marks of the far ends are fetched all at once rather than one after another.
         for (const Arc& arc : adjacency_.From(v)) {
-            const int32_t far = arc.far;
-            if (settled(far)) {
+            __builtin_prefetch(&marks_[arc.far]);
+        }
+        for (const Arc& arc : adjacency_.From(v)) {
+            Mark& far = marks_[arc.far];
+            if (far.state == generation_ + 1) {
                 continue;
             }
-            const double d = distance_[v] + arc.weight;
-            if (d < distance(far)) {
-                state_[far] = generation_;
-                distance_[far] = d;
-                parent_[far] = v;
-                Push(d, far);
+            const double d = from + arc.weight;
+            if (d < DistanceOf(far)) {
+                far = Mark{d, generation_, v};
+                Push(d, arc.far);
             }
         }
-        state_[v] = generation_ + 1;
+        marks_[v].state = generation_ + 1;
         return v;
     }
     return -1;
@@ -156,13 +168,13 @@ void RouteSearch::Run(int32_t source, std::span<const int32_t> targets) {
 void RouteSearch::Traverse(int32_t source) {
     NewGeneration();
     stack_.assign(1, source);
-    state_[source] = generation_ + 1;
+    marks_[source].state = generation_ + 1;
     while (!stack_.empty()) {
         const int32_t v = stack_.back();
         stack_.pop_back();
         for (const Arc& arc : adjacency_.From(v)) {
             if (!settled(arc.far)) {
-                state_[arc.far] = generation_ + 1;
+                marks_[arc.far].state = generation_ + 1;
                 stack_.push_back(arc.far);
             }
         }
@@ -171,11 +183,11 @@ void RouteSearch::Traverse(int32_t source) {
 
 void RouteSearch::RouteTo(int32_t v, CRoute& out) const {
     out.Clear();
-    for (int32_t u = v; u >= 0; u = parent_[u]) {
+    for (int32_t u = v; u >= 0; u = marks_[u].parent) {
         out.nodes.push_back(u);
     }
     std::reverse(out.nodes.begin(), out.nodes.end());
-    out.weight = distance_[v];
+    out.weight = marks_[v].distance;
 }
 
 }  // namespace trovik

@@ -33,6 +33,10 @@ public:
     std::span<const Arc> From(int32_t v) const {
         return {arcs_.data() + start_[v], arcs_.data() + start_[v + 1]};
     }
+    // Ask the processor to fetch where the arcs of v lie, and the arcs themselves, ahead of
+    // their use.
+    void PrefetchStart(int32_t v) const { __builtin_prefetch(start_.data() + v); }
+    void PrefetchArcs(int32_t v) const { __builtin_prefetch(arcs_.data() + start_[v]); }
     // The weight of the last edge added that leads directly from i to j; 0 where none does.
     double DirectWeight(int32_t i, int32_t j) const;
     // True when no weight is negative or NaN and all weights together stay far below the
@@ -70,8 +74,8 @@ public:
     // same settled nodes as Run to exhaustion when the adjacency's sums stay finite.
     void Traverse(int32_t source);
 
-    bool settled(int32_t v) const { return state_[v] == generation_ + 1; }
-    double distance(int32_t v) const { return state_[v] >= generation_ ? distance_[v] : kInfinity; }
+    bool settled(int32_t v) const { return marks_[v].state == generation_ + 1; }
+    double distance(int32_t v) const { return DistanceOf(marks_[v]); }
     // The route from the source to the settled node v, with distance(v) as its weight.
     void RouteTo(int32_t v, CRoute& out) const;
 
@@ -80,16 +84,23 @@ private:
         double distance;
         int32_t node;
     };
+    // What a search knows of one node, in one place, so that a relaxation touches a single
+    // cache line of a large graph. state is generation_ for a node reached in this search,
+    // generation_ + 1 once it is settled, anything lower for a node untouched.
+    struct Mark {
+        double distance;
+        uint32_t state;
+        int32_t parent;
+    };
+    double DistanceOf(const Mark& mark) const {
+        return mark.state >= generation_ ? mark.distance : kInfinity;
+    }
     void NewGeneration();
     void Push(double distance, int32_t node);
 
     const Adjacency& adjacency_;
-    // state_[v] is generation_ for a node reached in this search, generation_ + 1 once it is
-    // settled, anything lower for a node untouched.
-    std::vector<uint32_t> state_;
+    std::vector<Mark> marks_;
     std::vector<uint32_t> targetMark_;  // generation_ for the targets of this search
-    std::vector<double> distance_;
-    std::vector<int32_t> parent_;
     std::vector<Entry> heap_;  // may hold stale entries of nodes settled since
     std::vector<int32_t> stack_;
     uint32_t generation_ = 2;

@@ -249,6 +249,31 @@ TEST(SameAnswers, EngineMatchesTheTranscriptionOnRandomGraphs) {
     }
 }
 
+// A complete graph on points of a small grid, which gives many equally heavy legs, with the
+// type of each edge from `type`.
+template <class Type>
+void GridGraph(Random& random, Pair& graphs, int32_t n, Type type) {
+    graphs.n = n;
+    graphs.fast.SetNodeCount(n);
+    graphs.slow.SetNodeCount(n);
+    std::vector<int32_t> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    for (int32_t v = 0; v < n; ++v) {
+        x[static_cast<size_t>(v)] = random.Below(6);
+        y[static_cast<size_t>(v)] = random.Below(6);
+    }
+    for (int32_t u = 0; u < n; ++u) {
+        for (int32_t v = u + 1; v < n; ++v) {
+            const double weight = std::abs(x[static_cast<size_t>(u)] - x[static_cast<size_t>(v)]) +
+                                  std::abs(y[static_cast<size_t>(u)] - y[static_cast<size_t>(v)]) + 1;
+            const uint8_t t = type();
+            graphs.fast.AddEdge(u, v, weight, t);
+            graphs.slow.AddEdge(u, v, weight, t);
+        }
+    }
+    graphs.fast.Compile();
+    graphs.slow.Compile();
+}
+
 // Beams through many via nodes, wide enough that a level makes far more candidates than it
 // keeps and routes reach the stage where few via nodes are left: the nearest-first scan, the
 // scan in list order and the bar set before a level grows all take part. Points on a small grid
@@ -258,32 +283,41 @@ TEST(SameAnswers, WideBeamsThroughManyViaNodes) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Random random(seed);
         Pair graphs;
-        const int32_t n = random.Between(40, kRouteTableLimit);
-        graphs.n = n;
-        graphs.fast.SetNodeCount(n);
-        graphs.slow.SetNodeCount(n);
-        std::vector<int32_t> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
-        for (int32_t v = 0; v < n; ++v) {
-            x[static_cast<size_t>(v)] = random.Below(6);
-            y[static_cast<size_t>(v)] = random.Below(6);
-        }
-        for (int32_t u = 0; u < n; ++u) {
-            for (int32_t v = u + 1; v < n; ++v) {
-                const double weight = std::abs(x[static_cast<size_t>(u)] - x[static_cast<size_t>(v)]) +
-                                      std::abs(y[static_cast<size_t>(u)] - y[static_cast<size_t>(v)]) + 1;
-                const uint8_t type = random.Percent(5) ? 2 : 1;
-                graphs.fast.AddEdge(u, v, weight, type);
-                graphs.slow.AddEdge(u, v, weight, type);
-            }
-        }
-        graphs.fast.Compile();
-        graphs.slow.Compile();
+        GridGraph(random, graphs, random.Between(40, kRouteTableLimit),
+                  [&] { return static_cast<uint8_t>(random.Percent(5) ? 2 : 1); });
+        const int32_t n = graphs.n;
         const int32_t a = random.Below(n);
         const int32_t b = random.Below(n);
         const std::vector<int32_t> via = ViaList(random, n, random.Between(n / 2, n - 2));
         const int32_t width = random.Between(20, 200);
         CompareRun(graphs, false, -1,
                    [&](auto& graph, CRoute& out) { graph.BeamBothWays(a, b, via, width, out); });
+    }
+}
+
+// Closed runs where every edge is two-way: the search from B would repeat the search from A.
+// Its progress reports, its looks for a Break and the answer stay the transcription's, with a
+// Break in either half of the run or none.
+TEST(SameAnswers, ClosedBeamsOnTwoWayGraphs) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random(seed);
+        const int32_t n = random.Between(12, 30);
+        const uint64_t graphSeed = random.Next();
+        const int32_t a = random.Below(n);
+        const std::vector<int32_t> via = ViaList(random, n, random.Between(2, n - 2));
+        const int32_t width = random.Between(1, 40);
+        const auto reports = static_cast<int64_t>(2 * via.size());
+        for (const int64_t breakAt : {int64_t{-1}, int64_t{1}, reports / 2, reports / 2 + 2}) {
+            SCOPED_TRACE("Break at report " + std::to_string(breakAt));
+            // A Break stays asked for until a run through via nodes starts: each case has its
+            // own graphs.
+            Random graphRandom(graphSeed);
+            Pair graphs;
+            GridGraph(graphRandom, graphs, n, [] { return uint8_t{1}; });
+            CompareRun(graphs, breakAt >= 0 || random.Percent(50), breakAt,
+                       [&](auto& graph, CRoute& out) { graph.BeamBothWays(a, a, via, width, out); });
+        }
     }
 }
 
