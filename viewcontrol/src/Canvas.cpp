@@ -129,8 +129,9 @@ QSizeF TextCache::Size(const QString& text, const QFont& font) {
 
 namespace {
 
-// Labels kept at most, in pixels of their pictures.
+// Labels kept at most, in pixels of their pictures, and labels known at all.
 constexpr qsizetype kMaxLabelPixels = 16 << 20;
+constexpr qsizetype kMaxLabels = 1 << 20;
 // How far around a label its text is looked for when the label is first painted.
 constexpr int kLabelMargin = 8;
 
@@ -145,8 +146,8 @@ size_t qHash(const LabelCache::Key& key, size_t seed) {
                       key.box.height(), key.textOffset.x(), key.textOffset.y());
 }
 
-const QImage* LabelCache::Find(const Key& key, const QFont& font,
-                               const std::function<QImage(const Key&)>& paint) {
+const LabelCache::Label* LabelCache::Find(const Key& key, const QFont& font,
+                                          const std::function<QImage(const Key&)>& paint) {
     FontLabels* slot = FindFont(fonts_, lastFont_, font);
     if (slot == nullptr) {
         lastFont_ = fonts_.size();
@@ -154,19 +155,25 @@ const QImage* LabelCache::Find(const Key& key, const QFont& font,
     }
     auto found = slot->labels.constFind(key);
     if (found == slot->labels.constEnd()) {
-        if (pixels_ >= kMaxLabelPixels) {
+        if (count_ >= kMaxLabels) {
             return nullptr;
         }
-        Label label{paint(key)};
-        pixels_ += label.picture.width() * label.picture.height() + 1;
+        QImage picture = paint(key);
+        Label label{QImage(), !picture.isNull()};
+        if (pixels_ < kMaxLabelPixels) {
+            pixels_ += picture.width() * picture.height() + 1;
+            label.picture = std::move(picture);
+        }
+        ++count_;
         found = slot->labels.insert(key, std::move(label));
     }
-    return found->picture.isNull() ? nullptr : &found->picture;
+    return &*found;
 }
 
 void LabelCache::Clear() {
     fonts_.clear();
     pixels_ = 0;
+    count_ = 0;
 }
 
 Canvas::Canvas(QImage& target, PaintCache* cache)
@@ -427,18 +434,30 @@ void Canvas::Text(const QString& text, const QFont& font, QPointF topLeft, Argb 
     painter_.drawText(topLeft + QPointF(0, metrics.ascent()), text);
 }
 
+const LabelCache::Label* Canvas::KeptLabel(const QRect& box, Argb boxColour, Argb outline,
+                                           const QString& text, const QFont& font,
+                                           QPoint topLeft, Argb colour) {
+    if (!direct_ || box.width() <= 0 || box.height() <= 0 || (boxColour >> 24) != 0xFF ||
+        (outline != 0 && ((outline >> 24) != 0xFF || !Inside(box.adjusted(0, 0, 1, 1))))) {
+        return nullptr;
+    }
+    const LabelCache::Key key{text, colour, boxColour, outline, box.size(), topLeft - box.topLeft()};
+    return labels_->Find(key, font, [&](const LabelCache::Key& k) { return PaintLabel(k, font); });
+}
+
+bool Canvas::BoxedTextStaysInside(const QRect& box, Argb boxColour, Argb outline,
+                                  const QString& text, const QFont& font, QPoint topLeft,
+                                  Argb colour) {
+    const LabelCache::Label* label = KeptLabel(box, boxColour, outline, text, font, topLeft, colour);
+    return label != nullptr && label->fits;
+}
+
 void Canvas::BoxedText(const QRect& box, Argb boxColour, Argb outline, const QString& text,
                        const QFont& font, QPoint topLeft, Argb colour) {
-    if (direct_ && box.width() > 0 && box.height() > 0 && (boxColour >> 24) == 0xFF &&
-        (outline == 0 || ((outline >> 24) == 0xFF && Inside(box.adjusted(0, 0, 1, 1))))) {
-        const LabelCache::Key key{text,    colour,     boxColour,
-                                  outline, box.size(), topLeft - box.topLeft()};
-        const QImage* label =
-            labels_->Find(key, font, [&](const LabelCache::Key& k) { return PaintLabel(k, font); });
-        if (label != nullptr) {
-            CopyPixels(*label, box.topLeft());
-            return;
-        }
+    const LabelCache::Label* label = KeptLabel(box, boxColour, outline, text, font, topLeft, colour);
+    if (label != nullptr && !label->picture.isNull()) {
+        CopyPixels(label->picture, box.topLeft());
+        return;
     }
     Fill(box, boxColour);
     if (outline != 0) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "CoverMask.h"
 #include "Fonts.h"
 #include "SegmentClip.h"
 #include "ViewTransform.h"
@@ -43,6 +44,24 @@ struct ShownLine {
     Stretch stretch;
 };
 
+// A label with a box: its text, where it goes and the font it is drawn in.
+struct BoxedLabel {
+    QString text;
+    const QFont* font;
+    QRect box;
+    QPoint topLeft;
+};
+
+// Parts of a node or edge that lie wholly under opaque elements painted after them, and are
+// not drawn: a node's figure, label and shadow; an edge's line with its arrowheads, its weight
+// label and its shadow.
+enum Hidden : uint8_t {
+    kHiddenFigure = 1,
+    kHiddenLine = 1,
+    kHiddenLabel = 2,
+    kHiddenShadow = 4,
+};
+
 // How one pass over an edge list draws: the overlay draws the graph without anti-aliasing
 // and the solution without a key edge.
 struct EdgePass {
@@ -59,6 +78,19 @@ public:
 private:
     // The graph with its shadows, the edge being drawn and the marks.
     void PaintGraph(const std::vector<QPoint>& points);
+    // Finds the parts of nodes and edges that opaque node figures and labels painted after
+    // them cover: at a fitting zoom most of a large map lies under later labels. Only on a
+    // canvas whose opaque fills and labels overwrite their pixels whatever lay below.
+    void FindHidden(const std::vector<QPoint>& points);
+    bool IsHidden(const std::vector<uint8_t>& parts, size_t i, uint8_t part) const {
+        return i < parts.size() && (parts[i] & part) != 0;
+    }
+    // Whether every pixel `footprint` may touch lies under `mask`; the label's own pixels
+    // are added to it.
+    bool LabelHidden(const BoxedLabel& label, Argb boxColour, Argb outline, Argb textColour,
+                     CoverMask& mask);
+    // The pixels a line drawn `width` wide from `from` to `to` may touch, `reach` further.
+    static QRect LineFootprint(QPoint from, QPoint to, int64_t reach);
     // The graph faded under a veil, and the highlighted solution over it.
     void PaintOverlay(const std::vector<QPoint>& points);
 
@@ -86,13 +118,23 @@ private:
     // The arrowheads of the line from `from` to `to` that lie in its shown stretch.
     void Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool selected);
     void WeightLabel(QPoint from, QPoint to, double weight, bool isKey);
+    std::optional<BoxedLabel> WeightLabelAt(QPoint from, QPoint to, double weight,
+                                            bool isKey) const;
+    // The reach of an edge's line beyond its ends, with its arrowheads when one-way.
+    int64_t LineReach(const CEdge& edge) const;
     // The start node and the node or free point the edge being drawn ends at.
     bool RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const;
     void RubberBand();
 
     void Nodes(const std::vector<CNode>& nodes, const std::vector<QPoint>& points);
-    void Node(const CNode& node, QPoint at);
+    void Node(const CNode& node, QPoint at, uint8_t hidden);
     void NodeFigure(const CNode& node, QPoint at);
+    // The square a node's figure paints, and the part of it painted opaque whatever lay
+    // below (empty when none).
+    QRect FigureFootprint(const CNode& node, QPoint at) const;
+    QRect FigureCover(const CNode& node, QPoint at) const;
+    int32_t LabelOffset(const CNode& node) const;
+    std::optional<BoxedLabel> NodeLabelAt(const CNode& node, QPoint at) const;
     void GlossyFigure(QPoint at, Argb colour, bool selected);
     void Marks();
     void Mark(const CMark& mark, bool selected);
@@ -101,6 +143,9 @@ private:
     // point, can show.
     bool LabelOnScreen(qsizetype length, QPoint at, int32_t offset) const;
     void Label(const QString& text, QPoint at, int32_t offset);
+    // A node or mark label's text and place when drawn with a box.
+    BoxedLabel Boxed(const QString& text, QPoint at, int32_t offset) const;
+    void DrawLabel(const BoxedLabel& label);
 
     Canvas& canvas_;
     const CMapScene& scene_;
@@ -117,6 +162,8 @@ private:
     // scene's switches say.
     bool edgesShown_ = true;
     bool nodesShown_ = true;
+    // The hidden parts (Hidden) of each node and edge of the scene; empty when all show.
+    std::vector<uint8_t> hiddenNodes_, hiddenEdges_;
 };
 
 GraphPainter::GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFonts& fonts)
@@ -146,6 +193,7 @@ void GraphPainter::Paint() {
 }
 
 void GraphPainter::PaintGraph(const std::vector<QPoint>& points) {
+    FindHidden(points);
     if (scene_.shadowVisible) {
         if (nodesShown_) {
             NodeShadows(scene_.nodes, points);
@@ -168,6 +216,99 @@ void GraphPainter::PaintGraph(const std::vector<QPoint>& points) {
     RubberBand();
     Nodes(scene_.nodes, points);
     Marks();
+}
+
+void GraphPainter::FindHidden(const std::vector<QPoint>& points) {
+    hiddenNodes_.clear();
+    hiddenEdges_.clear();
+    if (!canvas_.direct()) {
+        return;
+    }
+    // Backwards through the painting order, the mask holding what is painted later. The
+    // marks and the edge being drawn cover nothing: they are never opaque throughout.
+    CoverMask mask(canvas_.width(), canvas_.height());
+    const size_t nodeCount = nodesShown_ ? scene_.nodes.size() : 0;
+    hiddenNodes_.assign(nodeCount, 0);
+    for (size_t i = nodeCount; i-- > 0;) {
+        const CNode& node = scene_.nodes[i];
+        if (scene_.nameVisible && scene_.labelBoxes) {
+            if (const auto label = NodeLabelAt(node, points[i])) {
+                if (LabelHidden(*label, scene_.sceneBackColor, 0, scene_.fontNodeColor, mask)) {
+                    hiddenNodes_[i] |= kHiddenLabel;
+                }
+            }
+        }
+        if (NodeFigureOnScreen(node, points[i])) {
+            if (mask.Covers(FigureFootprint(node, points[i]))) {
+                hiddenNodes_[i] |= kHiddenFigure;
+            }
+            mask.Add(FigureCover(node, points[i]));
+        }
+    }
+    const size_t edgeCount = edgesShown_ ? scene_.edges.size() : 0;
+    hiddenEdges_.assign(edgeCount, 0);
+    for (size_t i = edgeCount; i-- > 0;) {
+        const CEdge& edge = scene_.edges[i];
+        if (!Joins(edge, points)) {
+            continue;
+        }
+        const QPoint from = points[edge.node1], to = points[edge.node2];
+        if (scene_.edgeWeightVisible) {
+            const bool isKey = static_cast<int64_t>(i) == scene_.keyEdge;
+            if (const auto label = WeightLabelAt(from, to, edge.weight, isKey)) {
+                if (LabelHidden(*label, kWeightBoxColour, kBlack, scene_.fontEdgeColor, mask)) {
+                    hiddenEdges_[i] |= kHiddenLabel;
+                }
+            }
+        }
+        if (const auto line = Shown(from, to)) {
+            if (mask.Covers(LineFootprint(line->from, line->to, LineReach(edge)))) {
+                hiddenEdges_[i] |= kHiddenLine;
+            }
+            // Shadows are painted before every edge.
+            const QPoint offset(scene_.shadowOffsetX, scene_.shadowOffsetY);
+            const int64_t shadowReach = std::abs(int64_t{scene_.edgeWidth}) / 2 + 3;
+            if (mask.Covers(LineFootprint(line->from + offset, line->to + offset, shadowReach))) {
+                hiddenEdges_[i] |= kHiddenShadow;
+            }
+        }
+    }
+    for (size_t i = 0; i < nodeCount; ++i) {
+        const int32_t f = std::abs(scene_.nodeFigureSize);
+        const QPoint corner = points[i] + QPoint(scene_.shadowOffsetX - f - 4,
+                                                 scene_.shadowOffsetY - f - 4);
+        if (mask.Covers(QRect(corner, QSize(2 * f + 9, 2 * f + 9)))) {
+            hiddenNodes_[i] |= kHiddenShadow;
+        }
+    }
+}
+
+bool GraphPainter::LabelHidden(const BoxedLabel& label, Argb boxColour, Argb outline,
+                               Argb textColour, CoverMask& mask) {
+    const QRect footprint = outline != 0 ? label.box.adjusted(0, 0, 1, 1) : label.box;
+    const bool hidden =
+        mask.Covers(footprint) && canvas_.BoxedTextStaysInside(label.box, boxColour, outline,
+                                                              label.text, *label.font,
+                                                              label.topLeft, textColour);
+    // The box is filled first and the text drawn over it: its pixels no longer depend on
+    // what lay below.
+    if ((boxColour >> 24) == 0xFF) {
+        mask.Add(label.box);
+    }
+    return hidden;
+}
+
+QRect GraphPainter::LineFootprint(QPoint from, QPoint to, int64_t reach) {
+    const auto r = static_cast<int>(reach);
+    return QRect(QPoint(std::min(from.x(), to.x()) - r, std::min(from.y(), to.y()) - r),
+                 QPoint(std::max(from.x(), to.x()) + r, std::max(from.y(), to.y()) + r));
+}
+
+// The pen's half width and the pixel its smooth edge reaches into; an arrowhead lies within
+// 2A behind its tip and A to each side of the line (A = width + 4).
+int64_t GraphPainter::LineReach(const CEdge& edge) const {
+    const int64_t width = std::abs(int64_t{scene_.edgeWidth});
+    return edge.type == mapdata::kEdgeOneWay ? 3 * (width + 4) + 2 : width / 2 + 3;
 }
 
 void GraphPainter::PaintOverlay(const std::vector<QPoint>& points) {
@@ -242,7 +383,8 @@ bool GraphPainter::TextOnScreen(qsizetype length, QSizeF character, double x, do
 void GraphPainter::NodeShadows(const std::vector<CNode>& nodes, const std::vector<QPoint>& points) {
     const int32_t f = scene_.nodeFigureSize;
     for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].type != 0 || !NodeFigureOnScreen(nodes[i], points[i])) {
+        if (nodes[i].type != 0 || IsHidden(hiddenNodes_, i, kHiddenShadow) ||
+            !NodeFigureOnScreen(nodes[i], points[i])) {
             continue;
         }
         const int32_t l = points[i].x() + scene_.shadowOffsetX - f - 4;
@@ -256,8 +398,9 @@ void GraphPainter::NodeShadows(const std::vector<CNode>& nodes, const std::vecto
 }
 
 void GraphPainter::EdgeShadows(const std::vector<CEdge>& edges, const std::vector<QPoint>& points) {
-    for (const CEdge& edge : edges) {
-        if (!Joins(edge, points)) {
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const CEdge& edge = edges[i];
+        if (!Joins(edge, points) || IsHidden(hiddenEdges_, i, kHiddenShadow)) {
             continue;
         }
         if (const auto line = Shown(points[edge.node1], points[edge.node2])) {
@@ -303,13 +446,14 @@ void GraphPainter::Edges(const std::vector<CEdge>& edges, const std::vector<QPoi
         }
         const QPoint from = points[edge.node1], to = points[edge.node2];
         const bool selected = static_cast<int64_t>(i) == scene_.selectedEdge;
-        if (const auto line = Shown(from, to)) {
+        const auto line = IsHidden(hiddenEdges_, i, kHiddenLine) ? std::nullopt : Shown(from, to);
+        if (line) {
             EdgeLine(*line, selected, pass.quality);
             if (edge.type == mapdata::kEdgeOneWay) {
                 Arrowheads(from, to, line->stretch, selected);
             }
         }
-        if (scene_.edgeWeightVisible) {
+        if (scene_.edgeWeightVisible && !IsHidden(hiddenEdges_, i, kHiddenLabel)) {
             WeightLabel(from, to, edge.weight, static_cast<int64_t>(i) == pass.keyEdge);
         }
     }
@@ -359,6 +503,14 @@ void GraphPainter::Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool
 }
 
 void GraphPainter::WeightLabel(QPoint from, QPoint to, double weight, bool isKey) {
+    if (const auto label = WeightLabelAt(from, to, weight, isKey)) {
+        canvas_.BoxedText(label->box, kWeightBoxColour, kBlack, label->text, *label->font,
+                          label->topLeft, scene_.fontEdgeColor);
+    }
+}
+
+std::optional<BoxedLabel> GraphPainter::WeightLabelAt(QPoint from, QPoint to, double weight,
+                                                      bool isKey) const {
     const int32_t lx =
         Trunc(from.x() + kWeightLabelShare * (static_cast<double>(to.x()) - from.x()));
     const int32_t ly =
@@ -366,19 +518,18 @@ void GraphPainter::WeightLabel(QPoint from, QPoint to, double weight, bool isKey
     const QSizeF character = isKey ? keyCharacter_ : edgeCharacter_;
     // Rows first: most labels off the screen are found without formatting their text.
     if (!TextOnScreen(0, character, 0, ly, true)) {
-        return;
+        return std::nullopt;
     }
     const QString number = QString::number(weight, 'f', 1);
     const QString text = isKey ? "key: " + number : number;
     const QFont& font = isKey ? keyFont_ : fonts_.edge;
     if (!TextOnScreen(text.size(), character, lx, ly, true)) {
-        return;
+        return std::nullopt;
     }
     const QSizeF size = canvas_.MeasureText(text, font);
     const int32_t w = Trunc(size.width()), h = Trunc(size.height());
     const int32_t left = lx - w / 2, top = ly - h / 2;
-    canvas_.BoxedText(QRect(left - 1, top - 1, w + 2, h + 2), kWeightBoxColour, kBlack, text, font,
-                      QPoint(left + 1, top), scene_.fontEdgeColor);
+    return BoxedLabel{text, &font, QRect(left - 1, top - 1, w + 2, h + 2), QPoint(left + 1, top)};
 }
 
 bool GraphPainter::RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const {
@@ -429,7 +580,7 @@ void GraphPainter::Nodes(const std::vector<CNode>& nodes, const std::vector<QPoi
         return;
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
-        Node(nodes[i], points[i]);
+        Node(nodes[i], points[i], i < hiddenNodes_.size() ? hiddenNodes_[i] : 0);
     }
 }
 
@@ -449,17 +600,61 @@ Argb StatusColour(const CMapScene& scene, int32_t status) {
     }
 }
 
-void GraphPainter::Node(const CNode& node, QPoint at) {
-    if (NodeFigureOnScreen(node, at)) {
+void GraphPainter::Node(const CNode& node, QPoint at, uint8_t hidden) {
+    if ((hidden & kHiddenFigure) == 0 && NodeFigureOnScreen(node, at)) {
         NodeFigure(node, at);
     }
-    const int32_t offset =
-        node.type == 0 ? scene_.nodeFigureSize + 6 : scene_.smallNodeHalfSize + 4;
-    // The label: the name after a prefix of at most 13 characters ("For visit: ", "%d: ").
-    const qsizetype length = (node.name ? static_cast<qsizetype>(node.name->size()) : 0) + 13;
-    if (scene_.nameVisible && LabelOnScreen(length, at, offset)) {
-        Label(NodeLabel(node), at, offset);
+    if (scene_.nameVisible && (hidden & kHiddenLabel) == 0) {
+        if (const auto label = NodeLabelAt(node, at)) {
+            DrawLabel(*label);
+        }
     }
+}
+
+int32_t GraphPainter::LabelOffset(const CNode& node) const {
+    return node.type == 0 ? scene_.nodeFigureSize + 6 : scene_.smallNodeHalfSize + 4;
+}
+
+std::optional<BoxedLabel> GraphPainter::NodeLabelAt(const CNode& node, QPoint at) const {
+    const int32_t offset = LabelOffset(node);
+    // The name after a prefix of at most 13 characters ("For visit: ", "%d: ").
+    const qsizetype length = (node.name ? static_cast<qsizetype>(node.name->size()) : 0) + 13;
+    if (!LabelOnScreen(length, at, offset)) {
+        return std::nullopt;
+    }
+    QString text = NodeLabel(node);
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    return Boxed(text, at, offset);
+}
+
+// The glossy figure's gradient outline runs one pixel outside its box.
+QRect GraphPainter::FigureFootprint(const CNode& node, QPoint at) const {
+    const int32_t half = node.type == 0 ? std::abs(scene_.nodeFigureSize) + 3
+                                        : std::abs(scene_.smallNodeHalfSize);
+    return QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1);
+}
+
+QRect GraphPainter::FigureCover(const CNode& node, QPoint at) const {
+    const int32_t x = at.x(), y = at.y();
+    if (node.type != 0) {
+        const int32_t r = scene_.smallNodeHalfSize;
+        const Argb fill =
+            node.status == mapdata::kStatusNone ? scene_.graphColor : StatusColour(scene_, node.status);
+        return r >= 0 && (fill >> 24) == 0xFF ? QRect(x - r, y - r, 2 * r + 1, 2 * r + 1) : QRect();
+    }
+    // Both figures start with an opaque box: the background colour, or white or the
+    // highlight colour under the glossy one.
+    const int32_t f = scene_.nodeFigureSize;
+    Argb box = 0;
+    if (node.status == mapdata::kStatusNone) {
+        box = scene_.sceneBackColor;
+    } else if (StatusColour(scene_, node.status) != 0) {
+        box = node.status == mapdata::kStatusSelected ? scene_.highlightColor : kWhite;
+    }
+    return f >= 0 && (box >> 24) == 0xFF ? QRect(x - f - 2, y - f - 2, 2 * f + 5, 2 * f + 5)
+                                         : QRect();
 }
 
 void GraphPainter::NodeFigure(const CNode& node, QPoint at) {
@@ -545,18 +740,25 @@ bool GraphPainter::LabelOnScreen(qsizetype length, QPoint at, int32_t offset) co
 }
 
 void GraphPainter::Label(const QString& text, QPoint at, int32_t offset) {
-    if (text.isEmpty()) {
-        return;
+    if (!text.isEmpty()) {
+        DrawLabel(Boxed(text, at, offset));
     }
+}
+
+BoxedLabel GraphPainter::Boxed(const QString& text, QPoint at, int32_t offset) const {
     const QSizeF size = canvas_.MeasureText(text, fonts_.node);
     const QPoint topLeft(at.x() - Trunc(size.width()) / 2, at.y() + offset);
+    const QSize box(static_cast<int>(std::ceil(size.width())),
+                    static_cast<int>(std::ceil(size.height())));
+    return {text, &fonts_.node, QRect(topLeft, box), topLeft};
+}
+
+void GraphPainter::DrawLabel(const BoxedLabel& label) {
     if (scene_.labelBoxes) {
-        const QSize box(static_cast<int>(std::ceil(size.width())),
-                        static_cast<int>(std::ceil(size.height())));
-        canvas_.BoxedText(QRect(topLeft, box), scene_.sceneBackColor, 0, text, fonts_.node, topLeft,
-                          scene_.fontNodeColor);
+        canvas_.BoxedText(label.box, scene_.sceneBackColor, 0, label.text, *label.font,
+                          label.topLeft, scene_.fontNodeColor);
     } else {
-        canvas_.Text(text, fonts_.node, topLeft, scene_.fontNodeColor);
+        canvas_.Text(label.text, *label.font, label.topLeft, scene_.fontNodeColor);
     }
 }
 
