@@ -108,10 +108,11 @@ public:
         bool operator==(const Key&) const = default;
     };
     // The label, painted through `paint` (onto a picture of the label's size, the box at its
-    // origin, null when the text leaves the box) when it is not known yet. Once the pictures
-    // are full a label is still painted once to learn whether its text fits, and only that
-    // is kept. Null when no more labels can be kept at all.
-    const Label* Find(const Key& key, const QFont& font,
+    // origin, null when the text leaves the box) when it is not known yet, or when its picture
+    // is asked for and not kept yet. A label asked about only to learn whether its text fits,
+    // or painted once the pictures are full, keeps only that answer. Null when no more labels
+    // can be kept at all.
+    const Label* Find(const Key& key, const QFont& font, bool withPicture,
                       const std::function<QImage(const Key&)>& paint);
     void Clear();
 
@@ -178,6 +179,9 @@ public:
     // outline. Known only for the labels BoxedText can keep; false for any other.
     bool BoxedTextStaysInside(const QRect& box, Argb boxColour, Argb outline, const QString& text,
                               const QFont& font, QPoint topLeft, Argb colour);
+    // Whether BoxedText can keep a label of that box and those colours here: only then can
+    // BoxedTextStaysInside say yes.
+    bool CanKeepLabel(const QRect& box, Argb boxColour, Argb outline) const;
     // Whether solid fills of opaque colours and kept labels overwrite their pixels whatever
     // lay below, straight in the pixels.
     bool direct() const { return direct_; }
@@ -201,7 +205,7 @@ private:
     // The kept label of BoxedText's arguments; null when BoxedText cannot keep it.
     const LabelCache::Label* KeptLabel(const QRect& box, Argb boxColour, Argb outline,
                                        const QString& text, const QFont& font, QPoint topLeft,
-                                       Argb colour);
+                                       Argb colour, bool withPicture);
     // An anti-aliased solid line blended straight into an opaque 32-bit target: Qt's raster
     // engine blends such a line span by span, a few pixels each, which made the translucent
     // shadows of a small map cost as much as the rest of its frame.

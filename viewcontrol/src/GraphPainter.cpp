@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "CoverMask.h"
@@ -50,6 +52,9 @@ struct BoxedLabel {
     const QFont* font;
     QRect box;
     QPoint topLeft;
+    // Whether the text stays in its box, when labels of the same text and box share the
+    // answer: -1 until known. Null for a label of its own.
+    int8_t* staysInside = nullptr;
 };
 
 // Parts of a node or edge that lie wholly under opaque elements painted after them, and are
@@ -96,6 +101,9 @@ private:
 
     std::vector<QPoint> PointsOf(const std::vector<CNode>& nodes) const;
     static bool Joins(const CEdge& edge, const std::vector<QPoint>& points);
+    // False when neither the edge's line, arrowheads and shadow nor its weight label can
+    // show: both ends lie too far above or below the target. Cheaper than cutting the line.
+    bool MayShow(QPoint from, QPoint to) const;
 
     // Elements wholly outside the target are skipped and lines are cut to the target widened
     // by a margin, before any coordinate could leave the 32-bit range; the bounds below are
@@ -118,8 +126,14 @@ private:
     // The arrowheads of the line from `from` to `to` that lie in its shown stretch.
     void Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool selected);
     void WeightLabel(QPoint from, QPoint to, double weight, bool isKey);
-    std::optional<BoxedLabel> WeightLabelAt(QPoint from, QPoint to, double weight,
-                                            bool isKey) const;
+    std::optional<BoxedLabel> WeightLabelAt(QPoint from, QPoint to, double weight, bool isKey);
+    // A weight label's text and its size; most maps have a few weights on many edges.
+    struct WeightText {
+        QString text;
+        QSizeF size;
+        int8_t staysInside = -1;
+    };
+    WeightText& WeightTextOf(double weight, bool isKey);
     // The reach of an edge's line beyond its ends, with its arrowheads when one-way.
     int64_t LineReach(const CEdge& edge) const;
     // The start node and the node or free point the edge being drawn ends at.
@@ -158,12 +172,16 @@ private:
     int64_t shadowReach_, edgeReach_;
     // The target widened by edgeReach_: lines are cut to it.
     QRectF lineBox_;
+    // How far above or below the target an edge's ends may lie with something of it showing.
+    int64_t edgeRowReach_;
     // Visibility as the current step sees it; the overlay shows the solution whatever the
     // scene's switches say.
     bool edgesShown_ = true;
     bool nodesShown_ = true;
     // The hidden parts (Hidden) of each node and edge of the scene; empty when all show.
     std::vector<uint8_t> hiddenNodes_, hiddenEdges_;
+    // The weight texts of this frame by the weight's bits, without and with the key prefix.
+    std::array<std::unordered_map<uint64_t, WeightText>, 2> weightTexts_;
 };
 
 GraphPainter::GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFonts& fonts)
@@ -179,6 +197,9 @@ GraphPainter::GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFo
     edgeReach_ = width / 2 + 3 * (width + 4) + shadowReach_ + 4;
     const auto reach = static_cast<double>(edgeReach_);
     lineBox_ = QRectF(-reach, -reach, canvas_.width() + 2 * reach, canvas_.height() + 2 * reach);
+    // A weight label lies between the ends, its box at most half a line and 3 pixels from it.
+    const double labelHeight = std::max(edgeCharacter_.height(), keyCharacter_.height());
+    edgeRowReach_ = std::max(edgeReach_, static_cast<int64_t>(std::ceil(labelHeight / 2)) + 3) + 1;
 }
 
 void GraphPainter::Paint() {
@@ -249,7 +270,7 @@ void GraphPainter::FindHidden(const std::vector<QPoint>& points) {
     hiddenEdges_.assign(edgeCount, 0);
     for (size_t i = edgeCount; i-- > 0;) {
         const CEdge& edge = scene_.edges[i];
-        if (!Joins(edge, points)) {
+        if (!Joins(edge, points) || !MayShow(points[edge.node1], points[edge.node2])) {
             continue;
         }
         const QPoint from = points[edge.node1], to = points[edge.node2];
@@ -286,10 +307,18 @@ void GraphPainter::FindHidden(const std::vector<QPoint>& points) {
 bool GraphPainter::LabelHidden(const BoxedLabel& label, Argb boxColour, Argb outline,
                                Argb textColour, CoverMask& mask) {
     const QRect footprint = outline != 0 ? label.box.adjusted(0, 0, 1, 1) : label.box;
-    const bool hidden =
-        mask.Covers(footprint) && canvas_.BoxedTextStaysInside(label.box, boxColour, outline,
-                                                              label.text, *label.font,
-                                                              label.topLeft, textColour);
+    bool hidden = mask.Covers(footprint) && canvas_.CanKeepLabel(label.box, boxColour, outline);
+    if (hidden) {
+        if (label.staysInside == nullptr || *label.staysInside < 0) {
+            hidden = canvas_.BoxedTextStaysInside(label.box, boxColour, outline, label.text,
+                                                  *label.font, label.topLeft, textColour);
+            if (label.staysInside != nullptr) {
+                *label.staysInside = hidden ? 1 : 0;
+            }
+        } else {
+            hidden = *label.staysInside == 1;
+        }
+    }
     // The box is filled first and the text drawn over it: its pixels no longer depend on
     // what lay below.
     if ((boxColour >> 24) == 0xFF) {
@@ -338,6 +367,11 @@ std::vector<QPoint> GraphPainter::PointsOf(const std::vector<CNode>& nodes) cons
 bool GraphPainter::Joins(const CEdge& edge, const std::vector<QPoint>& points) {
     const auto count = static_cast<int64_t>(points.size());
     return edge.node1 >= 0 && edge.node1 < count && edge.node2 >= 0 && edge.node2 < count;
+}
+
+bool GraphPainter::MayShow(QPoint from, QPoint to) const {
+    return int64_t{std::max(from.y(), to.y())} >= -edgeRowReach_ &&
+           int64_t{std::min(from.y(), to.y())} < canvas_.height() + edgeRowReach_;
 }
 
 bool GraphPainter::Touches(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
@@ -400,7 +434,8 @@ void GraphPainter::NodeShadows(const std::vector<CNode>& nodes, const std::vecto
 void GraphPainter::EdgeShadows(const std::vector<CEdge>& edges, const std::vector<QPoint>& points) {
     for (size_t i = 0; i < edges.size(); ++i) {
         const CEdge& edge = edges[i];
-        if (!Joins(edge, points) || IsHidden(hiddenEdges_, i, kHiddenShadow)) {
+        if (!Joins(edge, points) || IsHidden(hiddenEdges_, i, kHiddenShadow) ||
+            !MayShow(points[edge.node1], points[edge.node2])) {
             continue;
         }
         if (const auto line = Shown(points[edge.node1], points[edge.node2])) {
@@ -441,7 +476,7 @@ void GraphPainter::Edges(const std::vector<CEdge>& edges, const std::vector<QPoi
     }
     for (size_t i = 0; i < edges.size(); ++i) {
         const CEdge& edge = edges[i];
-        if (!Joins(edge, points)) {
+        if (!Joins(edge, points) || !MayShow(points[edge.node1], points[edge.node2])) {
             continue;
         }
         const QPoint from = points[edge.node1], to = points[edge.node2];
@@ -509,8 +544,20 @@ void GraphPainter::WeightLabel(QPoint from, QPoint to, double weight, bool isKey
     }
 }
 
+GraphPainter::WeightText& GraphPainter::WeightTextOf(double weight, bool isKey) {
+    auto& texts = weightTexts_[isKey ? 1 : 0];
+    auto found = texts.find(std::bit_cast<uint64_t>(weight));
+    if (found == texts.end()) {
+        const QString number = QString::number(weight, 'f', 1);
+        WeightText made{isKey ? "key: " + number : number, {}, -1};
+        made.size = canvas_.MeasureText(made.text, isKey ? keyFont_ : fonts_.edge);
+        found = texts.emplace(std::bit_cast<uint64_t>(weight), std::move(made)).first;
+    }
+    return found->second;
+}
+
 std::optional<BoxedLabel> GraphPainter::WeightLabelAt(QPoint from, QPoint to, double weight,
-                                                      bool isKey) const {
+                                                      bool isKey) {
     const int32_t lx =
         Trunc(from.x() + kWeightLabelShare * (static_cast<double>(to.x()) - from.x()));
     const int32_t ly =
@@ -520,16 +567,17 @@ std::optional<BoxedLabel> GraphPainter::WeightLabelAt(QPoint from, QPoint to, do
     if (!TextOnScreen(0, character, 0, ly, true)) {
         return std::nullopt;
     }
-    const QString number = QString::number(weight, 'f', 1);
-    const QString text = isKey ? "key: " + number : number;
     const QFont& font = isKey ? keyFont_ : fonts_.edge;
+    WeightText& weightText = WeightTextOf(weight, isKey);
+    const QString& text = weightText.text;
     if (!TextOnScreen(text.size(), character, lx, ly, true)) {
         return std::nullopt;
     }
-    const QSizeF size = canvas_.MeasureText(text, font);
+    const QSizeF size = weightText.size;
     const int32_t w = Trunc(size.width()), h = Trunc(size.height());
     const int32_t left = lx - w / 2, top = ly - h / 2;
-    return BoxedLabel{text, &font, QRect(left - 1, top - 1, w + 2, h + 2), QPoint(left + 1, top)};
+    return BoxedLabel{text, &font, QRect(left - 1, top - 1, w + 2, h + 2), QPoint(left + 1, top),
+                      &weightText.staysInside};
 }
 
 bool GraphPainter::RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const {
