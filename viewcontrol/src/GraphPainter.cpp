@@ -775,7 +775,7 @@ void GraphPainter::Mark(const CMark& mark, bool selected) {
 }
 
 void GraphPainter::Veil() {
-    const QRect window(0, 0, scene_.windowWidth, scene_.windowHeight);
+    const QRect window(0, 0, scene_.viewport.windowWidth, scene_.viewport.windowHeight);
     const QRect shown = MapRect(scene_, false).intersected(window);
     if (!shown.isEmpty()) {
         canvas_.Fill(shown.adjusted(2, 2, -2, -2), kVeilColour);

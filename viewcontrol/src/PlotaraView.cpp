@@ -177,7 +177,7 @@ void PlotaraView::PaintFrame() {
 bool PlotaraView::MiniMapNeeded() const {
     const CMapScene& s = document_.scene();
     const QRect mapRect = MapRect(s, true);
-    return mapRect.width() > s.windowWidth || mapRect.height() > s.windowHeight;
+    return mapRect.width() > s.viewport.windowWidth || mapRect.height() > s.viewport.windowHeight;
 }
 
 void PlotaraView::RebuildThumbnail() {
@@ -197,13 +197,13 @@ void PlotaraView::RebuildThumbnail() {
 void PlotaraView::SyncMiniMapView() {
     const CMapScene& s = document_.scene();
     miniMap_.LayoutThumbnail(s.mapWidth, s.mapHeight);
-    miniMap_.SyncView(WindowToMap(s, 0, 0), WindowToMap(s, s.windowWidth - 1, s.windowHeight - 1),
-                      s.mapWidth, s.scale);
+    miniMap_.SyncView(WindowToMap(s, 0, 0), WindowToMap(s, s.viewport.windowWidth - 1, s.viewport.windowHeight - 1),
+                      s.mapWidth, s.viewport.scale);
 }
 
 void PlotaraView::ApplyMiniMapView() {
     const CMapScene& s = document_.scene();
-    if (!(s.fitScale < s.scale)) {
+    if (!(s.viewport.fitScale < s.viewport.scale)) {
         return;
     }
     const QRect& t = miniMap_.thumbnailRect();
@@ -220,8 +220,8 @@ void PlotaraView::ApplyMiniMapView() {
                Trunc(scaled * 0.5);
     };
     const int32_t x =
-        center(s.centerX, s.mapWidth, s.scale, s.windowWidth, t.x(), t.width(), v.x(), v.width());
-    const int32_t y = center(s.centerY, s.mapHeight, s.scale, s.windowHeight, t.y(), t.height(),
+        center(s.viewport.centerX, s.mapWidth, s.viewport.scale, s.viewport.windowWidth, t.x(), t.width(), v.x(), v.width());
+    const int32_t y = center(s.viewport.centerY, s.mapHeight, s.viewport.scale, s.viewport.windowHeight, t.y(), t.height(),
                              v.y(), v.height());
     SetCenter(EditScene(), x, y);
 }

@@ -5,6 +5,7 @@
 
 #include "mapdata/Color.h"
 #include "mapdata/MapElements.h"
+#include "mapdata/Viewport.h"
 
 namespace trovik::mapdata {
 
@@ -38,19 +39,12 @@ struct CMapScene {
     uint8_t defaultEdgeType = kEdgeTwoWay;
     OleColor defaultMarkColor = 0x00800000u;
 
+    // Where the view shows the map; an undo step brings it back with the model.
+    Viewport viewport;
+
     // Display state.
     int32_t edgeRenderQuality = 1;
     Argb sceneBackColor = 0xFFFFFFFFu;
-    double scale = 1.0;
-    int32_t centerX = 0;
-    int32_t centerY = 0;
-    double fitScale = 1.0;
-    bool scrollableX = false;
-    bool scrollableY = false;
-    bool pinnedRight = false;
-    bool pinnedBottom = false;
-    int32_t windowWidth = 0;
-    int32_t windowHeight = 0;
     int32_t edgeWidth = 3;
     Argb graphColor = 0xFFFF0000u;
     FontSetting edgeFont{-1, 11, 0};
