@@ -34,6 +34,16 @@ constexpr double kArrowTipShare = 0.45;
 // Where along an edge its weight label sits.
 constexpr double kWeightLabelShare = 0.6;
 
+// The rectangle from (left, top) to (right, bottom), both included, held within 2^30 of the
+// origin so that it converts safely; its part inside any target stays the same.
+QRect RectBetween(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    auto held = [](int64_t v) {
+        constexpr int64_t kFar = int64_t{1} << 30;
+        return static_cast<int>(std::clamp(v, -kFar, kFar));
+    };
+    return QRect(QPoint(held(left), held(top)), QPoint(held(right), held(bottom)));
+}
+
 QString ToQString(const mapdata::Name& name) {
     return name ? QString::fromStdU16String(*name) : QString();
 }
@@ -90,12 +100,13 @@ private:
     bool IsHidden(const std::vector<uint8_t>& parts, size_t i, uint8_t part) const {
         return i < parts.size() && (parts[i] & part) != 0;
     }
-    // Whether every pixel `footprint` may touch lies under `mask`; the label's own pixels
-    // are added to it.
+    // Whether every pixel the label may touch lies under `mask` and its text is known to stay
+    // in its box; its opaque box is added to the mask.
     bool LabelHidden(const BoxedLabel& label, Argb boxColour, Argb outline, Argb textColour,
                      CoverMask& mask);
-    // The pixels a line drawn `width` wide from `from` to `to` may touch, `reach` further.
-    static QRect LineFootprint(QPoint from, QPoint to, int64_t reach);
+    // The pixels a line from `from` to `to`, moved by `offset`, may touch when it reaches
+    // `reach` pixels beyond its axis and ends.
+    static QRect LineFootprint(QPoint from, QPoint to, QPoint offset, int64_t reach);
     // The graph faded under a veil, and the highlighted solution over it.
     void PaintOverlay(const std::vector<QPoint>& points);
 
@@ -283,22 +294,22 @@ void GraphPainter::FindHidden(const std::vector<QPoint>& points) {
             }
         }
         if (const auto line = Shown(from, to)) {
-            if (mask.Covers(LineFootprint(line->from, line->to, LineReach(edge)))) {
+            if (mask.Covers(LineFootprint(line->from, line->to, QPoint(), LineReach(edge)))) {
                 hiddenEdges_[i] |= kHiddenLine;
             }
             // Shadows are painted before every edge.
             const QPoint offset(scene_.shadowOffsetX, scene_.shadowOffsetY);
             const int64_t shadowReach = std::abs(int64_t{scene_.edgeWidth}) / 2 + 3;
-            if (mask.Covers(LineFootprint(line->from + offset, line->to + offset, shadowReach))) {
+            if (mask.Covers(LineFootprint(line->from, line->to, offset, shadowReach))) {
                 hiddenEdges_[i] |= kHiddenShadow;
             }
         }
     }
+    const int64_t f = std::abs(int64_t{scene_.nodeFigureSize}) + 4;
     for (size_t i = 0; i < nodeCount; ++i) {
-        const int32_t f = std::abs(scene_.nodeFigureSize);
-        const QPoint corner = points[i] + QPoint(scene_.shadowOffsetX - f - 4,
-                                                 scene_.shadowOffsetY - f - 4);
-        if (mask.Covers(QRect(corner, QSize(2 * f + 9, 2 * f + 9)))) {
+        const int64_t x = int64_t{points[i].x()} + scene_.shadowOffsetX;
+        const int64_t y = int64_t{points[i].y()} + scene_.shadowOffsetY;
+        if (mask.Covers(RectBetween(x - f, y - f, x + f, y + f))) {
             hiddenNodes_[i] |= kHiddenShadow;
         }
     }
@@ -327,10 +338,11 @@ bool GraphPainter::LabelHidden(const BoxedLabel& label, Argb boxColour, Argb out
     return hidden;
 }
 
-QRect GraphPainter::LineFootprint(QPoint from, QPoint to, int64_t reach) {
-    const auto r = static_cast<int>(reach);
-    return QRect(QPoint(std::min(from.x(), to.x()) - r, std::min(from.y(), to.y()) - r),
-                 QPoint(std::max(from.x(), to.x()) + r, std::max(from.y(), to.y()) + r));
+QRect GraphPainter::LineFootprint(QPoint from, QPoint to, QPoint offset, int64_t reach) {
+    return RectBetween(int64_t{std::min(from.x(), to.x())} + offset.x() - reach,
+                       int64_t{std::min(from.y(), to.y())} + offset.y() - reach,
+                       int64_t{std::max(from.x(), to.x())} + offset.x() + reach,
+                       int64_t{std::max(from.y(), to.y())} + offset.y() + reach);
 }
 
 // The pen's half width and the pixel its smooth edge reaches into; an arrowhead lies within
@@ -679,29 +691,29 @@ std::optional<BoxedLabel> GraphPainter::NodeLabelAt(const CNode& node, QPoint at
 
 // The glossy figure's gradient outline runs one pixel outside its box.
 QRect GraphPainter::FigureFootprint(const CNode& node, QPoint at) const {
-    const int32_t half = node.type == 0 ? std::abs(scene_.nodeFigureSize) + 3
-                                        : std::abs(scene_.smallNodeHalfSize);
-    return QRect(at.x() - half, at.y() - half, 2 * half + 1, 2 * half + 1);
+    const int64_t half = node.type == 0 ? std::abs(int64_t{scene_.nodeFigureSize}) + 3
+                                        : std::abs(int64_t{scene_.smallNodeHalfSize});
+    return RectBetween(at.x() - half, at.y() - half, at.x() + half, at.y() + half);
 }
 
 QRect GraphPainter::FigureCover(const CNode& node, QPoint at) const {
-    const int32_t x = at.x(), y = at.y();
+    const int64_t x = at.x(), y = at.y();
     if (node.type != 0) {
-        const int32_t r = scene_.smallNodeHalfSize;
+        const int64_t r = scene_.smallNodeHalfSize;
         const Argb fill =
             node.status == mapdata::kStatusNone ? scene_.graphColor : StatusColour(scene_, node.status);
-        return r >= 0 && (fill >> 24) == 0xFF ? QRect(x - r, y - r, 2 * r + 1, 2 * r + 1) : QRect();
+        return r >= 0 && (fill >> 24) == 0xFF ? RectBetween(x - r, y - r, x + r, y + r) : QRect();
     }
     // Both figures start with an opaque box: the background colour, or white or the
     // highlight colour under the glossy one.
-    const int32_t f = scene_.nodeFigureSize;
+    const int64_t f = scene_.nodeFigureSize;
     Argb box = 0;
     if (node.status == mapdata::kStatusNone) {
         box = scene_.sceneBackColor;
     } else if (StatusColour(scene_, node.status) != 0) {
         box = node.status == mapdata::kStatusSelected ? scene_.highlightColor : kWhite;
     }
-    return f >= 0 && (box >> 24) == 0xFF ? QRect(x - f - 2, y - f - 2, 2 * f + 5, 2 * f + 5)
+    return f >= 0 && (box >> 24) == 0xFF ? RectBetween(x - f - 2, y - f - 2, x + f + 2, y + f + 2)
                                          : QRect();
 }
 
