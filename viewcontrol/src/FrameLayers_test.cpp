@@ -77,7 +77,7 @@ void BuildMap(PlotaraView& view) {
 
 SceneFonts FontsOf(const PlotaraView& view) {
     const FontCatalog catalog;
-    return {catalog.Build(view.scene().nodeFont), catalog.Build(view.scene().edgeFont)};
+    return {catalog.Build(view.scene().style.nodeFont), catalog.Build(view.scene().style.edgeFont)};
 }
 
 // The frame as the straightforward painter paints it, without the panels (the cases hide
