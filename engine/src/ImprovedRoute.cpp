@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kExactViaLimit = 16;
 // Kicks of the local search per via node, and the most work (kicks times via nodes) spent on
 // kicks, so that very long routes stay affordable.
-constexpr int64_t kKicksPerVia = 20;
+constexpr int64_t kKicksPerVia = 40;
 constexpr int64_t kKickWork = 40'000'000;
 
 int64_t KickBudget(size_t viaCount) {

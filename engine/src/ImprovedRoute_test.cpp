@@ -337,19 +337,21 @@ TEST(ImproveOrder, KeepsTheEndsAndNeverReturnsAHeavierOrder) {
 }
 
 TEST(ImproveOrder, KeepsEveryStopAndBothEndsOnPlanesOfManyStops) {
-    // Legs of the distance between random points, whole or fractional, so that the chains of
-    // reversals run; paths between two ends and tours back to the first stop, each from a
-    // shuffled start.
+    // Legs of the distance between random points, whole or fractional, the same both ways;
+    // paths between two ends and tours back to the first stop, each from a shuffled start.
+    // With holes, that share of the legs off the start's is missing both ways.
     struct Case {
         uint32_t seed;
         size_t stops;
         double scale;
         bool tour;
         int64_t kicks;
+        int32_t holes = 0;
     };
     const Case cases[] = {
-        {1, 40, 1.0, true, 0},     {2, 41, 0.37, false, 200}, {3, 120, 1.0, false, 0},
-        {4, 150, 0.37, true, 300}, {5, 9, 1.0, false, 50},
+        {1, 40, 1.0, true, 0},        {2, 41, 0.37, false, 200},    {3, 120, 1.0, false, 0},
+        {4, 150, 0.37, true, 300},    {5, 9, 1.0, false, 50},       {6, 60, 1.0, true, 500, 70},
+        {7, 61, 0.37, false, 500, 40}, {8, 300, 1.0, true, 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -369,7 +371,6 @@ TEST(ImproveOrder, KeepsEveryStopAndBothEndsOnPlanesOfManyStops) {
                 weights[i * c.stops + j] = i == j ? std::nan("") : std::round(d) * c.scale;
             }
         }
-        const StopWeights stops(c.stops, weights);
         const auto last = static_cast<int32_t>(c.tour ? 0 : c.stops - 1);
         std::vector<int32_t> start = Range(1, static_cast<int32_t>(c.stops) - (c.tour ? 1 : 2));
         for (size_t i = start.size(); i > 1; --i) {
@@ -378,6 +379,19 @@ TEST(ImproveOrder, KeepsEveryStopAndBothEndsOnPlanesOfManyStops) {
         }
         start.insert(start.begin(), 0);
         start.push_back(last);
+        std::vector<bool> kept(c.stops * c.stops, false);
+        for (size_t i = 1; i < start.size(); ++i) {
+            const auto a = static_cast<size_t>(start[i - 1]), b = static_cast<size_t>(start[i]);
+            kept[a * c.stops + b] = kept[b * c.stops + a] = true;
+        }
+        for (size_t i = 0; i < c.stops; ++i) {
+            for (size_t j = i + 1; j < c.stops; ++j) {
+                if (!kept[i * c.stops + j] && random.Percent(c.holes)) {
+                    weights[i * c.stops + j] = weights[j * c.stops + i] = std::nan("");
+                }
+            }
+        }
+        const StopWeights stops(c.stops, weights);
         const auto always = [](int64_t, int64_t) { return true; };
         const std::vector<int32_t> best = ImproveOrder(stops, start, c.kicks, always);
         EXPECT_EQ(best.front(), 0);
@@ -388,6 +402,94 @@ TEST(ImproveOrder, KeepsEveryStopAndBothEndsOnPlanesOfManyStops) {
         EXPECT_EQ(sorted, expected);
         EXPECT_LT(OrderWeight(stops, best), OrderWeight(stops, start));
         EXPECT_EQ(ImproveOrder(stops, start, c.kicks, always), best);
+    }
+}
+
+// Whether some 2-opt move (a stretch reversed) or Or-opt move (up to three stops carried
+// elsewhere, either way round) makes the order lighter, its ends kept.
+bool TwoOptOrOptHelps(const StopWeights& stops, const std::vector<int32_t>& order) {
+    const double weight = OrderWeight(stops, order);
+    const auto lighter = [&](const std::vector<int32_t>& other) {
+        return OrderWeight(stops, other) < weight;
+    };
+    const auto last = static_cast<ptrdiff_t>(order.size()) - 1;
+    for (ptrdiff_t i = 1; i < last; ++i) {
+        for (ptrdiff_t j = i + 1; j < last; ++j) {
+            std::vector<int32_t> other = order;
+            std::reverse(other.begin() + i, other.begin() + j + 1);
+            if (lighter(other)) {
+                return true;
+            }
+        }
+    }
+    for (ptrdiff_t length = 1; length <= 3; ++length) {
+        for (ptrdiff_t p = 1; p + length <= last; ++p) {
+            std::vector<int32_t> stretch(order.begin() + p, order.begin() + p + length);
+            std::vector<int32_t> rest = order;
+            rest.erase(rest.begin() + p, rest.begin() + p + length);
+            for (int turned = 0; turned < 2; ++turned) {
+                std::reverse(stretch.begin(), stretch.end());
+                for (size_t j = 1; j < rest.size(); ++j) {
+                    std::vector<int32_t> other = rest;
+                    other.insert(other.begin() + static_cast<ptrdiff_t>(j), stretch.begin(),
+                                 stretch.end());
+                    if (lighter(other)) {
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+TEST(ImproveOrder, ThreeOptMovesImproveOrdersNoTwoOptOrOrOptMoveHelps) {
+    // Points with whole coordinates, legs of their rounded distance; each start is an order
+    // that no 2-opt or Or-opt move makes lighter, yet is not the lightest. Without kicks, the
+    // descent alone must reach the lightest order.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        std::vector<int32_t> start;
+    };
+    const Case cases[] = {
+        {"tour of 12",
+         {{44, 80}, {10, 1}, {54, 99}, {98, 54}, {31, 60}, {81, 1}, {22, 99}, {8, 89}, {35, 44},
+          {85, 16}, {15, 98}, {21, 95}},
+         {0, 2, 6, 11, 10, 7, 4, 8, 1, 5, 9, 3, 0}},
+        {"path of 11",
+         {{43, 73}, {75, 49}, {44, 90}, {19, 96}, {61, 32}, {80, 63}, {68, 47}, {46, 18}, {69, 1},
+          {0, 1}, {48, 61}},
+         {0, 3, 2, 5, 1, 6, 4, 8, 7, 9, 10}},
+        // These two need a stretch carried elsewhere, which no chain of 2-opt moves does.
+        {"tour of 10",
+         {{69, 61}, {42, 18}, {86, 10}, {89, 26}, {64, 60}, {99, 56}, {34, 82}, {38, 40}, {4, 22},
+          {47, 26}},
+         {0, 4, 6, 8, 7, 9, 1, 2, 3, 5, 0}},
+        {"another path of 11",
+         {{8, 79}, {39, 84}, {57, 33}, {57, 18}, {75, 97}, {20, 62}, {19, 32}, {65, 80}, {98, 34},
+          {37, 67}, {58, 51}},
+         {0, 5, 6, 3, 2, 8, 4, 7, 1, 9, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t n = c.points.size();
+        std::vector<double> weights(n * n, std::nan(""));
+        for (const TestEdge& e : CompleteGraph(c.points)) {
+            weights[static_cast<size_t>(e.index1) * n + static_cast<size_t>(e.index2)] = e.weight;
+            weights[static_cast<size_t>(e.index2) * n + static_cast<size_t>(e.index1)] = e.weight;
+        }
+        const StopWeights stops(n, weights);
+        ASSERT_FALSE(TwoOptOrOptHelps(stops, c.start));
+        const auto always = [](int64_t, int64_t) { return true; };
+        const std::vector<int32_t> via(c.start.begin() + 1, c.start.end() - 1);
+        const double lightest =
+            OrderWeight(stops, ExactOrder(stops, c.start.front(), c.start.back(), via, always));
+        ASSERT_LT(lightest, OrderWeight(stops, c.start));
+        const std::vector<int32_t> best = ImproveOrder(stops, c.start, 0, always);
+        EXPECT_EQ(OrderWeight(stops, best), lightest);
+        EXPECT_EQ(best.front(), c.start.front());
+        EXPECT_EQ(best.back(), c.start.back());
     }
 }
 

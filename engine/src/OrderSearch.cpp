@@ -1,14 +1,15 @@
 // The exact order by dynamic programming over subsets of via stops, and the improvement of an
-// order by 2-opt, Or-opt and chained reversals between double-bridge kicks.
+// order by 2-opt and Or-opt between double-bridge kicks, or by sequential 3-opt moves where
+// every leg weighs the same both ways.
 #include "OrderSearch.h"
 
 #include <algorithm>
 #include <cassert>
 #include <limits>
-#include <tuple>
 #include <utility>
 
 #include "SplitMix64.h"
+#include "SymmetricOrder.h"
 
 namespace trovik {
 
@@ -116,17 +117,13 @@ constexpr size_t kNeighbours = 8;
 constexpr int32_t kLongestCarried = 3;
 // The longest stretch a double-bridge kick swaps.
 constexpr int32_t kLongestSwapped = 30;
-// Reversals a chain may string together, and the candidates tried for the new leg at each of
-// them: wide near the start, where the chain's gain is decided, narrow deeper down.
-constexpr int32_t kChainDepth = 3;
-constexpr size_t kChainBreadth[kChainDepth] = {8, 5, 3};
 
 // One order under local search. Positions 0 and the last hold the fixed ends; every leg of the
 // order exists at all times. A move is taken only when its gain, computed from the legs it
 // changes, exceeds a bar far above rounding noise; the caller weighs whole orders leg by leg.
 class OrderImprover {
 public:
-    OrderImprover(const StopWeights& weights, std::vector<int32_t> order);
+    OrderImprover(const StopWeights& weights, std::vector<int32_t> order, bool symmetric);
 
     const std::vector<int32_t>& order() const { return order_; }
     // Compares the order with `best` over the positions changed since the last call: keeps
@@ -177,16 +174,6 @@ private:
     void ConsiderCarry(const Stretch& stretch, int32_t j, bool turned, Move& best) const;
     Move BestMoveAt(int32_t position) const;
     void Apply(const Move& move);
-    // Reverses positions lo ... hi.
-    void Flip(int32_t lo, int32_t hi);
-    // With every leg the same both ways: a chain of up to kChainDepth reversals that opens
-    // the leg between the stop `t1` and its neighbour at position t1's + `side`, kept when the
-    // chain as a whole gains; false when none does (the order is as it was then).
-    bool ChainFrom(int32_t t1, int32_t side);
-    // One link of the chain: the leg t1 - t2 is open, `gain` the weight of the legs taken out
-    // less the legs put in so far.
-    bool Link(int32_t t1, int32_t t2, double gain, int32_t depth);
-
     const StopWeights& weights_;
     std::vector<int32_t> order_;
     std::vector<int32_t> position_;  // of each via slot in order_, -1 for the ends
@@ -197,7 +184,7 @@ private:
     // with every leg the same both ways a stretch weighs the same turned.
     std::vector<double> there_, back_;
     std::vector<int32_t> missingBack_;
-    bool symmetric_ = true;
+    bool symmetric_;
     std::vector<std::vector<int32_t>> out_, in_;  // per slot: lightest legs out of it, into it
     std::vector<int32_t> queue_;
     std::vector<bool> queued_;  // per slot
@@ -206,9 +193,11 @@ private:
     int32_t changedLo_ = std::numeric_limits<int32_t>::max(), changedHi_ = 0;
 };
 
-OrderImprover::OrderImprover(const StopWeights& weights, std::vector<int32_t> order)
+OrderImprover::OrderImprover(const StopWeights& weights, std::vector<int32_t> order,
+                             bool symmetric)
     : weights_(weights),
       order_(std::move(order)),
+      symmetric_(symmetric),
       out_(weights.count()),
       in_(weights.count()),
       queued_(weights.count(), false) {
@@ -237,12 +226,6 @@ OrderImprover::OrderImprover(const StopWeights& weights, std::vector<int32_t> or
         keep(in, [&](int32_t y) { return W(y, x); });
     }
     bar_ = 1e-9 * std::max(1.0, std::abs(OrderWeight(weights_, order_)));
-    for (int32_t x : order_) {
-        for (int32_t y : order_) {
-            const bool same = Has(x, y) ? Has(y, x) && W(x, y) == W(y, x) : !Has(y, x);
-            symmetric_ = symmetric_ && same;
-        }
-    }
     position_.assign(weights_.count(), -1);
     RefreshAll();
 }
@@ -462,75 +445,6 @@ void OrderImprover::Apply(const Move& move) {
     }
 }
 
-void OrderImprover::Flip(int32_t lo, int32_t hi) {
-    std::reverse(order_.begin() + lo, order_.begin() + hi + 1);
-    Refresh(lo, hi);
-    Changed(lo, hi);
-}
-
-bool OrderImprover::ChainFrom(int32_t t1, int32_t side) {
-    const int32_t p2 = Position(t1) + side;
-    if (p2 < 1 || p2 > lastInner()) {
-        return false;
-    }
-    const int32_t t2 = At(p2);
-    return Link(t1, t2, W(t1, t2), 0);
-}
-
-// Each link is the reversal that puts in a leg t2 - t3 to one of t2's nearest stops, takes out
-// the leg t3 - t4 beside it and leaves t4 next to t1; the chain closes there (t4 - t1) or
-// goes on from t4. A link is followed only while the legs taken out outweigh those put in.
-bool OrderImprover::Link(int32_t t1, int32_t t2, double gain, int32_t depth) {
-    const int32_t p1 = Position(t1), p2 = Position(t2);
-    const bool after = p2 == p1 + 1;  // t2 follows t1; otherwise it comes before
-    const std::vector<int32_t>& near = out_[static_cast<size_t>(t2)];
-    const size_t breadth = std::min(near.size(), kChainBreadth[depth]);
-    for (size_t k = 0; k < breadth; ++k) {
-        const int32_t t3 = near[k];
-        const double opened = gain - W(t2, t3);
-        if (opened <= bar_) {
-            break;  // the lists run from the lightest leg up
-        }
-        const int32_t p3 = Position(t3);
-        const int32_t p4 = after ? p3 - 1 : p3 + 1;
-        if (t3 == t1 || p4 == p2 || p4 < 0 || p4 > lastInner() + 1) {
-            continue;
-        }
-        const int32_t t4 = At(p4);
-        // The stretch turned: between t2 and t4, or between t3 and t1.
-        int32_t lo = 0, hi = 0;
-        if (after) {
-            std::tie(lo, hi) = p3 > p2 ? std::pair(p2, p4) : std::pair(p3, p1);
-        } else {
-            std::tie(lo, hi) = p3 < p2 ? std::pair(p4, p2) : std::pair(p1, p3);
-        }
-        if (lo < 1 || hi > lastInner()) {
-            continue;
-        }
-        const double kept = opened + W(t3, t4);
-        if (kept - W(t4, t1) > bar_) {
-            Flip(lo, hi);
-            for (int32_t t : {t1, t2, t3, t4}) {
-                if (Position(t) >= 0) {
-                    Queue(Position(t));
-                }
-            }
-            return true;
-        }
-        if (depth + 1 < kChainDepth && Position(t4) >= 0) {
-            Flip(lo, hi);
-            if (Link(t1, t4, kept, depth + 1)) {
-                for (int32_t t : {t2, t3}) {
-                    Queue(Position(t));
-                }
-                return true;
-            }
-            Flip(lo, hi);
-        }
-    }
-    return false;
-}
-
 void OrderImprover::Descend() {
     while (!queue_.empty()) {
         const int32_t slot = queue_.back();
@@ -539,8 +453,6 @@ void OrderImprover::Descend() {
         const Move move = BestMoveAt(Position(slot));
         if (move.kind != Move::Kind::None) {
             Apply(move);
-            Queue(Position(slot));
-        } else if (symmetric_ && (ChainFrom(slot, 1) || ChainFrom(slot, -1))) {
             Queue(Position(slot));
         }
     }
@@ -569,16 +481,24 @@ bool OrderImprover::Kick(SplitMix64& random) {
     return true;
 }
 
-}  // namespace
-
-std::vector<int32_t> ImproveOrder(const StopWeights& weights, std::vector<int32_t> order,
-                                  int64_t kicks, const OrderStep& step) {
-    if (order.size() < 4) {
-        return order;
+// Whether every leg between the order's stops weighs the same both ways or is missing both ways.
+bool EveryLegBothWays(const StopWeights& weights, std::span<const int32_t> order) {
+    for (int32_t x : order) {
+        for (int32_t y : order) {
+            const bool exists = weights.Exists(x, y);
+            if (exists != weights.Exists(y, x) ||
+                (exists && weights.Weight(x, y) != weights.Weight(y, x))) {
+                return false;
+            }
+        }
     }
-    const std::vector<int32_t> given = order;
+    return true;
+}
+
+std::vector<int32_t> ImproveAnyOrder(const StopWeights& weights, std::vector<int32_t> order,
+                                     bool symmetric, int64_t kicks, const OrderStep& step) {
     std::vector<int32_t> best = order;
-    OrderImprover improver(weights, std::move(order));
+    OrderImprover improver(weights, std::move(order), symmetric);
     improver.QueueAll();
     improver.Descend();
     SplitMix64 random(0x7261'7665'6C6C'6572ull ^ static_cast<uint64_t>(best.size()));
@@ -591,9 +511,24 @@ std::vector<int32_t> ImproveOrder(const StopWeights& weights, std::vector<int32_
             improver.Descend();
         }
     }
-    // Changes were weighed stretch by stretch; the whole order, weighed leg by leg as a route
-    // adds them, decides, so that rounding never lets a heavier order out.
-    return OrderWeight(weights, best) <= OrderWeight(weights, given) ? best : given;
+    return best;
+}
+
+}  // namespace
+
+std::vector<int32_t> ImproveOrder(const StopWeights& weights, std::vector<int32_t> order,
+                                  int64_t kicks, const OrderStep& step) {
+    if (order.size() < 4) {
+        return order;
+    }
+    const size_t distinct = order.size() - (order.front() == order.back() ? 1 : 0);
+    const bool symmetric = EveryLegBothWays(weights, order);
+    std::vector<int32_t> best = symmetric && distinct >= kSymmetricSearchLeast
+                                    ? ImproveSymmetricOrder(weights, order, kicks, step)
+                                    : ImproveAnyOrder(weights, order, symmetric, kicks, step);
+    // Changes were weighed by the legs they moved; the whole order, weighed leg by leg as a
+    // route adds them, decides, so that rounding never lets a heavier order out.
+    return OrderWeight(weights, best) <= OrderWeight(weights, order) ? best : order;
 }
 
 }  // namespace trovik

@@ -44,13 +44,14 @@ double OrderWeight(const StopWeights& weights, std::span<const int32_t> order);
 std::vector<int32_t> ExactOrder(const StopWeights& weights, int32_t first, int32_t last,
                                 std::span<const int32_t> via, const OrderStep& step);
 
-// Improves an order whose legs all exist, keeping its first and last entry: 2-opt moves
-// (reversing a stretch, weighed leg by leg since a leg back may weigh more than the leg there)
-// and Or-opt moves (a stretch of up to three stops moved elsewhere, either way round), with
-// every leg the same both ways also chains of up to three reversals, until no move helps,
-// then `kicks` times a double-bridge kick followed by the same descent, keeping the result
-// when it is no heavier. Deterministic for the same input. Returns the lightest
-// order met, never heavier than the given one; `step` is asked before every kick.
+// Improves an order whose legs all exist, keeping its first and last entry. With every leg the
+// same both ways (or missing both ways) and at least kSymmetricSearchLeast stops, by the
+// sequential 3-opt search of ImproveSymmetricOrder. Otherwise by 2-opt moves (reversing a
+// stretch, weighed leg by leg since a leg back may weigh more than the leg there) and Or-opt
+// moves (a stretch of up to three stops moved elsewhere, either way round) until no move helps,
+// then `kicks` times a kick that swaps two neighbouring stretches followed by the same descent,
+// keeping the result when it is no heavier. Deterministic for the same input. Returns the
+// lightest order met, never heavier than the given one; `step` is asked before every kick.
 std::vector<int32_t> ImproveOrder(const StopWeights& weights, std::vector<int32_t> order,
                                   int64_t kicks, const OrderStep& step);
 
