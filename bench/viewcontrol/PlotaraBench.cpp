@@ -11,77 +11,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <random>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "mapdata/CMapDocument.h"
+#include "mapdata/testing/GridMap.h"
 #include "plotara/OffscreenView.h"
 
 namespace {
 
 using trovik::mapdata::CMapDocument;
 using trovik::plotara::OffscreenView;
+using trovik::mapdata::testing::HugeGridMap;
+using trovik::mapdata::testing::LargeGridMap;
+using trovik::mapdata::testing::SmallGridMap;
 
 constexpr int32_t kWidth = 759;
 constexpr int32_t kHeight = 502;
-
-std::u16string NodeName(int32_t i) {
-    const std::string text = "Node " + std::to_string(i);
-    return std::u16string(text.begin(), text.end());
-}
-
-// Nodes on a jittered grid of columns x rows with `spacing` pixels between them, each joined
-// to its right and lower neighbours and a few to the diagonal one, until `edges` edges exist.
-// Every fifth edge is one-way, so arrowheads are drawn too.
-std::vector<uint8_t> GridMap(int32_t columns, int32_t rows, int32_t spacing, int32_t edges) {
-    CMapDocument map;
-    map.SetMapSize(columns * spacing, rows * spacing);
-    map.BeginUpdate();  // one undo step for the whole map
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int32_t> jitter(-spacing / 4, spacing / 4);
-    for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c) {
-            map.AddNode(c * spacing + spacing / 2 + jitter(random),
-                        r * spacing + spacing / 2 + jitter(random), 0, NodeName(r * columns + c));
-        }
-    }
-    const int32_t offsets[][2] = {{1, 0}, {0, 1}, {1, 1}};
-    for (const auto& offset : offsets) {
-        for (int32_t r = 0; r + offset[1] < rows; ++r) {
-            for (int32_t c = 0; c + offset[0] < columns; ++c) {
-                if (map.edgeCount() == edges) {
-                    map.EndUpdate();
-                    return map.GetMapArray();
-                }
-                const int32_t from = r * columns + c;
-                const int32_t to = (r + offset[1]) * columns + c + offset[0];
-                // Straight into the scene: the grid joins no pair twice, and looking for an
-                // existing edge would cost as much as the rest for the larger maps.
-                map.scene().AppendEdge(from, to, 1.0 + map.edgeCount() % 97,
-                                       map.edgeCount() % 5 == 0 ? 0 : 1);
-            }
-        }
-    }
-    map.EndUpdate();
-    return map.GetMapArray();
-}
-
-// The window-sized map: 28 nodes, 40 edges, every name and weight shown.
-std::vector<uint8_t> SmallMap() {
-    return GridMap(7, 4, 100, 40);
-}
-
-// 10,000 nodes and 20,000 edges over a 4000 x 4000 map.
-std::vector<uint8_t> LargeMap() {
-    return GridMap(100, 100, 40, 20'000);
-}
-
-// 60,000 nodes and 120,000 edges over a 9800 x 9800 map.
-std::vector<uint8_t> HugeMap() {
-    return GridMap(245, 245, 40, 120'000);
-}
 
 void LoadOrFail(benchmark::State& state, OffscreenView& view, const std::vector<uint8_t>& map) {
     if (!view.LoadMapArray(map)) {
@@ -91,7 +37,7 @@ void LoadOrFail(benchmark::State& state, OffscreenView& view, const std::vector<
 
 void BM_RedrawSmallMap(benchmark::State& state) {
     OffscreenView view(kWidth, kHeight);
-    LoadOrFail(state, view, SmallMap());
+    LoadOrFail(state, view, SmallGridMap());
     for (auto _ : state) {
         view.Redraw();
     }
@@ -102,7 +48,7 @@ BENCHMARK(BM_RedrawSmallMap)->Unit(benchmark::kMillisecond)->UseRealTime()->Meas
 
 void BM_RedrawLargeMap(benchmark::State& state) {
     OffscreenView view(kWidth, kHeight);
-    LoadOrFail(state, view, LargeMap());
+    LoadOrFail(state, view, LargeGridMap());
     if (state.range(0) == 1) {
         view.ZoomToFit();
     }
@@ -137,12 +83,12 @@ void Repaint(benchmark::State& state, const std::vector<uint8_t>& map) {
 }
 
 void BM_RepaintLargeMap(benchmark::State& state) {
-    Repaint(state, LargeMap());
+    Repaint(state, LargeGridMap());
 }
 BENCHMARK(BM_RepaintLargeMap)->Apply(AtBothZooms);
 
 void BM_RepaintHugeMap(benchmark::State& state) {
-    Repaint(state, HugeMap());
+    Repaint(state, HugeGridMap());
 }
 BENCHMARK(BM_RepaintHugeMap)
     ->ArgName("fit")
@@ -153,7 +99,7 @@ BENCHMARK(BM_RepaintHugeMap)
 
 void BM_RefreshMiniMapLargeMap(benchmark::State& state) {
     OffscreenView view(kWidth, kHeight);
-    LoadOrFail(state, view, LargeMap());
+    LoadOrFail(state, view, LargeGridMap());
     for (auto _ : state) {
         view.RefreshMiniMap();
     }
@@ -198,7 +144,7 @@ std::pair<int32_t, int32_t> MiddleNode(OffscreenView& view) {
 // edge, the thumbnail and the frame.
 void BM_NodeDragStepLargeMap(benchmark::State& state) {
     OffscreenView view(kWidth, kHeight);
-    LoadOrFail(state, view, LargeMap());
+    LoadOrFail(state, view, LargeGridMap());
     view.control().setKeyEdge(0);
     view.control().setMapMode(1);
     const auto [x, y] = MiddleNode(view);
@@ -220,7 +166,7 @@ BENCHMARK(BM_NodeDragStepLargeMap)
 // the new status bar text.
 void BM_HoverMoveLargeMap(benchmark::State& state) {
     OffscreenView view(kWidth, kHeight);
-    LoadOrFail(state, view, LargeMap());
+    LoadOrFail(state, view, LargeGridMap());
     const auto [x, y] = MiddleNode(view);
     int32_t step = 0;
     for (auto _ : state) {

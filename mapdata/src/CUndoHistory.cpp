@@ -17,18 +17,18 @@ CMapScene CUndoHistory::Prepared(const CMapScene& scene) {
 void CUndoHistory::RestoreNewest(CMapScene& scene, std::deque<CMapScene>& stack) {
     // The fonts belong to the widget's current settings and the three switches to what the user
     // sees now; neither comes back with a snapshot.
-    const FontSetting nodeFont = scene.nodeFont;
-    const FontSetting edgeFont = scene.edgeFont;
-    const bool edgeVisible = scene.edgeVisible;
-    const bool markVisible = scene.markVisible;
-    const bool nodeVisible = scene.nodeVisible;
+    const FontSetting nodeFont = scene.style.nodeFont;
+    const FontSetting edgeFont = scene.style.edgeFont;
+    const bool edgeVisible = scene.style.edgeVisible;
+    const bool markVisible = scene.style.markVisible;
+    const bool nodeVisible = scene.style.nodeVisible;
     scene = std::move(stack.back());
     stack.pop_back();
-    scene.nodeFont = nodeFont;
-    scene.edgeFont = edgeFont;
-    scene.edgeVisible = edgeVisible;
-    scene.markVisible = markVisible;
-    scene.nodeVisible = nodeVisible;
+    scene.style.nodeFont = nodeFont;
+    scene.style.edgeFont = edgeFont;
+    scene.style.edgeVisible = edgeVisible;
+    scene.style.markVisible = markVisible;
+    scene.style.nodeVisible = nodeVisible;
     scene.rubberStart = -1;
     scene.rubberEnd = -1;
 }

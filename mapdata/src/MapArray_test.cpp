@@ -233,7 +233,7 @@ TEST(MapArrayReader, ALoadReplacesTheMapAndForgetsTheHistory) {
     CMapDocument map;
     map.AddNode(0, 0, 0, u"old");
     map.setDefaultNodeType(7);
-    map.scene().edgeWidth = 5;
+    map.scene().style.edgeWidth = 5;
     std::string events;
     map.SetUndoEvents({[&] { events += "U+ "; }, [&] { events += "U- "; }, [&] { events += "R+ "; },
                        [&] { events += "R- "; }});
@@ -243,7 +243,7 @@ TEST(MapArrayReader, ALoadReplacesTheMapAndForgetsTheHistory) {
     EXPECT_EQ(map.mapName(), Name(u"New"));
     EXPECT_EQ(map.nodeCount(), 5);
     EXPECT_EQ(map.defaultNodeType(), 7);
-    EXPECT_EQ(map.scene().edgeWidth, 5);
+    EXPECT_EQ(map.scene().style.edgeWidth, 5);
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(PlotaraTest, DefaultSettingsResetsColoursSizesAndFontsOnly) {
     EXPECT_EQ(view.edgeWidth(), 3);
     EXPECT_EQ(view.graphColor(), 0x000000FFu);  // red as 0x00BBGGRR
     EXPECT_EQ(view.mapBackColor(), 0x00FFFFFFu);
-    EXPECT_EQ(view.scene().sceneBackColor, 0xFFFFFFFFu);
+    EXPECT_EQ(view.scene().style.sceneBackColor, 0xFFFFFFFFu);
     EXPECT_EQ(view.markFigureSize(), 18);
     EXPECT_EQ(view.defaultEdgeType(), 1);
     EXPECT_EQ(view.fontNodeIndex(), verdana);

@@ -129,8 +129,9 @@ QSizeF TextCache::Size(const QString& text, const QFont& font) {
 
 namespace {
 
-// Labels kept at most, in pixels of their pictures.
+// Labels kept at most, in pixels of their pictures, and labels known at all.
 constexpr qsizetype kMaxLabelPixels = 16 << 20;
+constexpr qsizetype kMaxLabels = 1 << 20;
 // How far around a label its text is looked for when the label is first painted.
 constexpr int kLabelMargin = 8;
 
@@ -145,28 +146,40 @@ size_t qHash(const LabelCache::Key& key, size_t seed) {
                       key.box.height(), key.textOffset.x(), key.textOffset.y());
 }
 
-const QImage* LabelCache::Find(const Key& key, const QFont& font,
-                               const std::function<QImage(const Key&)>& paint) {
+const LabelCache::Label* LabelCache::Find(const Key& key, const QFont& font, bool withPicture,
+                                          const std::function<QImage(const Key&)>& paint) {
     FontLabels* slot = FindFont(fonts_, lastFont_, font);
     if (slot == nullptr) {
         lastFont_ = fonts_.size();
         slot = &fonts_.emplace_back(FontLabels{font, {}});
     }
-    auto found = slot->labels.constFind(key);
-    if (found == slot->labels.constEnd()) {
-        if (pixels_ >= kMaxLabelPixels) {
+    auto keep = [&](Label& label, QImage picture) {
+        if (withPicture && pixels_ < kMaxLabelPixels) {
+            pixels_ += picture.width() * picture.height() + 1;
+            label.picture = std::move(picture);
+        }
+    };
+    auto found = slot->labels.find(key);
+    if (found == slot->labels.end()) {
+        if (count_ >= kMaxLabels) {
             return nullptr;
         }
-        Label label{paint(key)};
-        pixels_ += label.picture.width() * label.picture.height() + 1;
-        found = slot->labels.insert(key, std::move(label));
+        QImage picture = paint(key);
+        Label label{QImage(), !picture.isNull()};
+        keep(label, std::move(picture));
+        ++count_;
+        return &*slot->labels.insert(key, std::move(label));
     }
-    return found->picture.isNull() ? nullptr : &found->picture;
+    if (withPicture && found->fits && found->picture.isNull()) {
+        keep(*found, paint(key));
+    }
+    return &*found;
 }
 
 void LabelCache::Clear() {
     fonts_.clear();
     pixels_ = 0;
+    count_ = 0;
 }
 
 Canvas::Canvas(QImage& target, PaintCache* cache)
@@ -427,18 +440,37 @@ void Canvas::Text(const QString& text, const QFont& font, QPointF topLeft, Argb 
     painter_.drawText(topLeft + QPointF(0, metrics.ascent()), text);
 }
 
+bool Canvas::CanKeepLabel(const QRect& box, Argb boxColour, Argb outline) const {
+    return direct_ && box.width() > 0 && box.height() > 0 && (boxColour >> 24) == 0xFF &&
+           (outline == 0 || ((outline >> 24) == 0xFF && Inside(box.adjusted(0, 0, 1, 1))));
+}
+
+const LabelCache::Label* Canvas::KeptLabel(const QRect& box, Argb boxColour, Argb outline,
+                                           const QString& text, const QFont& font,
+                                           QPoint topLeft, Argb colour, bool withPicture) {
+    if (!CanKeepLabel(box, boxColour, outline)) {
+        return nullptr;
+    }
+    const LabelCache::Key key{text, colour, boxColour, outline, box.size(), topLeft - box.topLeft()};
+    return labels_->Find(key, font, withPicture,
+                         [&](const LabelCache::Key& k) { return PaintLabel(k, font); });
+}
+
+bool Canvas::BoxedTextStaysInside(const QRect& box, Argb boxColour, Argb outline,
+                                  const QString& text, const QFont& font, QPoint topLeft,
+                                  Argb colour) {
+    const LabelCache::Label* label =
+        KeptLabel(box, boxColour, outline, text, font, topLeft, colour, false);
+    return label != nullptr && label->fits;
+}
+
 void Canvas::BoxedText(const QRect& box, Argb boxColour, Argb outline, const QString& text,
                        const QFont& font, QPoint topLeft, Argb colour) {
-    if (direct_ && box.width() > 0 && box.height() > 0 && (boxColour >> 24) == 0xFF &&
-        (outline == 0 || ((outline >> 24) == 0xFF && Inside(box.adjusted(0, 0, 1, 1))))) {
-        const LabelCache::Key key{text,    colour,     boxColour,
-                                  outline, box.size(), topLeft - box.topLeft()};
-        const QImage* label =
-            labels_->Find(key, font, [&](const LabelCache::Key& k) { return PaintLabel(k, font); });
-        if (label != nullptr) {
-            CopyPixels(*label, box.topLeft());
-            return;
-        }
+    const LabelCache::Label* label =
+        KeptLabel(box, boxColour, outline, text, font, topLeft, colour, true);
+    if (label != nullptr && !label->picture.isNull()) {
+        CopyPixels(label->picture, box.topLeft());
+        return;
     }
     Fill(box, boxColour);
     if (outline != 0) {
@@ -446,6 +478,28 @@ void Canvas::BoxedText(const QRect& box, Argb boxColour, Argb outline, const QSt
     }
     Text(text, font, topLeft, colour);
 }
+
+namespace {
+
+// Whether every pixel of the picture outside `inside` is still `ground`.
+bool OnlyInside(const QImage& picture, const QRect& inside, Argb ground) {
+    const int width = picture.width(), height = picture.height();
+    auto untouched = [&](const uint32_t* row, int from, int to) {
+        return std::all_of(row + from, row + to, [&](uint32_t p) { return (p | 0xFF000000u) == ground; });
+    };
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
+        const bool beside = y < inside.top() || y > inside.bottom();
+        if (beside ? !untouched(row, 0, width)
+                   : !untouched(row, 0, inside.left()) ||
+                         !untouched(row, inside.right() + 1, width)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 // The label painted as the painter paints it, over black and over white with room around it:
 // kept only when the text left the room around the box untouched on both.
@@ -465,13 +519,8 @@ QImage Canvas::PaintLabel(const LabelCache::Key& key, const QFont& font) {
             }
             reference.Text(key.text, font, QPoint(m, m) + key.textOffset, key.textColour);
         }
-        for (int y = 0; y < painted.height(); ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(painted.constScanLine(y));
-            for (int x = 0; x < painted.width(); ++x) {
-                if ((row[x] | 0xFF000000u) != ground && !inside.contains(x, y)) {
-                    return {};
-                }
-            }
+        if (!OnlyInside(painted, inside, ground)) {
+            return {};
         }
     }
     return painted.copy(inside);

@@ -95,7 +95,8 @@ class LabelCache {
 public:
     // A label's picture: its box, with the outline when there is one, and the text on it.
     struct Label {
-        QImage picture;  // null when the label cannot be kept
+        QImage picture;  // null when the label is not kept
+        bool fits;       // whether its text stays inside its box
     };
     struct Key {
         QString text;
@@ -107,9 +108,12 @@ public:
         bool operator==(const Key&) const = default;
     };
     // The label, painted through `paint` (onto a picture of the label's size, the box at its
-    // origin) when it is not kept yet; null when it is not kept.
-    const QImage* Find(const Key& key, const QFont& font,
-                       const std::function<QImage(const Key&)>& paint);
+    // origin, null when the text leaves the box) when it is not known yet, or when its picture
+    // is asked for and not kept yet. A label asked about only to learn whether its text fits,
+    // or painted once the pictures are full, keeps only that answer. Null when no more labels
+    // can be kept at all.
+    const Label* Find(const Key& key, const QFont& font, bool withPicture,
+                      const std::function<QImage(const Key&)>& paint);
     void Clear();
 
 private:
@@ -120,6 +124,7 @@ private:
     std::vector<FontLabels> fonts_;
     size_t lastFont_ = 0;   // the entry of fonts_ found last
     qsizetype pixels_ = 0;  // held by all pictures
+    qsizetype count_ = 0;   // labels known, with or without a picture
 };
 
 size_t qHash(const LabelCache::Key& key, size_t seed = 0);
@@ -170,6 +175,17 @@ public:
     void BoxedText(const QRect& box, Argb boxColour, Argb outline, const QString& text,
                    const QFont& font, QPoint topLeft, Argb colour);
 
+    // Whether BoxedText with these arguments paints no pixel outside the box and its
+    // outline. Known only for the labels BoxedText can keep; false for any other.
+    bool BoxedTextStaysInside(const QRect& box, Argb boxColour, Argb outline, const QString& text,
+                              const QFont& font, QPoint topLeft, Argb colour);
+    // Whether BoxedText can keep a label of that box and those colours here: only then can
+    // BoxedTextStaysInside say yes.
+    bool CanKeepLabel(const QRect& box, Argb boxColour, Argb outline) const;
+    // Whether solid fills of opaque colours and kept labels overwrite their pixels whatever
+    // lay below, straight in the pixels.
+    bool direct() const { return direct_; }
+
     // The whole picture stretched into `into`.
     void Picture(const QImage& picture, const QRect& into);
 
@@ -186,6 +202,10 @@ private:
     void FillPixels(QRect rect, Argb colour);
     void CopyPixels(const QImage& picture, QPoint at);
     QImage PaintLabel(const LabelCache::Key& key, const QFont& font);
+    // The kept label of BoxedText's arguments; null when BoxedText cannot keep it.
+    const LabelCache::Label* KeptLabel(const QRect& box, Argb boxColour, Argb outline,
+                                       const QString& text, const QFont& font, QPoint topLeft,
+                                       Argb colour, bool withPicture);
     // An anti-aliased solid line blended straight into an opaque 32-bit target: Qt's raster
     // engine blends such a line span by span, a few pixels each, which made the translucent
     // shadows of a small map cost as much as the rest of its frame.

@@ -4,6 +4,10 @@
 
 #include <QImage>
 
+#include <functional>
+
+#include "TestApplication.h"
+
 namespace trovik::plotara {
 namespace {
 
@@ -72,6 +76,53 @@ TEST(SmoothLine, LinesOutsideThePictureOrWithoutLengthDrawNothing) {
         if (!crossesThePicture) {
             EXPECT_EQ(picture, WhitePicture()) << line[0].x() << ", " << line[0].y();
         }
+    }
+}
+
+// The label cache answers whether a label's text fits without keeping its picture, paints the
+// picture once it is asked for, and never paints a label twice for the same answer.
+TEST(LabelCache, KeepsPicturesOnlyOfLabelsAskedForThem) {
+    EnsureTestApplication();
+    const QFont font;
+    LabelCache cache;
+    int painted = 0;
+    auto paintFitting = [&](const LabelCache::Key& key) {
+        ++painted;
+        QImage picture(key.box, QImage::Format_RGB32);
+        picture.fill(kWhite);
+        return picture;
+    };
+    auto paintSpilling = [&](const LabelCache::Key&) {
+        ++painted;
+        return QImage();  // the text left its box
+    };
+    const LabelCache::Key fitting{"fits", 0xFF000000, kWhite, 0, QSize(20, 10), QPoint()};
+    const LabelCache::Key spilling{"spills", 0xFF000000, kWhite, 0, QSize(20, 10), QPoint()};
+    const struct {
+        const LabelCache::Key& key;
+        bool withPicture;
+        int paintedAfter;
+        bool fits;
+        bool hasPicture;
+    } steps[] = {
+        {fitting, false, 1, true, false},   // only the answer is kept
+        {fitting, false, 1, true, false},   // and given again without painting
+        {fitting, true, 2, true, true},     // the picture is painted when asked for
+        {fitting, true, 2, true, true},     // and kept
+        {spilling, true, 3, false, false},  // a label whose text spills has no picture
+        {spilling, true, 3, false, false},  // and is not painted again
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key.text.toStdString() + (step.withPicture ? " with picture" : ""));
+        const LabelCache::Label* label =
+            cache.Find(step.key, font, step.withPicture,
+                       step.key.text == "fits" ? std::function<QImage(const LabelCache::Key&)>(
+                                                     paintFitting)
+                                               : paintSpilling);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(painted, step.paintedAfter);
+        EXPECT_EQ(label->fits, step.fits);
+        EXPECT_EQ(!label->picture.isNull(), step.hasPicture);
     }
 }
 

@@ -46,10 +46,10 @@ QImage PaintExportPicture(const mapdata::CMapScene& scene, const mapdata::CMapPi
     }
     // With scale 1 and the centre in the middle, map and picture coordinates are the same.
     mapdata::CMapScene actual = scene;
-    actual.scale = 1.0;
+    actual.viewport.scale = 1.0;
     ApplyWindowSize(actual, scene.mapWidth, scene.mapHeight, false);
-    actual.centerX = scene.mapWidth / 2;
-    actual.centerY = scene.mapHeight / 2;
+    actual.viewport.centerX = scene.mapWidth / 2;
+    actual.viewport.centerY = scene.mapHeight / 2;
 
     QImage image(scene.mapWidth, scene.mapHeight, kFrameFormat);
     if (image.isNull()) {

@@ -82,7 +82,7 @@ protected:
 
     ViewState State() const {
         const mapdata::CMapScene& s = view.scene();
-        return {s.scale, s.centerX, s.centerY, s.pinnedRight, s.pinnedBottom};
+        return {s.viewport.scale, s.viewport.centerX, s.viewport.centerY, s.viewport.pinnedRight, s.viewport.pinnedBottom};
     }
 
     // Whether the widget took the wheel event (one it leaves goes on to its parent).
@@ -159,13 +159,13 @@ protected:
 
 // Where the map point (mx, my) lies in the window, unrounded.
 QPointF WindowOf(const mapdata::CMapScene& s, double mx, double my) {
-    return {(mx - s.mapWidth / 2) * s.scale + s.centerX,
-            (my - s.mapHeight / 2) * s.scale + s.centerY};
+    return {(mx - s.mapWidth / 2) * s.viewport.scale + s.viewport.centerX,
+            (my - s.mapHeight / 2) * s.viewport.scale + s.viewport.centerY};
 }
 
 QPointF MapOf(const mapdata::CMapScene& s, QPoint p) {
-    return {(p.x() - s.centerX) / s.scale + s.mapWidth / 2,
-            (p.y() - s.centerY) / s.scale + s.mapHeight / 2};
+    return {(p.x() - s.viewport.centerX) / s.viewport.scale + s.mapWidth / 2,
+            (p.y() - s.viewport.centerY) / s.viewport.scale + s.mapHeight / 2};
 }
 
 TEST_F(ExtendedInputTest, TheWheelZoomsTowardThePointerInQuarterSteps) {
@@ -186,7 +186,7 @@ TEST_F(ExtendedInputTest, TheWheelZoomsTowardThePointerInQuarterSteps) {
         for (int delta : c.deltas) {
             EXPECT_TRUE(Wheel(c.at, delta));
         }
-        EXPECT_DOUBLE_EQ(view.scene().scale, c.scale);
+        EXPECT_DOUBLE_EQ(view.scene().viewport.scale, c.scale);
         const QPointF now = WindowOf(view.scene(), under.x(), under.y());
         EXPECT_LE(std::abs(now.x() - c.at.x()), 1.0) << now.x();
         EXPECT_LE(std::abs(now.y() - c.at.y()), 1.0) << now.y();
@@ -201,11 +201,11 @@ TEST_F(ExtendedInputTest, TheWheelZoomsTowardThePointerInQuarterSteps) {
 TEST_F(ExtendedInputTest, TheWheelKeepsTheZoomBoundsAndTheMapCoveringOrCentred) {
     // Far in: 2.0 at most. Far out: the fitted view of a large map.
     Wheel({100, 100}, 20 * 120);
-    EXPECT_EQ(view.scene().scale, kMaxScale);
+    EXPECT_EQ(view.scene().viewport.scale, kMaxScale);
     Wheel({100, 100}, -20 * 120);
-    EXPECT_EQ(view.scene().scale, view.scene().fitScale);
+    EXPECT_EQ(view.scene().viewport.scale, view.scene().viewport.fitScale);
     EXPECT_EQ(MapRect(view.scene(), true), QRect(0, 125, 499, 250));
-    EXPECT_TRUE(view.scene().pinnedRight);
+    EXPECT_TRUE(view.scene().viewport.pinnedRight);
 
     // Zooming out near a map edge never uncovers the window: the map's left edge stays at the
     // window's left edge although the pointer's map point moves.
@@ -225,10 +225,10 @@ TEST_F(ExtendedInputTest, TheWheelKeepsTheZoomBoundsAndTheMapCoveringOrCentred) 
     // A map smaller than the window zooms about its centre and never below actual size.
     LoadMap(100, 100, 400, 300);
     Wheel({30, 30}, 120);
-    EXPECT_EQ(view.scene().scale, 1.25);
-    EXPECT_EQ(std::pair(view.scene().centerX, view.scene().centerY), std::pair(200, 150));
+    EXPECT_EQ(view.scene().viewport.scale, 1.25);
+    EXPECT_EQ(std::pair(view.scene().viewport.centerX, view.scene().viewport.centerY), std::pair(200, 150));
     Wheel({30, 30}, -5 * 120);
-    EXPECT_EQ(view.scene().scale, 1.0);
+    EXPECT_EQ(view.scene().viewport.scale, 1.0);
 }
 
 TEST_F(ExtendedInputTest, ArrowKeysPanByAStepAsADragWould) {

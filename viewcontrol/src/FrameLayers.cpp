@@ -13,7 +13,7 @@ constexpr int32_t kFadeWidth = 8;
 
 void DrawEdgeFades(Canvas& canvas, const mapdata::CMapScene& scene, bool hasPicture,
                    Argb backColour, bool statusBarShown) {
-    if (hasPicture || !(scene.fitScale < scene.scale) || scene.nodes.size() < 2) {
+    if (hasPicture || !(scene.viewport.fitScale < scene.viewport.scale) || scene.nodes.size() < 2) {
         return;
     }
     const int32_t w = canvas.width(), h = canvas.height(), f = kFadeWidth;

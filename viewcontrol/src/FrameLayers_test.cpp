@@ -77,7 +77,7 @@ void BuildMap(PlotaraView& view) {
 
 SceneFonts FontsOf(const PlotaraView& view) {
     const FontCatalog catalog;
-    return {catalog.Build(view.scene().nodeFont), catalog.Build(view.scene().edgeFont)};
+    return {catalog.Build(view.scene().style.nodeFont), catalog.Build(view.scene().style.edgeFont)};
 }
 
 // The frame as the straightforward painter paints it, without the panels (the cases hide
@@ -150,6 +150,26 @@ TEST_F(PaintIdentityTest, FramesEqualTheStraightforwardPaintersOnMapsAndZooms) {
          [](PlotaraView& v) {
              const int32_t path[] = {0, 1, 10, 19, 20, 29};
              v.SetPath(path);
+         }},
+        {"crowded: figures, labels and edges under later ones", false,
+         [](PlotaraView& v) {
+             // A dense block over the grid, a status among it and a node of the other type:
+             // at every zoom most of it lies under the labels and figures painted after it.
+             v.BeginUpdate();
+             const int32_t first = v.nodeCount();
+             for (int32_t i = 0; i < 16 * 10; ++i) {
+                 const QString name = "n" + QString(1 + i % 5, QChar('0' + i % 10));
+                 v.AddNode(120 + (i % 16) * 9 + (i / 16) % 2 * 3, 90 + (i / 16) * 7,
+                           i == 77 ? 5 : 0, name.toStdU16String());
+             }
+             for (int32_t i = 0; i + 1 < 16 * 10; ++i) {
+                 v.AddEdge(first + i, first + i + 1, i % 7 + 0.5, i % 3 == 0 ? 0 : 1);
+                 if (i + 16 < 16 * 10) {
+                     v.AddEdge(first + i, first + i + 16, 2.0, 1);
+                 }
+             }
+             v.EndUpdate();
+             v.setStartNode(first + 40);
          }},
         {"with a skeleton", false,
          [](PlotaraView& v) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
+#include "CoverMask.h"
 #include "Fonts.h"
 #include "SegmentClip.h"
 #include "ViewTransform.h"
@@ -31,6 +34,16 @@ constexpr double kArrowTipShare = 0.45;
 // Where along an edge its weight label sits.
 constexpr double kWeightLabelShare = 0.6;
 
+// The rectangle from (left, top) to (right, bottom), both included, held within 2^30 of the
+// origin so that it converts safely; its part inside any target stays the same.
+QRect RectBetween(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    auto held = [](int64_t v) {
+        constexpr int64_t kFar = int64_t{1} << 30;
+        return static_cast<int>(std::clamp(v, -kFar, kFar));
+    };
+    return QRect(QPoint(held(left), held(top)), QPoint(held(right), held(bottom)));
+}
+
 QString ToQString(const mapdata::Name& name) {
     return name ? QString::fromStdU16String(*name) : QString();
 }
@@ -41,6 +54,27 @@ struct ShownLine {
     QPoint from;
     QPoint to;
     Stretch stretch;
+};
+
+// A label with a box: its text, where it goes and the font it is drawn in.
+struct BoxedLabel {
+    QString text;
+    const QFont* font;
+    QRect box;
+    QPoint topLeft;
+    // Whether the text stays in its box, when labels of the same text and box share the
+    // answer: -1 until known. Null for a label of its own.
+    int8_t* staysInside = nullptr;
+};
+
+// Parts of a node or edge that lie wholly under opaque elements painted after them, and are
+// not drawn: a node's figure, label and shadow; an edge's line with its arrowheads, its weight
+// label and its shadow.
+enum Hidden : uint8_t {
+    kHiddenFigure = 1,
+    kHiddenLine = 1,
+    kHiddenLabel = 2,
+    kHiddenShadow = 4,
 };
 
 // How one pass over an edge list draws: the overlay draws the graph without anti-aliasing
@@ -59,11 +93,28 @@ public:
 private:
     // The graph with its shadows, the edge being drawn and the marks.
     void PaintGraph(const std::vector<QPoint>& points);
+    // Finds the parts of nodes and edges that opaque node figures and labels painted after
+    // them cover: at a fitting zoom most of a large map lies under later labels. Only on a
+    // canvas whose opaque fills and labels overwrite their pixels whatever lay below.
+    void FindHidden(const std::vector<QPoint>& points);
+    bool IsHidden(const std::vector<uint8_t>& parts, size_t i, uint8_t part) const {
+        return i < parts.size() && (parts[i] & part) != 0;
+    }
+    // Whether every pixel the label may touch lies under `mask` and its text is known to stay
+    // in its box; its opaque box is added to the mask.
+    bool LabelHidden(const BoxedLabel& label, Argb boxColour, Argb outline, Argb textColour,
+                     CoverMask& mask);
+    // The pixels a line from `from` to `to`, moved by `offset`, may touch when it reaches
+    // `reach` pixels beyond its axis and ends.
+    static QRect LineFootprint(QPoint from, QPoint to, QPoint offset, int64_t reach);
     // The graph faded under a veil, and the highlighted solution over it.
     void PaintOverlay(const std::vector<QPoint>& points);
 
     std::vector<QPoint> PointsOf(const std::vector<CNode>& nodes) const;
     static bool Joins(const CEdge& edge, const std::vector<QPoint>& points);
+    // False when neither the edge's line, arrowheads and shadow nor its weight label can
+    // show: both ends lie too far above or below the target. Cheaper than cutting the line.
+    bool MayShow(QPoint from, QPoint to) const;
 
     // Elements wholly outside the target are skipped and lines are cut to the target widened
     // by a margin, before any coordinate could leave the 32-bit range; the bounds below are
@@ -86,13 +137,29 @@ private:
     // The arrowheads of the line from `from` to `to` that lie in its shown stretch.
     void Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool selected);
     void WeightLabel(QPoint from, QPoint to, double weight, bool isKey);
+    std::optional<BoxedLabel> WeightLabelAt(QPoint from, QPoint to, double weight, bool isKey);
+    // A weight label's text and its size; most maps have a few weights on many edges.
+    struct WeightText {
+        QString text;
+        QSizeF size;
+        int8_t staysInside = -1;
+    };
+    WeightText& WeightTextOf(double weight, bool isKey);
+    // The reach of an edge's line beyond its ends, with its arrowheads when one-way.
+    int64_t LineReach(const CEdge& edge) const;
     // The start node and the node or free point the edge being drawn ends at.
     bool RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const;
     void RubberBand();
 
     void Nodes(const std::vector<CNode>& nodes, const std::vector<QPoint>& points);
-    void Node(const CNode& node, QPoint at);
+    void Node(const CNode& node, QPoint at, uint8_t hidden);
     void NodeFigure(const CNode& node, QPoint at);
+    // The square a node's figure paints, and the part of it painted opaque whatever lay
+    // below (empty when none).
+    QRect FigureFootprint(const CNode& node, QPoint at) const;
+    QRect FigureCover(const CNode& node, QPoint at) const;
+    int32_t LabelOffset(const CNode& node) const;
+    std::optional<BoxedLabel> NodeLabelAt(const CNode& node, QPoint at) const;
     void GlossyFigure(QPoint at, Argb colour, bool selected);
     void Marks();
     void Mark(const CMark& mark, bool selected);
@@ -101,6 +168,9 @@ private:
     // point, can show.
     bool LabelOnScreen(qsizetype length, QPoint at, int32_t offset) const;
     void Label(const QString& text, QPoint at, int32_t offset);
+    // A node or mark label's text and place when drawn with a box.
+    BoxedLabel Boxed(const QString& text, QPoint at, int32_t offset) const;
+    void DrawLabel(const BoxedLabel& label);
 
     Canvas& canvas_;
     const CMapScene& scene_;
@@ -113,10 +183,16 @@ private:
     int64_t shadowReach_, edgeReach_;
     // The target widened by edgeReach_: lines are cut to it.
     QRectF lineBox_;
+    // How far above or below the target an edge's ends may lie with something of it showing.
+    int64_t edgeRowReach_;
     // Visibility as the current step sees it; the overlay shows the solution whatever the
     // scene's switches say.
     bool edgesShown_ = true;
     bool nodesShown_ = true;
+    // The hidden parts (Hidden) of each node and edge of the scene; empty when all show.
+    std::vector<uint8_t> hiddenNodes_, hiddenEdges_;
+    // The weight texts of this frame by the weight's bits, without and with the key prefix.
+    std::array<std::unordered_map<uint64_t, WeightText>, 2> weightTexts_;
 };
 
 GraphPainter::GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFonts& fonts)
@@ -126,18 +202,21 @@ GraphPainter::GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFo
     edgeCharacter_ = canvas_.LargestCharacter(fonts_.edge);
     keyCharacter_ = canvas_.LargestCharacter(keyFont_);
     shadowReach_ =
-        std::max(std::abs(int64_t{scene_.shadowOffsetX}), std::abs(int64_t{scene_.shadowOffsetY}));
+        std::max(std::abs(int64_t{scene_.style.shadowOffsetX}), std::abs(int64_t{scene_.style.shadowOffsetY}));
     // The pen's half width, an arrowhead (2A long and 2A wide, A = width + 4) and the shadow.
-    const int64_t width = std::abs(int64_t{scene_.edgeWidth});
+    const int64_t width = std::abs(int64_t{scene_.style.edgeWidth});
     edgeReach_ = width / 2 + 3 * (width + 4) + shadowReach_ + 4;
     const auto reach = static_cast<double>(edgeReach_);
     lineBox_ = QRectF(-reach, -reach, canvas_.width() + 2 * reach, canvas_.height() + 2 * reach);
+    // A weight label lies between the ends, its box at most half a line and 3 pixels from it.
+    const double labelHeight = std::max(edgeCharacter_.height(), keyCharacter_.height());
+    edgeRowReach_ = std::max(edgeReach_, static_cast<int64_t>(std::ceil(labelHeight / 2)) + 3) + 1;
 }
 
 void GraphPainter::Paint() {
     const std::vector<QPoint> points = PointsOf(scene_.nodes);
-    edgesShown_ = scene_.edgeVisible;
-    nodesShown_ = scene_.nodeVisible;
+    edgesShown_ = scene_.style.edgeVisible;
+    nodesShown_ = scene_.style.nodeVisible;
     if (scene_.routeNodes.empty()) {
         PaintGraph(points);
     } else {
@@ -146,7 +225,8 @@ void GraphPainter::Paint() {
 }
 
 void GraphPainter::PaintGraph(const std::vector<QPoint>& points) {
-    if (scene_.shadowVisible) {
+    FindHidden(points);
+    if (scene_.style.shadowVisible) {
         if (nodesShown_) {
             NodeShadows(scene_.nodes, points);
         }
@@ -160,14 +240,116 @@ void GraphPainter::PaintGraph(const std::vector<QPoint>& points) {
                 }
             }
         }
-        if (scene_.markVisible) {
+        if (scene_.style.markVisible) {
             MarkShadows();
         }
     }
-    Edges(scene_.edges, points, {scene_.edgeRenderQuality, scene_.keyEdge});
+    Edges(scene_.edges, points, {scene_.style.edgeRenderQuality, scene_.keyEdge});
     RubberBand();
     Nodes(scene_.nodes, points);
     Marks();
+}
+
+void GraphPainter::FindHidden(const std::vector<QPoint>& points) {
+    hiddenNodes_.clear();
+    hiddenEdges_.clear();
+    if (!canvas_.direct()) {
+        return;
+    }
+    // Backwards through the painting order, the mask holding what is painted later. The
+    // marks and the edge being drawn cover nothing: they are never opaque throughout.
+    CoverMask mask(canvas_.width(), canvas_.height());
+    const size_t nodeCount = nodesShown_ ? scene_.nodes.size() : 0;
+    hiddenNodes_.assign(nodeCount, 0);
+    for (size_t i = nodeCount; i-- > 0;) {
+        const CNode& node = scene_.nodes[i];
+        if (scene_.style.nameVisible && scene_.style.labelBoxes) {
+            if (const auto label = NodeLabelAt(node, points[i])) {
+                if (LabelHidden(*label, scene_.style.sceneBackColor, 0, scene_.style.fontNodeColor, mask)) {
+                    hiddenNodes_[i] |= kHiddenLabel;
+                }
+            }
+        }
+        if (NodeFigureOnScreen(node, points[i])) {
+            if (mask.Covers(FigureFootprint(node, points[i]))) {
+                hiddenNodes_[i] |= kHiddenFigure;
+            }
+            mask.Add(FigureCover(node, points[i]));
+        }
+    }
+    const size_t edgeCount = edgesShown_ ? scene_.edges.size() : 0;
+    hiddenEdges_.assign(edgeCount, 0);
+    for (size_t i = edgeCount; i-- > 0;) {
+        const CEdge& edge = scene_.edges[i];
+        if (!Joins(edge, points) || !MayShow(points[edge.node1], points[edge.node2])) {
+            continue;
+        }
+        const QPoint from = points[edge.node1], to = points[edge.node2];
+        if (scene_.style.edgeWeightVisible) {
+            const bool isKey = static_cast<int64_t>(i) == scene_.keyEdge;
+            if (const auto label = WeightLabelAt(from, to, edge.weight, isKey)) {
+                if (LabelHidden(*label, kWeightBoxColour, kBlack, scene_.style.fontEdgeColor, mask)) {
+                    hiddenEdges_[i] |= kHiddenLabel;
+                }
+            }
+        }
+        if (const auto line = Shown(from, to)) {
+            if (mask.Covers(LineFootprint(line->from, line->to, QPoint(), LineReach(edge)))) {
+                hiddenEdges_[i] |= kHiddenLine;
+            }
+            // Shadows are painted before every edge.
+            const QPoint offset(scene_.style.shadowOffsetX, scene_.style.shadowOffsetY);
+            const int64_t shadowReach = std::abs(int64_t{scene_.style.edgeWidth}) / 2 + 3;
+            if (mask.Covers(LineFootprint(line->from, line->to, offset, shadowReach))) {
+                hiddenEdges_[i] |= kHiddenShadow;
+            }
+        }
+    }
+    const int64_t f = std::abs(int64_t{scene_.style.nodeFigureSize}) + 4;
+    for (size_t i = 0; i < nodeCount; ++i) {
+        const int64_t x = int64_t{points[i].x()} + scene_.style.shadowOffsetX;
+        const int64_t y = int64_t{points[i].y()} + scene_.style.shadowOffsetY;
+        if (mask.Covers(RectBetween(x - f, y - f, x + f, y + f))) {
+            hiddenNodes_[i] |= kHiddenShadow;
+        }
+    }
+}
+
+bool GraphPainter::LabelHidden(const BoxedLabel& label, Argb boxColour, Argb outline,
+                               Argb textColour, CoverMask& mask) {
+    const QRect footprint = outline != 0 ? label.box.adjusted(0, 0, 1, 1) : label.box;
+    bool hidden = mask.Covers(footprint) && canvas_.CanKeepLabel(label.box, boxColour, outline);
+    if (hidden) {
+        if (label.staysInside == nullptr || *label.staysInside < 0) {
+            hidden = canvas_.BoxedTextStaysInside(label.box, boxColour, outline, label.text,
+                                                  *label.font, label.topLeft, textColour);
+            if (label.staysInside != nullptr) {
+                *label.staysInside = hidden ? 1 : 0;
+            }
+        } else {
+            hidden = *label.staysInside == 1;
+        }
+    }
+    // The box is filled first and the text drawn over it: its pixels no longer depend on
+    // what lay below.
+    if ((boxColour >> 24) == 0xFF) {
+        mask.Add(label.box);
+    }
+    return hidden;
+}
+
+QRect GraphPainter::LineFootprint(QPoint from, QPoint to, QPoint offset, int64_t reach) {
+    return RectBetween(int64_t{std::min(from.x(), to.x())} + offset.x() - reach,
+                       int64_t{std::min(from.y(), to.y())} + offset.y() - reach,
+                       int64_t{std::max(from.x(), to.x())} + offset.x() + reach,
+                       int64_t{std::max(from.y(), to.y())} + offset.y() + reach);
+}
+
+// The pen's half width and the pixel its smooth edge reaches into; an arrowhead lies within
+// 2A behind its tip and A to each side of the line (A = width + 4).
+int64_t GraphPainter::LineReach(const CEdge& edge) const {
+    const int64_t width = std::abs(int64_t{scene_.style.edgeWidth});
+    return edge.type == mapdata::kEdgeOneWay ? 3 * (width + 4) + 2 : width / 2 + 3;
 }
 
 void GraphPainter::PaintOverlay(const std::vector<QPoint>& points) {
@@ -176,12 +358,12 @@ void GraphPainter::PaintOverlay(const std::vector<QPoint>& points) {
     Marks();
     Veil();
     const std::vector<QPoint> routePoints = PointsOf(scene_.routeNodes);
-    if (scene_.shadowVisible) {
+    if (scene_.style.shadowVisible) {
         NodeShadows(scene_.routeNodes, routePoints);
         EdgeShadows(scene_.routeEdges, routePoints);
     }
     edgesShown_ = nodesShown_ = true;
-    Edges(scene_.routeEdges, routePoints, {scene_.edgeRenderQuality, -1});
+    Edges(scene_.routeEdges, routePoints, {scene_.style.edgeRenderQuality, -1});
     Nodes(scene_.routeNodes, routePoints);
 }
 
@@ -197,6 +379,11 @@ std::vector<QPoint> GraphPainter::PointsOf(const std::vector<CNode>& nodes) cons
 bool GraphPainter::Joins(const CEdge& edge, const std::vector<QPoint>& points) {
     const auto count = static_cast<int64_t>(points.size());
     return edge.node1 >= 0 && edge.node1 < count && edge.node2 >= 0 && edge.node2 < count;
+}
+
+bool GraphPainter::MayShow(QPoint from, QPoint to) const {
+    return int64_t{std::max(from.y(), to.y())} >= -edgeRowReach_ &&
+           int64_t{std::min(from.y(), to.y())} < canvas_.height() + edgeRowReach_;
 }
 
 bool GraphPainter::Touches(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
@@ -221,13 +408,13 @@ bool GraphPainter::FigureOnScreen(int64_t x, int64_t y, int64_t reach) const {
 }
 
 bool GraphPainter::NodeFigureOnScreen(const CNode& node, QPoint at) const {
-    const int64_t half = node.type == 0 ? scene_.nodeFigureSize : scene_.smallNodeHalfSize;
+    const int64_t half = node.type == 0 ? scene_.style.nodeFigureSize : scene_.style.smallNodeHalfSize;
     return FigureOnScreen(at.x(), at.y(), std::abs(half) + 4 + shadowReach_ + 4);
 }
 
 // The pin reaches s around its tip, its shadow 12 pixels further right.
 bool GraphPainter::MarkOnScreen(QPoint at) const {
-    return FigureOnScreen(at.x(), at.y(), std::abs(int64_t{scene_.markFigureSize}) + 16);
+    return FigureOnScreen(at.x(), at.y(), std::abs(int64_t{scene_.style.markFigureSize}) + 16);
 }
 
 bool GraphPainter::TextOnScreen(qsizetype length, QSizeF character, double x, double y,
@@ -240,13 +427,14 @@ bool GraphPainter::TextOnScreen(qsizetype length, QSizeF character, double x, do
 }
 
 void GraphPainter::NodeShadows(const std::vector<CNode>& nodes, const std::vector<QPoint>& points) {
-    const int32_t f = scene_.nodeFigureSize;
+    const int32_t f = scene_.style.nodeFigureSize;
     for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].type != 0 || !NodeFigureOnScreen(nodes[i], points[i])) {
+        if (nodes[i].type != 0 || IsHidden(hiddenNodes_, i, kHiddenShadow) ||
+            !NodeFigureOnScreen(nodes[i], points[i])) {
             continue;
         }
-        const int32_t l = points[i].x() + scene_.shadowOffsetX - f - 4;
-        const int32_t t = points[i].y() + scene_.shadowOffsetY - f - 4;
+        const int32_t l = points[i].x() + scene_.style.shadowOffsetX - f - 4;
+        const int32_t t = points[i].y() + scene_.style.shadowOffsetY - f - 4;
         // Three overlapping translucent squares: darkest in the middle.
         for (int32_t k = 1; k <= 3; ++k) {
             const int32_t side = 2 * f + 9 - 2 * k;
@@ -256,8 +444,10 @@ void GraphPainter::NodeShadows(const std::vector<CNode>& nodes, const std::vecto
 }
 
 void GraphPainter::EdgeShadows(const std::vector<CEdge>& edges, const std::vector<QPoint>& points) {
-    for (const CEdge& edge : edges) {
-        if (!Joins(edge, points)) {
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const CEdge& edge = edges[i];
+        if (!Joins(edge, points) || IsHidden(hiddenEdges_, i, kHiddenShadow) ||
+            !MayShow(points[edge.node1], points[edge.node2])) {
             continue;
         }
         if (const auto line = Shown(points[edge.node1], points[edge.node2])) {
@@ -267,15 +457,15 @@ void GraphPainter::EdgeShadows(const std::vector<CEdge>& edges, const std::vecto
 }
 
 void GraphPainter::LineShadow(const ShownLine& line) {
-    const QPoint offset(scene_.shadowOffsetX, scene_.shadowOffsetY);
+    const QPoint offset(scene_.style.shadowOffsetX, scene_.style.shadowOffsetY);
     const QPoint from = line.from + offset, to = line.to + offset;
     AntialiasingScope smooth(canvas_, true);
-    canvas_.Line(from, to, Pen{kShadowColour, scene_.edgeWidth + 2});
-    canvas_.Line(from, to, Pen{kShadowColour, scene_.edgeWidth});
+    canvas_.Line(from, to, Pen{kShadowColour, scene_.style.edgeWidth + 2});
+    canvas_.Line(from, to, Pen{kShadowColour, scene_.style.edgeWidth});
 }
 
 void GraphPainter::MarkShadows() {
-    const int32_t s = scene_.markFigureSize;
+    const int32_t s = scene_.style.markFigureSize;
     for (const CMark& mark : scene_.marks) {
         const QPoint at = MapToWindow(scene_, mark.x, mark.y);
         if (!MarkOnScreen(at)) {
@@ -298,18 +488,19 @@ void GraphPainter::Edges(const std::vector<CEdge>& edges, const std::vector<QPoi
     }
     for (size_t i = 0; i < edges.size(); ++i) {
         const CEdge& edge = edges[i];
-        if (!Joins(edge, points)) {
+        if (!Joins(edge, points) || !MayShow(points[edge.node1], points[edge.node2])) {
             continue;
         }
         const QPoint from = points[edge.node1], to = points[edge.node2];
         const bool selected = static_cast<int64_t>(i) == scene_.selectedEdge;
-        if (const auto line = Shown(from, to)) {
+        const auto line = IsHidden(hiddenEdges_, i, kHiddenLine) ? std::nullopt : Shown(from, to);
+        if (line) {
             EdgeLine(*line, selected, pass.quality);
             if (edge.type == mapdata::kEdgeOneWay) {
                 Arrowheads(from, to, line->stretch, selected);
             }
         }
-        if (scene_.edgeWeightVisible) {
+        if (scene_.style.edgeWeightVisible && !IsHidden(hiddenEdges_, i, kHiddenLabel)) {
             WeightLabel(from, to, edge.weight, static_cast<int64_t>(i) == pass.keyEdge);
         }
     }
@@ -317,20 +508,20 @@ void GraphPainter::Edges(const std::vector<CEdge>& edges, const std::vector<QPoi
 
 void GraphPainter::EdgeLine(const ShownLine& line, bool selected, int32_t quality) {
     const QPoint from = line.from, to = line.to;
-    const int32_t width = scene_.edgeWidth;
+    const int32_t width = scene_.style.edgeWidth;
     AntialiasingScope smooth(canvas_, quality == 1 ? true : canvas_.antialiasing());
     if (!selected) {
-        canvas_.Line(from, to, Pen{scene_.graphColor, width});
+        canvas_.Line(from, to, Pen{scene_.style.graphColor, width});
     } else if (quality == 1) {
-        canvas_.Line(from, to, Pen{scene_.highlightColor, width});
-        canvas_.Line(from, to, Pen{scene_.selectColor, width, true});
+        canvas_.Line(from, to, Pen{scene_.style.highlightColor, width});
+        canvas_.Line(from, to, Pen{scene_.style.selectColor, width, true});
     } else {
-        canvas_.Line(from, to, Pen{scene_.selectColor, width});
+        canvas_.Line(from, to, Pen{scene_.style.selectColor, width});
     }
 }
 
 void GraphPainter::Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool selected) {
-    const double a = static_cast<double>(scene_.edgeWidth) + 4;
+    const double a = static_cast<double>(scene_.style.edgeWidth) + 4;
     const double dx = static_cast<double>(to.x()) - from.x();
     const double dy = static_cast<double>(to.y()) - from.y();
     const double length = std::hypot(dx, dy);
@@ -350,15 +541,35 @@ void GraphPainter::Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool
             QPoint(Trunc(qx), Trunc(qy)),
             QPoint(Trunc(qx + 2 * a * ux - a * uy), Trunc(qy + 2 * a * uy + a * ux))};
         if (selected) {
-            canvas_.Fill(head, scene_.selectColor);
-            canvas_.Outline(head, Pen{scene_.highlightColor});
+            canvas_.Fill(head, scene_.style.selectColor);
+            canvas_.Outline(head, Pen{scene_.style.highlightColor});
         } else {
-            canvas_.Fill(head, scene_.graphColor);
+            canvas_.Fill(head, scene_.style.graphColor);
         }
     }
 }
 
 void GraphPainter::WeightLabel(QPoint from, QPoint to, double weight, bool isKey) {
+    if (const auto label = WeightLabelAt(from, to, weight, isKey)) {
+        canvas_.BoxedText(label->box, kWeightBoxColour, kBlack, label->text, *label->font,
+                          label->topLeft, scene_.style.fontEdgeColor);
+    }
+}
+
+GraphPainter::WeightText& GraphPainter::WeightTextOf(double weight, bool isKey) {
+    auto& texts = weightTexts_[isKey ? 1 : 0];
+    auto found = texts.find(std::bit_cast<uint64_t>(weight));
+    if (found == texts.end()) {
+        const QString number = QString::number(weight, 'f', 1);
+        WeightText made{isKey ? "key: " + number : number, {}, -1};
+        made.size = canvas_.MeasureText(made.text, isKey ? keyFont_ : fonts_.edge);
+        found = texts.emplace(std::bit_cast<uint64_t>(weight), std::move(made)).first;
+    }
+    return found->second;
+}
+
+std::optional<BoxedLabel> GraphPainter::WeightLabelAt(QPoint from, QPoint to, double weight,
+                                                      bool isKey) {
     const int32_t lx =
         Trunc(from.x() + kWeightLabelShare * (static_cast<double>(to.x()) - from.x()));
     const int32_t ly =
@@ -366,19 +577,19 @@ void GraphPainter::WeightLabel(QPoint from, QPoint to, double weight, bool isKey
     const QSizeF character = isKey ? keyCharacter_ : edgeCharacter_;
     // Rows first: most labels off the screen are found without formatting their text.
     if (!TextOnScreen(0, character, 0, ly, true)) {
-        return;
+        return std::nullopt;
     }
-    const QString number = QString::number(weight, 'f', 1);
-    const QString text = isKey ? "key: " + number : number;
     const QFont& font = isKey ? keyFont_ : fonts_.edge;
+    WeightText& weightText = WeightTextOf(weight, isKey);
+    const QString& text = weightText.text;
     if (!TextOnScreen(text.size(), character, lx, ly, true)) {
-        return;
+        return std::nullopt;
     }
-    const QSizeF size = canvas_.MeasureText(text, font);
+    const QSizeF size = weightText.size;
     const int32_t w = Trunc(size.width()), h = Trunc(size.height());
     const int32_t left = lx - w / 2, top = ly - h / 2;
-    canvas_.BoxedText(QRect(left - 1, top - 1, w + 2, h + 2), kWeightBoxColour, kBlack, text, font,
-                      QPoint(left + 1, top), scene_.fontEdgeColor);
+    return BoxedLabel{text, &font, QRect(left - 1, top - 1, w + 2, h + 2), QPoint(left + 1, top),
+                      &weightText.staysInside};
 }
 
 bool GraphPainter::RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const {
@@ -400,7 +611,7 @@ void GraphPainter::RubberBand() {
         return;
     }
     if (const auto line = Shown(from, to)) {
-        EdgeLine(*line, false, scene_.edgeRenderQuality);
+        EdgeLine(*line, false, scene_.style.edgeRenderQuality);
         if (scene_.defaultEdgeType == mapdata::kEdgeOneWay) {
             Arrowheads(from, to, line->stretch, false);
         }
@@ -409,7 +620,7 @@ void GraphPainter::RubberBand() {
     const QString endName = endNode == &scene_.rubberNode ? QString("x") : ToQString(endNode->name);
     const QString text = ToQString(scene_.nodes[scene_.rubberStart].name) + " - " + endName;
     QFont font = fonts_.edge;
-    font.setPixelSize(std::max(scene_.edgeFont.size + 1, 1));
+    font.setPixelSize(std::max(scene_.style.edgeFont.size + 1, 1));
     font.setBold(true);
     const QSizeF size = canvas_.MeasureText(text, font);
     const int32_t w = Trunc(size.width()), h = Trunc(size.height());
@@ -421,7 +632,7 @@ void GraphPainter::RubberBand() {
     const QRect box(static_cast<int32_t>(left) - 1, static_cast<int32_t>(top) - 1, w + 6, h + 2);
     canvas_.Fill(box, kWhite);
     canvas_.Outline(box, Pen{kBlack});
-    canvas_.Text(text, font, QPointF(left + 1, top), scene_.fontEdgeColor);
+    canvas_.Text(text, font, QPointF(left + 1, top), scene_.style.fontEdgeColor);
 }
 
 void GraphPainter::Nodes(const std::vector<CNode>& nodes, const std::vector<QPoint>& points) {
@@ -429,7 +640,7 @@ void GraphPainter::Nodes(const std::vector<CNode>& nodes, const std::vector<QPoi
         return;
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
-        Node(nodes[i], points[i]);
+        Node(nodes[i], points[i], i < hiddenNodes_.size() ? hiddenNodes_[i] : 0);
     }
 }
 
@@ -437,47 +648,91 @@ void GraphPainter::Nodes(const std::vector<CNode>& nodes, const std::vector<QPoi
 Argb StatusColour(const CMapScene& scene, int32_t status) {
     switch (status) {
         case mapdata::kStatusStart:
-            return scene.startColor;
+            return scene.style.startColor;
         case mapdata::kStatusFinish:
-            return scene.finishColor;
+            return scene.style.finishColor;
         case mapdata::kStatusVisit:
-            return scene.visitColor;
+            return scene.style.visitColor;
         case mapdata::kStatusSelected:
-            return scene.selectColor;
+            return scene.style.selectColor;
         default:
             return 0;
     }
 }
 
-void GraphPainter::Node(const CNode& node, QPoint at) {
-    if (NodeFigureOnScreen(node, at)) {
+void GraphPainter::Node(const CNode& node, QPoint at, uint8_t hidden) {
+    if ((hidden & kHiddenFigure) == 0 && NodeFigureOnScreen(node, at)) {
         NodeFigure(node, at);
     }
-    const int32_t offset =
-        node.type == 0 ? scene_.nodeFigureSize + 6 : scene_.smallNodeHalfSize + 4;
-    // The label: the name after a prefix of at most 13 characters ("For visit: ", "%d: ").
-    const qsizetype length = (node.name ? static_cast<qsizetype>(node.name->size()) : 0) + 13;
-    if (scene_.nameVisible && LabelOnScreen(length, at, offset)) {
-        Label(NodeLabel(node), at, offset);
+    if (scene_.style.nameVisible && (hidden & kHiddenLabel) == 0) {
+        if (const auto label = NodeLabelAt(node, at)) {
+            DrawLabel(*label);
+        }
     }
+}
+
+int32_t GraphPainter::LabelOffset(const CNode& node) const {
+    return node.type == 0 ? scene_.style.nodeFigureSize + 6 : scene_.style.smallNodeHalfSize + 4;
+}
+
+std::optional<BoxedLabel> GraphPainter::NodeLabelAt(const CNode& node, QPoint at) const {
+    const int32_t offset = LabelOffset(node);
+    // The name after a prefix of at most 13 characters ("For visit: ", "%d: ").
+    const qsizetype length = (node.name ? static_cast<qsizetype>(node.name->size()) : 0) + 13;
+    if (!LabelOnScreen(length, at, offset)) {
+        return std::nullopt;
+    }
+    QString text = NodeLabel(node);
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    return Boxed(text, at, offset);
+}
+
+// The glossy figure's gradient outline runs one pixel outside its box.
+QRect GraphPainter::FigureFootprint(const CNode& node, QPoint at) const {
+    const int64_t half = node.type == 0 ? std::abs(int64_t{scene_.style.nodeFigureSize}) + 3
+                                        : std::abs(int64_t{scene_.style.smallNodeHalfSize});
+    return RectBetween(at.x() - half, at.y() - half, at.x() + half, at.y() + half);
+}
+
+QRect GraphPainter::FigureCover(const CNode& node, QPoint at) const {
+    const int64_t x = at.x(), y = at.y();
+    if (node.type != 0) {
+        const int64_t r = scene_.style.smallNodeHalfSize;
+        const Argb fill =
+            node.status == mapdata::kStatusNone ? scene_.style.graphColor : StatusColour(scene_, node.status);
+        return r >= 0 && (fill >> 24) == 0xFF ? RectBetween(x - r, y - r, x + r, y + r) : QRect();
+    }
+    // Both figures start with an opaque box: the background colour, or white or the
+    // highlight colour under the glossy one.
+    const int64_t f = scene_.style.nodeFigureSize;
+    Argb box = 0;
+    if (node.status == mapdata::kStatusNone) {
+        box = scene_.style.sceneBackColor;
+    } else if (StatusColour(scene_, node.status) != 0) {
+        box = node.status == mapdata::kStatusSelected ? scene_.style.highlightColor : kWhite;
+    }
+    return f >= 0 && (box >> 24) == 0xFF ? RectBetween(x - f - 2, y - f - 2, x + f + 2, y + f + 2)
+                                         : QRect();
 }
 
 void GraphPainter::NodeFigure(const CNode& node, QPoint at) {
     const int32_t x = at.x(), y = at.y();
     const Argb statusColour = StatusColour(scene_, node.status);
     if (node.type == 0) {
-        const int32_t f = scene_.nodeFigureSize;
+        const int32_t f = scene_.style.nodeFigureSize;
         if (node.status == mapdata::kStatusNone) {
             const QRect box(x - f - 2, y - f - 2, 2 * f + 5, 2 * f + 5);
-            canvas_.Fill(box, scene_.sceneBackColor);
-            canvas_.Outline(box, Pen{scene_.graphColor});
-            canvas_.Fill(QRect(x - f, y - f, 2 * f + 2, 2 * f + 2), scene_.graphColor);
+            canvas_.Fill(box, scene_.style.sceneBackColor);
+            canvas_.Outline(box, Pen{scene_.style.graphColor});
+            canvas_.Fill(QRect(x - f, y - f, 2 * f + 2, 2 * f + 2), scene_.style.graphColor);
         } else if (statusColour != 0) {
             GlossyFigure(at, statusColour, node.status == mapdata::kStatusSelected);
         }
     } else {
-        const int32_t r = scene_.smallNodeHalfSize;
-        const Argb fill = node.status == mapdata::kStatusNone ? scene_.graphColor : statusColour;
+        const int32_t r = scene_.style.smallNodeHalfSize;
+        const Argb fill = node.status == mapdata::kStatusNone ? scene_.style.graphColor : statusColour;
         if (fill != 0) {
             canvas_.Fill(QRect(x - r, y - r, 2 * r + 1, 2 * r + 1), fill);
         }
@@ -485,13 +740,13 @@ void GraphPainter::NodeFigure(const CNode& node, QPoint at) {
 }
 
 void GraphPainter::GlossyFigure(QPoint at, Argb colour, bool selected) {
-    const int32_t x = at.x(), y = at.y(), f = scene_.nodeFigureSize, m = f + 1;
+    const int32_t x = at.x(), y = at.y(), f = scene_.style.nodeFigureSize, m = f + 1;
     const Argb light = Lighten(colour, 90);
     auto shine = [&](const QRect& over) {
         return Gradient{over, colour, light, GradientDirection::Vertical};
     };
     const QRect box(x - f - 2, y - f - 2, 2 * f + 5, 2 * f + 5);
-    canvas_.Fill(box, selected ? scene_.highlightColor : kWhite);
+    canvas_.Fill(box, selected ? scene_.style.highlightColor : kWhite);
     canvas_.Outline(box, Pen{shine(QRect(x - f - 3, y - f - 3, 2 * f + 7, 2 * f + 7))});
     canvas_.Fill(QRect(x - f, y - f, 2 * f + 2, 2 * f + 2), colour);
     canvas_.Fill(QRect(x - f, y - f, m, m), shine(QRect(x - f - 1, y - f - 1, m + 2, m + 2)));
@@ -499,7 +754,7 @@ void GraphPainter::GlossyFigure(QPoint at, Argb colour, bool selected) {
 }
 
 void GraphPainter::Marks() {
-    if (!scene_.markVisible) {
+    if (!scene_.style.markVisible) {
         return;
     }
     for (size_t i = 0; i < scene_.marks.size(); ++i) {
@@ -509,8 +764,8 @@ void GraphPainter::Marks() {
 
 void GraphPainter::Mark(const CMark& mark, bool selected) {
     const QPoint at = MapToWindow(scene_, mark.x, mark.y);
-    const int32_t x = at.x(), y = at.y(), s = scene_.markFigureSize;
-    if (scene_.nameVisible) {
+    const int32_t x = at.x(), y = at.y(), s = scene_.style.markFigureSize;
+    if (scene_.style.nameVisible) {
         const QString name = ToQString(mark.name);
         const QString label = selected ? "For edit: " + name : name;
         if (LabelOnScreen(label.size(), at, 4)) {
@@ -521,18 +776,18 @@ void GraphPainter::Mark(const CMark& mark, bool selected) {
         return;
     }
     const std::array<QPoint, 3> pin = {QPoint(x - s, y - s), QPoint(x + s, y - s), at};
-    canvas_.Fill(pin, selected ? scene_.highlightColor : kWhite);
+    canvas_.Fill(pin, selected ? scene_.style.highlightColor : kWhite);
     canvas_.Outline(pin, Pen{mark.color});
     const std::array<QPoint, 3> inner = {QPoint(x - s + 4, y - s + 2), QPoint(x + s - 4, y - s + 2),
                                          QPoint(x, y - 2)};
-    const Argb face = selected ? scene_.selectColor : mark.color;
+    const Argb face = selected ? scene_.style.selectColor : mark.color;
     canvas_.Fill(inner, Gradient{QRect(x - s - 1, y - s - 1, 2 * s + 3, 2 * s + 3), face,
                                  Whiten(face, 0.9), GradientDirection::Diagonal});
     canvas_.Outline(inner, Pen{mark.color});
 }
 
 void GraphPainter::Veil() {
-    const QRect window(0, 0, scene_.windowWidth, scene_.windowHeight);
+    const QRect window(0, 0, scene_.viewport.windowWidth, scene_.viewport.windowHeight);
     const QRect shown = MapRect(scene_, false).intersected(window);
     if (!shown.isEmpty()) {
         canvas_.Fill(shown.adjusted(2, 2, -2, -2), kVeilColour);
@@ -545,18 +800,25 @@ bool GraphPainter::LabelOnScreen(qsizetype length, QPoint at, int32_t offset) co
 }
 
 void GraphPainter::Label(const QString& text, QPoint at, int32_t offset) {
-    if (text.isEmpty()) {
-        return;
+    if (!text.isEmpty()) {
+        DrawLabel(Boxed(text, at, offset));
     }
+}
+
+BoxedLabel GraphPainter::Boxed(const QString& text, QPoint at, int32_t offset) const {
     const QSizeF size = canvas_.MeasureText(text, fonts_.node);
     const QPoint topLeft(at.x() - Trunc(size.width()) / 2, at.y() + offset);
-    if (scene_.labelBoxes) {
-        const QSize box(static_cast<int>(std::ceil(size.width())),
-                        static_cast<int>(std::ceil(size.height())));
-        canvas_.BoxedText(QRect(topLeft, box), scene_.sceneBackColor, 0, text, fonts_.node, topLeft,
-                          scene_.fontNodeColor);
+    const QSize box(static_cast<int>(std::ceil(size.width())),
+                    static_cast<int>(std::ceil(size.height())));
+    return {text, &fonts_.node, QRect(topLeft, box), topLeft};
+}
+
+void GraphPainter::DrawLabel(const BoxedLabel& label) {
+    if (scene_.style.labelBoxes) {
+        canvas_.BoxedText(label.box, scene_.style.sceneBackColor, 0, label.text, *label.font,
+                          label.topLeft, scene_.style.fontNodeColor);
     } else {
-        canvas_.Text(text, fonts_.node, topLeft, scene_.fontNodeColor);
+        canvas_.Text(label.text, *label.font, label.topLeft, scene_.style.fontNodeColor);
     }
 }
 

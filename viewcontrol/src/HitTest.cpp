@@ -52,9 +52,9 @@ int32_t HitTestNode(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
     for (size_t i = 0; i < scene.nodes.size(); ++i) {
         const mapdata::CNode& node = scene.nodes[i];
         const bool large = node.type == 0;
-        const int32_t half = large ? scene.nodeFigureSize + 2 : scene.smallNodeHalfSize;
-        const int32_t e = large ? 2 * scene.nodeFigureSize + 5 : 2 * scene.smallNodeHalfSize + 1;
-        const int32_t k = Trunc(e / scene.scale);
+        const int32_t half = large ? scene.style.nodeFigureSize + 2 : scene.style.smallNodeHalfSize;
+        const int32_t e = large ? 2 * scene.style.nodeFigureSize + 5 : 2 * scene.style.smallNodeHalfSize + 1;
+        const int32_t k = Trunc(e / scene.viewport.scale);
         if (InCentredRun(m.x(), int64_t{node.x} - half, e, k) &&
             InCentredRun(m.y(), int64_t{node.y} - half, e, k)) {
             return static_cast<int32_t>(i);
@@ -83,8 +83,8 @@ int32_t HitTestEdge(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
         const double distance = std::abs(mx * dy - my * dx) / length;
         const double t = (mx * dx + my * dy) / (length * length);
         // The node figures at both ends take their clicks for themselves.
-        const double margin = ((2 * scene.nodeFigureSize + 5) / scene.scale) / length;
-        if (distance < kEdgeReach / scene.scale && margin < t && t < 1 - margin) {
+        const double margin = ((2 * scene.style.nodeFigureSize + 5) / scene.viewport.scale) / length;
+        if (distance < kEdgeReach / scene.viewport.scale && margin < t && t < 1 - margin) {
             return static_cast<int32_t>(i);
         }
     }
@@ -93,12 +93,12 @@ int32_t HitTestEdge(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
 
 int32_t HitTestMark(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
     const QPoint m = WindowToMap(scene, x, y);
-    const int32_t s = scene.markFigureSize;
+    const int32_t s = scene.style.markFigureSize;
     for (size_t i = 0; i < scene.marks.size(); ++i) {
         const mapdata::CMark& mark = scene.marks[i];
         // The triangle keeps its screen size at any zoom.
         auto corner = [&](int32_t dx, int32_t dy) {
-            return QPoint(Round(mark.x + dx / scene.scale), Round(mark.y + dy / scene.scale));
+            return QPoint(Round(mark.x + dx / scene.viewport.scale), Round(mark.y + dy / scene.viewport.scale));
         };
         if (InsidePolygon({corner(-s, -s), corner(s, -s), corner(0, 0)}, m.x(), m.y())) {
             return static_cast<int32_t>(i);

@@ -14,7 +14,7 @@ mapdata::CMapScene Scene(double scale) {
     mapdata::CMapScene s;
     ApplyWindowSize(s, 400, 300, true);
     ApplyMapSize(s, 400, 300);
-    s.scale = scale;
+    s.viewport.scale = scale;
     return s;
 }
 

@@ -117,8 +117,8 @@ mapdata::CMapDocument& PlotaraView::EditDocument() {
 
 PlotaraView::PlotaraView(ViewWindow window) : window_(std::move(window)) {
     const int32_t family = fontCatalog_.IndexOf(kDefaultFamily);
-    document_.scene().nodeFont.familyIndex = family;
-    document_.scene().edgeFont.familyIndex = family;
+    document_.scene().style.nodeFont.familyIndex = family;
+    document_.scene().style.edgeFont.familyIndex = family;
     RebuildFonts();
     document_.SetUndoEvents({[this] { FireEvent(&_IPlotaraEvents::OnUndoEnable); },
                              [this] { FireEvent(&_IPlotaraEvents::OnUndoDisable); },
@@ -177,7 +177,7 @@ void PlotaraView::PaintFrame() {
 bool PlotaraView::MiniMapNeeded() const {
     const CMapScene& s = document_.scene();
     const QRect mapRect = MapRect(s, true);
-    return mapRect.width() > s.windowWidth || mapRect.height() > s.windowHeight;
+    return mapRect.width() > s.viewport.windowWidth || mapRect.height() > s.viewport.windowHeight;
 }
 
 void PlotaraView::RebuildThumbnail() {
@@ -197,13 +197,13 @@ void PlotaraView::RebuildThumbnail() {
 void PlotaraView::SyncMiniMapView() {
     const CMapScene& s = document_.scene();
     miniMap_.LayoutThumbnail(s.mapWidth, s.mapHeight);
-    miniMap_.SyncView(WindowToMap(s, 0, 0), WindowToMap(s, s.windowWidth - 1, s.windowHeight - 1),
-                      s.mapWidth, s.scale);
+    miniMap_.SyncView(WindowToMap(s, 0, 0), WindowToMap(s, s.viewport.windowWidth - 1, s.viewport.windowHeight - 1),
+                      s.mapWidth, s.viewport.scale);
 }
 
 void PlotaraView::ApplyMiniMapView() {
     const CMapScene& s = document_.scene();
-    if (!(s.fitScale < s.scale)) {
+    if (!(s.viewport.fitScale < s.viewport.scale)) {
         return;
     }
     const QRect& t = miniMap_.thumbnailRect();
@@ -220,8 +220,8 @@ void PlotaraView::ApplyMiniMapView() {
                Trunc(scaled * 0.5);
     };
     const int32_t x =
-        center(s.centerX, s.mapWidth, s.scale, s.windowWidth, t.x(), t.width(), v.x(), v.width());
-    const int32_t y = center(s.centerY, s.mapHeight, s.scale, s.windowHeight, t.y(), t.height(),
+        center(s.viewport.centerX, s.mapWidth, s.viewport.scale, s.viewport.windowWidth, t.x(), t.width(), v.x(), v.width());
+    const int32_t y = center(s.viewport.centerY, s.mapHeight, s.viewport.scale, s.viewport.windowHeight, t.y(), t.height(),
                              v.y(), v.height());
     SetCenter(EditScene(), x, y);
 }
@@ -259,8 +259,8 @@ void PlotaraView::ResetViewToMap() {
 void PlotaraView::RebuildFonts() {
     layers_.Invalidate();
     layers_.ForgetLabels();
-    fonts_.node = fontCatalog_.Build(document_.scene().nodeFont);
-    fonts_.edge = fontCatalog_.Build(document_.scene().edgeFont);
+    fonts_.node = fontCatalog_.Build(document_.scene().style.nodeFont);
+    fonts_.edge = fontCatalog_.Build(document_.scene().style.edgeFont);
 }
 
 QImage PlotaraView::ExportPicture() const {
@@ -463,104 +463,104 @@ void PlotaraView::ResetSolution() {
 // ---- Display properties ----
 
 bool PlotaraView::edgeVisible() const {
-    return document_.scene().edgeVisible;
+    return document_.scene().style.edgeVisible;
 }
 
 void PlotaraView::setEdgeVisible(bool visible) {
     Change change(*this);
-    EditScene().edgeVisible = visible;
+    EditScene().style.edgeVisible = visible;
     MarkMiniMap();
     MarkFrame();
 }
 
 bool PlotaraView::nodeVisible() const {
-    return document_.scene().nodeVisible;
+    return document_.scene().style.nodeVisible;
 }
 
 void PlotaraView::setNodeVisible(bool visible) {
     Change change(*this);
-    EditScene().nodeVisible = visible;
+    EditScene().style.nodeVisible = visible;
     MarkMiniMap();
     MarkFrame();
 }
 
 bool PlotaraView::markVisible() const {
-    return document_.scene().markVisible;
+    return document_.scene().style.markVisible;
 }
 
 void PlotaraView::setMarkVisible(bool visible) {
     Change change(*this);
-    EditScene().markVisible = visible;
+    EditScene().style.markVisible = visible;
     MarkFrame();
 }
 
 bool PlotaraView::nameVisible() const {
-    return document_.scene().nameVisible;
+    return document_.scene().style.nameVisible;
 }
 
 void PlotaraView::setNameVisible(bool visible) {
     Change change(*this);
-    EditScene().nameVisible = visible;
+    EditScene().style.nameVisible = visible;
     MarkFrame();
 }
 
 bool PlotaraView::shadowVisible() const {
-    return document_.scene().shadowVisible;
+    return document_.scene().style.shadowVisible;
 }
 
 void PlotaraView::setShadowVisible(bool visible) {
     Change change(*this);
-    EditScene().shadowVisible = visible;
+    EditScene().style.shadowVisible = visible;
     MarkFrame();
 }
 
 bool PlotaraView::edgeWeightVisible() const {
-    return document_.scene().edgeWeightVisible;
+    return document_.scene().style.edgeWeightVisible;
 }
 
 void PlotaraView::setEdgeWeightVisible(bool visible) {
     Change change(*this);
-    EditScene().edgeWeightVisible = visible;
+    EditScene().style.edgeWeightVisible = visible;
     MarkFrame();
 }
 
 int32_t PlotaraView::edgeRenderQuality() const {
-    return document_.scene().edgeRenderQuality;
+    return document_.scene().style.edgeRenderQuality;
 }
 
 void PlotaraView::setEdgeRenderQuality(int32_t quality) {
     Change change(*this);
-    EditScene().edgeRenderQuality = quality;
+    EditScene().style.edgeRenderQuality = quality;
     MarkFrame();
 }
 
 int32_t PlotaraView::edgeWidth() const {
-    return document_.scene().edgeWidth;
+    return document_.scene().style.edgeWidth;
 }
 
 void PlotaraView::setEdgeWidth(int32_t width) {
     Change change(*this);
-    EditScene().edgeWidth = width;
+    EditScene().style.edgeWidth = width;
     MarkFrame();
 }
 
 int32_t PlotaraView::nodeFigureSize() const {
-    return document_.scene().nodeFigureSize;
+    return document_.scene().style.nodeFigureSize;
 }
 
 void PlotaraView::setNodeFigureSize(int32_t size) {
     Change change(*this);
-    EditScene().nodeFigureSize = size;
+    EditScene().style.nodeFigureSize = size;
     MarkFrame();
 }
 
 int32_t PlotaraView::markFigureSize() const {
-    return document_.scene().markFigureSize;
+    return document_.scene().style.markFigureSize;
 }
 
 void PlotaraView::setMarkFigureSize(int32_t size) {
     Change change(*this);
-    EditScene().markFigureSize = std::max(size, kMinMarkFigureSize);
+    EditScene().style.markFigureSize = std::max(size, kMinMarkFigureSize);
     MarkFrame();
 }
 
@@ -582,41 +582,41 @@ OleColor PlotaraView::mapBackColor() const {
 void PlotaraView::setMapBackColor(OleColor color) {
     Change change(*this);
     layers_.ForgetLabels();
-    mapBackColor_ = EditScene().sceneBackColor = ArgbFromOleColor(color);
+    mapBackColor_ = EditScene().style.sceneBackColor = ArgbFromOleColor(color);
     MarkMiniMap();
     MarkFrame();
 }
 
 OleColor PlotaraView::graphColor() const {
-    return OleColorFromArgb(document_.scene().graphColor);
+    return OleColorFromArgb(document_.scene().style.graphColor);
 }
 
 void PlotaraView::setGraphColor(OleColor color) {
     Change change(*this);
-    EditScene().graphColor = ArgbFromOleColor(color);
+    EditScene().style.graphColor = ArgbFromOleColor(color);
     MarkMiniMap();
     MarkFrame();
 }
 
 OleColor PlotaraView::fontNodeColor() const {
-    return OleColorFromArgb(document_.scene().fontNodeColor);
+    return OleColorFromArgb(document_.scene().style.fontNodeColor);
 }
 
 void PlotaraView::setFontNodeColor(OleColor color) {
     Change change(*this);
     layers_.ForgetLabels();
-    EditScene().fontNodeColor = ArgbFromOleColor(color);
+    EditScene().style.fontNodeColor = ArgbFromOleColor(color);
     MarkFrame();
 }
 
 OleColor PlotaraView::fontEdgeColor() const {
-    return OleColorFromArgb(document_.scene().fontEdgeColor);
+    return OleColorFromArgb(document_.scene().style.fontEdgeColor);
 }
 
 void PlotaraView::setFontEdgeColor(OleColor color) {
     Change change(*this);
     layers_.ForgetLabels();
-    EditScene().fontEdgeColor = ArgbFromOleColor(color);
+    EditScene().style.fontEdgeColor = ArgbFromOleColor(color);
     MarkFrame();
 }
 
@@ -625,7 +625,7 @@ void PlotaraView::setFontEdgeColor(OleColor color) {
 void PlotaraView::SetNodeFont(int32_t fontIndex, int32_t size, bool bold, bool italic,
                               bool underline) {
     Change change(*this);
-    EditScene().nodeFont = {fontIndex, size, StyleOf(bold, italic, underline)};
+    EditScene().style.nodeFont = {fontIndex, size, StyleOf(bold, italic, underline)};
     RebuildFonts();
     MarkFrame();
 }
@@ -633,40 +633,40 @@ void PlotaraView::SetNodeFont(int32_t fontIndex, int32_t size, bool bold, bool i
 void PlotaraView::SetEdgeFont(int32_t fontIndex, int32_t size, bool bold, bool italic,
                               bool underline) {
     Change change(*this);
-    EditScene().edgeFont = {fontIndex, size, StyleOf(bold, italic, underline)};
+    EditScene().style.edgeFont = {fontIndex, size, StyleOf(bold, italic, underline)};
     RebuildFonts();
     MarkFrame();
 }
 
 int32_t PlotaraView::fontNodeIndex() const {
-    return document_.scene().nodeFont.familyIndex;
+    return document_.scene().style.nodeFont.familyIndex;
 }
 int32_t PlotaraView::fontNodeSize() const {
-    return document_.scene().nodeFont.size;
+    return document_.scene().style.nodeFont.size;
 }
 bool PlotaraView::fontNodeBold() const {
-    return (document_.scene().nodeFont.style & kBold) != 0;
+    return (document_.scene().style.nodeFont.style & kBold) != 0;
 }
 bool PlotaraView::fontNodeItalic() const {
-    return (document_.scene().nodeFont.style & kItalic) != 0;
+    return (document_.scene().style.nodeFont.style & kItalic) != 0;
 }
 bool PlotaraView::fontNodeUnderline() const {
-    return (document_.scene().nodeFont.style & kUnderline) != 0;
+    return (document_.scene().style.nodeFont.style & kUnderline) != 0;
 }
 int32_t PlotaraView::fontEdgeIndex() const {
-    return document_.scene().edgeFont.familyIndex;
+    return document_.scene().style.edgeFont.familyIndex;
 }
 int32_t PlotaraView::fontEdgeSize() const {
-    return document_.scene().edgeFont.size;
+    return document_.scene().style.edgeFont.size;
 }
 bool PlotaraView::fontEdgeBold() const {
-    return (document_.scene().edgeFont.style & kBold) != 0;
+    return (document_.scene().style.edgeFont.style & kBold) != 0;
 }
 bool PlotaraView::fontEdgeItalic() const {
-    return (document_.scene().edgeFont.style & kItalic) != 0;
+    return (document_.scene().style.edgeFont.style & kItalic) != 0;
 }
 bool PlotaraView::fontEdgeUnderline() const {
-    return (document_.scene().edgeFont.style & kUnderline) != 0;
+    return (document_.scene().style.edgeFont.style & kUnderline) != 0;
 }
 
 int32_t PlotaraView::fontCount() const {
@@ -684,27 +684,27 @@ void PlotaraView::DefaultSettings() {
     CMapScene& s = EditScene();
     mapBackColor_ = 0xFFFFFFFF;
     const int32_t family = fontCatalog_.IndexOf(kDefaultFamily);
-    s.nodeFont = {family, defaults.nodeFont.size, kRegular};
-    s.edgeFont = {family, defaults.edgeFont.size, kRegular};
+    s.style.nodeFont = {family, defaults.style.nodeFont.size, kRegular};
+    s.style.edgeFont = {family, defaults.style.edgeFont.size, kRegular};
     RebuildFonts();
-    s.edgeRenderQuality = defaults.edgeRenderQuality;
-    s.sceneBackColor = defaults.sceneBackColor;
-    s.edgeWidth = defaults.edgeWidth;
-    s.graphColor = defaults.graphColor;
-    s.fontEdgeColor = defaults.fontEdgeColor;
-    s.nodeFigureSize = defaults.nodeFigureSize;
-    s.smallNodeHalfSize = defaults.smallNodeHalfSize;
-    s.startColor = defaults.startColor;
-    s.finishColor = defaults.finishColor;
-    s.visitColor = defaults.visitColor;
-    s.fontNodeColor = defaults.fontNodeColor;
-    s.markFigureSize = defaults.markFigureSize;
-    s.shadowOffsetX = defaults.shadowOffsetX;
-    s.shadowOffsetY = defaults.shadowOffsetY;
+    s.style.edgeRenderQuality = defaults.style.edgeRenderQuality;
+    s.style.sceneBackColor = defaults.style.sceneBackColor;
+    s.style.edgeWidth = defaults.style.edgeWidth;
+    s.style.graphColor = defaults.style.graphColor;
+    s.style.fontEdgeColor = defaults.style.fontEdgeColor;
+    s.style.nodeFigureSize = defaults.style.nodeFigureSize;
+    s.style.smallNodeHalfSize = defaults.style.smallNodeHalfSize;
+    s.style.startColor = defaults.style.startColor;
+    s.style.finishColor = defaults.style.finishColor;
+    s.style.visitColor = defaults.style.visitColor;
+    s.style.fontNodeColor = defaults.style.fontNodeColor;
+    s.style.markFigureSize = defaults.style.markFigureSize;
+    s.style.shadowOffsetX = defaults.style.shadowOffsetX;
+    s.style.shadowOffsetY = defaults.style.shadowOffsetY;
     s.rubberStart = defaults.rubberStart;
     s.rubberEnd = defaults.rubberEnd;
-    s.selectColor = defaults.selectColor;
-    s.highlightColor = defaults.highlightColor;
+    s.style.selectColor = defaults.style.selectColor;
+    s.style.highlightColor = defaults.style.highlightColor;
     s.defaultNodeType = defaults.defaultNodeType;
     s.defaultEdgeType = defaults.defaultEdgeType;
     s.defaultMarkColor = defaults.defaultMarkColor;

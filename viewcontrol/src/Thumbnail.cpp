@@ -34,9 +34,9 @@ QImage PaintThumbnail(const mapdata::CMapScene& scene, const mapdata::CMapPictur
         edge.type = mapdata::kEdgeTwoWay;
     }
     small.marks.clear();
-    small.nameVisible = small.edgeWeightVisible = small.shadowVisible = false;
-    small.edgeWidth = 1;
-    small.smallNodeHalfSize = 2;
+    small.style.nameVisible = small.style.edgeWeightVisible = small.style.shadowVisible = false;
+    small.style.edgeWidth = 1;
+    small.style.smallNodeHalfSize = 2;
 
     QImage thumbnail(size, kFrameFormat);
     Canvas canvas(thumbnail, cache);

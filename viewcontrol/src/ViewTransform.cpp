@@ -14,37 +14,37 @@ constexpr double kZoomOutFactor = 0.9090909090909091;  // 1 / 1.1
 // A map or window without area has no fit scale; treating it as 1 keeps every zoom and pan
 // rule away from dividing by zero or shrinking toward it.
 bool HasFit(const CMapScene& s) {
-    return s.mapWidth > 0 && s.mapHeight > 0 && s.windowWidth > 0 && s.windowHeight > 0;
+    return s.mapWidth > 0 && s.mapHeight > 0 && s.viewport.windowWidth > 0 && s.viewport.windowHeight > 0;
 }
 
 // True when the map, scaled to the window's width, is taller than the window.
 bool FitsByHeight(const CMapScene& s) {
     return HasFit(s) &&
-           s.windowHeight - static_cast<double>(s.windowWidth) / s.mapWidth * s.mapHeight < 0;
+           s.viewport.windowHeight - static_cast<double>(s.viewport.windowWidth) / s.mapWidth * s.mapHeight < 0;
 }
 
 void ApplyFitRule(CMapScene& s) {
     if (!HasFit(s)) {
-        s.fitScale = 1.0;
+        s.viewport.fitScale = 1.0;
         return;
     }
-    s.fitScale = FitsByHeight(s) ? static_cast<double>(s.windowHeight) / s.mapHeight
-                                 : static_cast<double>(s.windowWidth) / s.mapWidth;
+    s.viewport.fitScale = FitsByHeight(s) ? static_cast<double>(s.viewport.windowHeight) / s.mapHeight
+                                 : static_cast<double>(s.viewport.windowWidth) / s.mapWidth;
 }
 
 void ApplyScrollableRule(CMapScene& s) {
-    s.scrollableX = 2 * int64_t{s.mapWidth} > s.windowWidth;
-    s.scrollableY = 2 * int64_t{s.mapHeight} > s.windowHeight;
+    s.viewport.scrollableX = 2 * int64_t{s.mapWidth} > s.viewport.windowWidth;
+    s.viewport.scrollableY = 2 * int64_t{s.mapHeight} > s.viewport.windowHeight;
 }
 
 void ApplyFitPins(CMapScene& s) {
-    s.pinnedBottom = FitsByHeight(s);
-    s.pinnedRight = !s.pinnedBottom;
+    s.viewport.pinnedBottom = FitsByHeight(s);
+    s.viewport.pinnedRight = !s.viewport.pinnedBottom;
 }
 
 void CenterInWindow(CMapScene& s) {
-    s.centerX = s.windowWidth / 2;
-    s.centerY = s.windowHeight / 2;
+    s.viewport.centerX = s.viewport.windowWidth / 2;
+    s.viewport.centerY = s.viewport.windowHeight / 2;
 }
 
 // Left (or top) edge of a map side of `size` map pixels centred at `center`.
@@ -80,7 +80,7 @@ int32_t SideLength(int32_t start, int64_t length) {
 
 void KeepMapPointAtCenter(CMapScene& s, QPoint mapPoint) {
     const QPoint now = MapToWindow(s, mapPoint.x(), mapPoint.y());
-    Pan(s, s.windowWidth / 2 - now.x(), s.windowHeight / 2 - now.y());
+    Pan(s, s.viewport.windowWidth / 2 - now.x(), s.viewport.windowHeight / 2 - now.y());
 }
 
 }  // namespace
@@ -105,45 +105,45 @@ int32_t Round(double v) {
 }
 
 QPoint MapToWindow(const CMapScene& s, int32_t x, int32_t y) {
-    return QPoint(Round((static_cast<double>(x) - s.mapWidth / 2) * s.scale + s.centerX),
-                  Round((static_cast<double>(y) - s.mapHeight / 2) * s.scale + s.centerY));
+    return QPoint(Round((static_cast<double>(x) - s.mapWidth / 2) * s.viewport.scale + s.viewport.centerX),
+                  Round((static_cast<double>(y) - s.mapHeight / 2) * s.viewport.scale + s.viewport.centerY));
 }
 
 QPoint WindowToMap(const CMapScene& s, int32_t x, int32_t y) {
-    return QPoint(Round((static_cast<double>(x) - s.centerX) / s.scale + s.mapWidth / 2),
-                  Round((static_cast<double>(y) - s.centerY) / s.scale + s.mapHeight / 2));
+    return QPoint(Round((static_cast<double>(x) - s.viewport.centerX) / s.viewport.scale + s.mapWidth / 2),
+                  Round((static_cast<double>(y) - s.viewport.centerY) / s.viewport.scale + s.mapHeight / 2));
 }
 
 QRect MapRect(const CMapScene& s, bool clamp) {
-    const int32_t left = LeadingEdge(s.centerX, s.mapWidth, s.scale);
-    const int32_t top = LeadingEdge(s.centerY, s.mapHeight, s.scale);
-    int64_t w = Trunc(s.mapWidth * s.scale);
-    int64_t h = Trunc(s.mapHeight * s.scale);
-    if (clamp && s.pinnedRight) {
-        w = std::min<int64_t>(w, int64_t{s.windowWidth} - 1 - left);
+    const int32_t left = LeadingEdge(s.viewport.centerX, s.mapWidth, s.viewport.scale);
+    const int32_t top = LeadingEdge(s.viewport.centerY, s.mapHeight, s.viewport.scale);
+    int64_t w = Trunc(s.mapWidth * s.viewport.scale);
+    int64_t h = Trunc(s.mapHeight * s.viewport.scale);
+    if (clamp && s.viewport.pinnedRight) {
+        w = std::min<int64_t>(w, int64_t{s.viewport.windowWidth} - 1 - left);
     }
-    if (clamp && s.pinnedBottom) {
-        h = std::min<int64_t>(h, int64_t{s.windowHeight} - 1 - top);
+    if (clamp && s.viewport.pinnedBottom) {
+        h = std::min<int64_t>(h, int64_t{s.viewport.windowHeight} - 1 - top);
     }
     return QRect(left, top, SideLength(left, w), SideLength(top, h));
 }
 
 void ApplyWindowSize(CMapScene& s, int32_t width, int32_t height, bool reset) {
-    s.windowWidth = width;
-    s.windowHeight = height;
+    s.viewport.windowWidth = width;
+    s.viewport.windowHeight = height;
     if (reset) {
-        s.scale = 1.0;
+        s.viewport.scale = 1.0;
         CenterInWindow(s);
         ApplyScrollableRule(s);
-        s.pinnedRight = s.pinnedBottom = false;
+        s.viewport.pinnedRight = s.viewport.pinnedBottom = false;
         ApplyFitRule(s);
     }
 }
 
 void ApplyMapSize(CMapScene& s, int32_t width, int32_t height) {
-    s.scale = 1.0;
+    s.viewport.scale = 1.0;
     CenterInWindow(s);
-    s.pinnedRight = s.pinnedBottom = false;
+    s.viewport.pinnedRight = s.viewport.pinnedBottom = false;
     s.mapWidth = width;
     s.mapHeight = height;
     ApplyScrollableRule(s);
@@ -151,51 +151,51 @@ void ApplyMapSize(CMapScene& s, int32_t width, int32_t height) {
 }
 
 void ActualSize(CMapScene& s) {
-    s.scale = 1.0;
+    s.viewport.scale = 1.0;
     CenterInWindow(s);
-    s.pinnedRight = s.pinnedBottom = false;
+    s.viewport.pinnedRight = s.viewport.pinnedBottom = false;
 }
 
 void ZoomToFit(CMapScene& s) {
-    if (s.scrollableX || s.scrollableY) {
-        s.scale = s.fitScale;
+    if (s.viewport.scrollableX || s.viewport.scrollableY) {
+        s.viewport.scale = s.viewport.fitScale;
         CenterInWindow(s);
         ApplyFitPins(s);
     }
 }
 
 void ZoomIn(CMapScene& s) {
-    if (s.scale >= kMaxScale) {
+    if (s.viewport.scale >= kMaxScale) {
         return;
     }
-    const QPoint center = WindowToMap(s, s.windowWidth / 2, s.windowHeight / 2);
-    s.scale = std::min(s.scale * kZoomStep, kMaxScale);
+    const QPoint center = WindowToMap(s, s.viewport.windowWidth / 2, s.viewport.windowHeight / 2);
+    s.viewport.scale = std::min(s.viewport.scale * kZoomStep, kMaxScale);
     KeepMapPointAtCenter(s, center);
 }
 
 void ZoomOut(CMapScene& s) {
-    const double f = s.fitScale;
-    const bool largerThanWindow = f < s.scale && f < 1;
-    if (!largerThanWindow && !(f > 1 && s.scale > 1)) {
+    const double f = s.viewport.fitScale;
+    const bool largerThanWindow = f < s.viewport.scale && f < 1;
+    if (!largerThanWindow && !(f > 1 && s.viewport.scale > 1)) {
         return;
     }
-    const QPoint center = WindowToMap(s, s.windowWidth / 2, s.windowHeight / 2);
+    const QPoint center = WindowToMap(s, s.viewport.windowWidth / 2, s.viewport.windowHeight / 2);
     bool keepCenter = true;
-    const double next = s.scale * kZoomOutFactor;
+    const double next = s.viewport.scale * kZoomOutFactor;
     if (largerThanWindow && next <= f) {
-        s.scale = f;
+        s.viewport.scale = f;
         CenterInWindow(s);
         ApplyFitPins(s);
         keepCenter = false;
     } else if (!largerThanWindow && next < 1) {
-        s.scale = 1.0;
+        s.viewport.scale = 1.0;
         CenterInWindow(s);
         keepCenter = false;
     } else {
-        s.scale = next;
+        s.viewport.scale = next;
     }
-    if (Trunc(s.mapWidth * s.scale) < s.windowWidth &&
-        Trunc(s.mapHeight * s.scale) < s.windowHeight) {
+    if (Trunc(s.mapWidth * s.viewport.scale) < s.viewport.windowWidth &&
+        Trunc(s.mapHeight * s.viewport.scale) < s.viewport.windowHeight) {
         CenterInWindow(s);
     } else if (keepCenter) {
         KeepMapPointAtCenter(s, center);
@@ -206,64 +206,64 @@ bool ZoomAt(CMapScene& s, QPoint anchor, double factor) {
     if (!HasFit(s) || !(factor > 0)) {
         return false;
     }
-    const double lowest = std::min(s.fitScale, 1.0);
-    const double next = std::clamp(s.scale * factor, lowest, kMaxScale);
-    if (next == s.scale) {
+    const double lowest = std::min(s.viewport.fitScale, 1.0);
+    const double next = std::clamp(s.viewport.scale * factor, lowest, kMaxScale);
+    if (next == s.viewport.scale) {
         return false;
     }
     // The anchor's map point before the change, unrounded, so that it comes back within half a
     // pixel.
-    const double mx = (anchor.x() - s.centerX) / s.scale + s.mapWidth / 2;
-    const double my = (anchor.y() - s.centerY) / s.scale + s.mapHeight / 2;
-    s.scale = next;
-    s.pinnedRight = s.pinnedBottom = false;
-    if (next <= s.fitScale) {
+    const double mx = (anchor.x() - s.viewport.centerX) / s.viewport.scale + s.mapWidth / 2;
+    const double my = (anchor.y() - s.viewport.centerY) / s.viewport.scale + s.mapHeight / 2;
+    s.viewport.scale = next;
+    s.viewport.pinnedRight = s.viewport.pinnedBottom = false;
+    if (next <= s.viewport.fitScale) {
         // The whole map shows: nothing to pan, the view is the fitted or centred one.
         CenterInWindow(s);
-        if (next == s.fitScale && (s.scrollableX || s.scrollableY)) {
+        if (next == s.viewport.fitScale && (s.viewport.scrollableX || s.viewport.scrollableY)) {
             ApplyFitPins(s);
         }
         return true;
     }
-    s.centerX = s.scrollableX ? Trunc(std::round(anchor.x() - (mx - s.mapWidth / 2) * next))
-                              : s.windowWidth / 2;
-    s.centerY = s.scrollableY ? Trunc(std::round(anchor.y() - (my - s.mapHeight / 2) * next))
-                              : s.windowHeight / 2;
+    s.viewport.centerX = s.viewport.scrollableX ? Trunc(std::round(anchor.x() - (mx - s.mapWidth / 2) * next))
+                              : s.viewport.windowWidth / 2;
+    s.viewport.centerY = s.viewport.scrollableY ? Trunc(std::round(anchor.y() - (my - s.mapHeight / 2) * next))
+                              : s.viewport.windowHeight / 2;
     Pan(s, 0, 0);
     return true;
 }
 
 bool Pan(CMapScene& s, int32_t dx, int32_t dy) {
-    if (s.fitScale > s.scale) {
+    if (s.viewport.fitScale > s.viewport.scale) {
         return false;
     }
-    const int32_t left0 = LeadingEdge(s.centerX, s.mapWidth, s.scale);
-    const int32_t top0 = LeadingEdge(s.centerY, s.mapHeight, s.scale);
-    const bool right0 = s.pinnedRight, bottom0 = s.pinnedBottom;
-    if (s.scrollableX) {
-        PanAxis(s.centerX, s.pinnedRight, dx, s.mapWidth, s.windowWidth, s.scale);
+    const int32_t left0 = LeadingEdge(s.viewport.centerX, s.mapWidth, s.viewport.scale);
+    const int32_t top0 = LeadingEdge(s.viewport.centerY, s.mapHeight, s.viewport.scale);
+    const bool right0 = s.viewport.pinnedRight, bottom0 = s.viewport.pinnedBottom;
+    if (s.viewport.scrollableX) {
+        PanAxis(s.viewport.centerX, s.viewport.pinnedRight, dx, s.mapWidth, s.viewport.windowWidth, s.viewport.scale);
     }
-    if (s.scrollableY) {
-        PanAxis(s.centerY, s.pinnedBottom, dy, s.mapHeight, s.windowHeight, s.scale);
+    if (s.viewport.scrollableY) {
+        PanAxis(s.viewport.centerY, s.viewport.pinnedBottom, dy, s.mapHeight, s.viewport.windowHeight, s.viewport.scale);
     }
-    if (s.fitScale == s.scale) {
-        s.pinnedRight = right0;
-        s.pinnedBottom = bottom0;
+    if (s.viewport.fitScale == s.viewport.scale) {
+        s.viewport.pinnedRight = right0;
+        s.viewport.pinnedBottom = bottom0;
     }
-    return LeadingEdge(s.centerX, s.mapWidth, s.scale) != left0 ||
-           LeadingEdge(s.centerY, s.mapHeight, s.scale) != top0 || s.pinnedRight != right0 ||
-           s.pinnedBottom != bottom0;
+    return LeadingEdge(s.viewport.centerX, s.mapWidth, s.viewport.scale) != left0 ||
+           LeadingEdge(s.viewport.centerY, s.mapHeight, s.viewport.scale) != top0 || s.viewport.pinnedRight != right0 ||
+           s.viewport.pinnedBottom != bottom0;
 }
 
 void SetCenter(CMapScene& s, int32_t x, int32_t y) {
-    if (x < s.centerX) {
-        s.pinnedRight = false;
+    if (x < s.viewport.centerX) {
+        s.viewport.pinnedRight = false;
     }
-    if (y < s.centerY) {
-        s.pinnedBottom = false;
+    if (y < s.viewport.centerY) {
+        s.viewport.pinnedBottom = false;
     }
-    s.centerX = x;
-    s.centerY = y;
+    s.viewport.centerX = x;
+    s.viewport.centerY = y;
 }
 
 }  // namespace trovik::plotara

@@ -8,7 +8,7 @@
 #include "mapdata/CMapScene.h"
 
 // Where the map lies in the window, and how zooming and panning move it. The state is the
-// scene's view fields (scale, centre, fit scale, scrollable flags, pins, window size) together
+// scene's viewport (scale, centre, fit scale, scrollable flags, pins, window size) together
 // with its map size; undo snapshots carry it with the rest of the scene.
 namespace trovik::plotara {
 

@@ -31,15 +31,15 @@ TEST(ViewTransform, RoundsHalfUpOnTheFirstDecimalAndTruncatesNegatives) {
 
 TEST(ViewTransform, MapLargerThanWindowFitsAtHalfScalePinnedRight) {
     CMapScene s = View(800, 600, 400, 300);
-    EXPECT_EQ(s.fitScale, 0.5);
-    EXPECT_TRUE(s.scrollableX);
-    EXPECT_TRUE(s.scrollableY);
+    EXPECT_EQ(s.viewport.fitScale, 0.5);
+    EXPECT_TRUE(s.viewport.scrollableX);
+    EXPECT_TRUE(s.viewport.scrollableY);
     EXPECT_EQ(MapRect(s, true), QRect(-200, -150, 800, 600));
 
     ZoomToFit(s);
-    EXPECT_EQ(s.scale, 0.5);
-    EXPECT_TRUE(s.pinnedRight);
-    EXPECT_FALSE(s.pinnedBottom);
+    EXPECT_EQ(s.viewport.scale, 0.5);
+    EXPECT_TRUE(s.viewport.pinnedRight);
+    EXPECT_FALSE(s.viewport.pinnedBottom);
     // The frame line on the pinned side stays inside the window.
     EXPECT_EQ(MapRect(s, true), QRect(0, 0, 399, 300));
     EXPECT_EQ(MapRect(s, false), QRect(0, 0, 400, 300));
@@ -50,62 +50,62 @@ TEST(ViewTransform, MapLargerThanWindowFitsAtHalfScalePinnedRight) {
 
 TEST(ViewTransform, TallMapFitsByHeightAndPinsTheBottom) {
     CMapScene s = View(300, 1200, 400, 300);
-    EXPECT_EQ(s.fitScale, 0.25);
+    EXPECT_EQ(s.viewport.fitScale, 0.25);
     ZoomToFit(s);
-    EXPECT_FALSE(s.pinnedRight);
-    EXPECT_TRUE(s.pinnedBottom);
+    EXPECT_FALSE(s.viewport.pinnedRight);
+    EXPECT_TRUE(s.viewport.pinnedBottom);
     EXPECT_EQ(MapRect(s, true), QRect(162, 0, 75, 299));
 }
 
 TEST(ViewTransform, SmallMapZoomsInEightStepsToTwoAndBackToExactlyOne) {
     CMapScene s = View(100, 100, 400, 300);
-    EXPECT_EQ(s.fitScale, 3.0);
-    EXPECT_FALSE(s.scrollableX);
-    EXPECT_FALSE(s.scrollableY);
+    EXPECT_EQ(s.viewport.fitScale, 3.0);
+    EXPECT_FALSE(s.viewport.scrollableX);
+    EXPECT_FALSE(s.viewport.scrollableY);
     ZoomToFit(s);
     ZoomOut(s);
-    EXPECT_EQ(s.scale, 1.0);
+    EXPECT_EQ(s.viewport.scale, 1.0);
 
     double expected = 1.0;
     for (int step = 1; step <= 7; ++step) {
         ZoomIn(s);
         expected *= 1.1;
-        EXPECT_DOUBLE_EQ(s.scale, expected) << step;
+        EXPECT_DOUBLE_EQ(s.viewport.scale, expected) << step;
     }
     ZoomIn(s);  // 1.9487171 x 1.1 is capped
-    EXPECT_EQ(s.scale, 2.0);
+    EXPECT_EQ(s.viewport.scale, 2.0);
     ZoomIn(s);
-    EXPECT_EQ(s.scale, 2.0);
+    EXPECT_EQ(s.viewport.scale, 2.0);
 
     int steps = 0;
-    while (s.scale > 1.0 && steps < 20) {
-        const double before = s.scale;
+    while (s.viewport.scale > 1.0 && steps < 20) {
+        const double before = s.viewport.scale;
         ZoomOut(s);
         ++steps;
-        EXPECT_LT(s.scale, before);
+        EXPECT_LT(s.viewport.scale, before);
     }
     EXPECT_EQ(steps, 8);
-    EXPECT_EQ(s.scale, 1.0);
-    EXPECT_EQ(QPoint(s.centerX, s.centerY), QPoint(200, 150));
+    EXPECT_EQ(s.viewport.scale, 1.0);
+    EXPECT_EQ(QPoint(s.viewport.centerX, s.viewport.centerY), QPoint(200, 150));
 }
 
 TEST(ViewTransform, MapOfTheWindowsSizeNeverZoomsOut) {
     CMapScene s = View(400, 300, 400, 300);
-    EXPECT_EQ(s.fitScale, 1.0);
+    EXPECT_EQ(s.viewport.fitScale, 1.0);
     ZoomIn(s);
     ZoomOut(s);
-    EXPECT_DOUBLE_EQ(s.scale, 1.1);
+    EXPECT_DOUBLE_EQ(s.viewport.scale, 1.1);
 }
 
 TEST(ViewTransform, LargeMapZoomsOutToTheFitWithItsPins) {
     CMapScene s = View(800, 600, 400, 300);
     ZoomOut(s);
-    EXPECT_DOUBLE_EQ(s.scale, 1.0 / 1.1);
+    EXPECT_DOUBLE_EQ(s.viewport.scale, 1.0 / 1.1);
     for (int i = 0; i < 10; ++i) {
         ZoomOut(s);
     }
-    EXPECT_EQ(s.scale, 0.5);
-    EXPECT_TRUE(s.pinnedRight);
+    EXPECT_EQ(s.viewport.scale, 0.5);
+    EXPECT_TRUE(s.viewport.pinnedRight);
     EXPECT_EQ(MapRect(s, true), QRect(0, 0, 399, 300));
 }
 
@@ -120,27 +120,27 @@ TEST(ViewTransform, PanStopsAtTheMapEdgesAndPinsTheRightEdge) {
     }
     EXPECT_EQ(moves, 8);
     EXPECT_EQ(MapRect(s, true).left(), 0);
-    EXPECT_EQ(s.centerY, 250);  // no vertical move was asked for
+    EXPECT_EQ(s.viewport.centerY, 250);  // no vertical move was asked for
 
     while (Pan(s, -100, 0)) {
         ASSERT_LT(++moves, 100);
     }
-    EXPECT_TRUE(s.pinnedRight);
-    EXPECT_EQ(s.centerX, -500);
+    EXPECT_TRUE(s.viewport.pinnedRight);
+    EXPECT_EQ(s.viewport.centerX, -500);
     // The map's right edge is at the window's, its frame line one pixel inside.
     EXPECT_EQ(MapRect(s, false).right() + 1, 500);
     EXPECT_EQ(MapRect(s, true), QRect(-1500, -250, 1999, 1000));
 
     SetCenter(s, -400, 250);  // moving right keeps the pin
-    EXPECT_TRUE(s.pinnedRight);
+    EXPECT_TRUE(s.viewport.pinnedRight);
     SetCenter(s, -450, 250);
-    EXPECT_FALSE(s.pinnedRight);
+    EXPECT_FALSE(s.viewport.pinnedRight);
 }
 
 TEST(ViewTransform, PanBelowTheFitScaleMovesNothing) {
     CMapScene s = View(100, 100, 400, 300);
     EXPECT_FALSE(Pan(s, 50, 50));
-    EXPECT_EQ(QPoint(s.centerX, s.centerY), QPoint(200, 150));
+    EXPECT_EQ(QPoint(s.viewport.centerX, s.viewport.centerY), QPoint(200, 150));
 }
 
 TEST(ViewTransform, ZoomInKeepsTheCentredMapPointAtTheCentre) {
@@ -150,7 +150,7 @@ TEST(ViewTransform, ZoomInKeepsTheCentredMapPointAtTheCentre) {
     ZoomIn(s);
     EXPECT_EQ(WindowToMap(s, 250, 250), before);
     ActualSize(s);
-    EXPECT_EQ(s.scale, 1.0);
+    EXPECT_EQ(s.viewport.scale, 1.0);
     EXPECT_EQ(WindowToMap(s, 250, 250), QPoint(1000, 500));
 }
 
@@ -167,11 +167,11 @@ TEST(ViewTransform, EmptyMapsAndWindowsNeverDivideByZero) {
         {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), 400, 300}};
     for (const auto& c : cases) {
         CMapScene s = View(c.mapW, c.mapH, c.winW, c.winH);
-        EXPECT_TRUE(std::isfinite(s.fitScale) && s.fitScale > 0) << c.mapW << " " << c.winW;
+        EXPECT_TRUE(std::isfinite(s.viewport.fitScale) && s.viewport.fitScale > 0) << c.mapW << " " << c.winW;
         for (int i = 0; i < 30; ++i) {
             ZoomOut(s);
         }
-        EXPECT_GE(s.scale, std::min(1.0, s.fitScale));
+        EXPECT_GE(s.viewport.scale, std::min(1.0, s.viewport.fitScale));
         ZoomIn(s);
         ZoomToFit(s);
         Pan(s, 1'000'000'000, -1'000'000'000);
@@ -208,14 +208,14 @@ TEST(ViewTransform, ZoomAtKeepsThePointsMapPointWithinTheViewsRules) {
                             ZoomIn(s);
                         }
                         SCOPED_TRACE(std::to_string(m.mapW) + "x" + std::to_string(m.mapH) +
-                                     " from " + std::to_string(s.scale) + " by " +
+                                     " from " + std::to_string(s.viewport.scale) + " by " +
                                      std::to_string(factor) + " at " + std::to_string(x) + "," +
                                      std::to_string(y));
-                        const double mx = (x - s.centerX) / s.scale + s.mapWidth / 2;
-                        const double my = (y - s.centerY) / s.scale + s.mapHeight / 2;
+                        const double mx = (x - s.viewport.centerX) / s.viewport.scale + s.mapWidth / 2;
+                        const double my = (y - s.viewport.centerY) / s.viewport.scale + s.mapHeight / 2;
                         ZoomAt(s, {x, y}, factor);
-                        ASSERT_GE(s.scale, std::min(s.fitScale, 1.0));
-                        ASSERT_LE(s.scale, kMaxScale);
+                        ASSERT_GE(s.viewport.scale, std::min(s.viewport.fitScale, 1.0));
+                        ASSERT_LE(s.viewport.scale, kMaxScale);
                         const QRect r = MapRect(s, false);
                         const auto side = [](int32_t lead, int32_t size, int32_t window,
                                              int32_t center, double unclamped) {
@@ -231,10 +231,10 @@ TEST(ViewTransform, ZoomAtKeepsThePointsMapPointWithinTheViewsRules) {
                                 }
                             }
                         };
-                        side(r.left(), r.width(), s.windowWidth, s.centerX,
-                             x - (mx - s.mapWidth / 2) * s.scale);
-                        side(r.top(), r.height(), s.windowHeight, s.centerY,
-                             y - (my - s.mapHeight / 2) * s.scale);
+                        side(r.left(), r.width(), s.viewport.windowWidth, s.viewport.centerX,
+                             x - (mx - s.mapWidth / 2) * s.viewport.scale);
+                        side(r.top(), r.height(), s.viewport.windowHeight, s.viewport.centerY,
+                             y - (my - s.mapHeight / 2) * s.viewport.scale);
                     }
                 }
             }

@@ -4,22 +4,15 @@
 #include <vector>
 
 #include "mapdata/Color.h"
+#include "mapdata/DisplayStyle.h"
 #include "mapdata/MapElements.h"
+#include "mapdata/Viewport.h"
 
 namespace trovik::mapdata {
 
-// A font as plain values; the widget builds the real font from its list of installed families.
-struct FontSetting {
-    // Index into the widget's family list; -1 until the widget has looked its family up, and
-    // whenever the family is missing: the generic sans-serif family is used then.
-    int32_t familyIndex = -1;
-    int32_t size = 12;
-    // Bold 1 + italic 2 + underline 4.
-    int32_t style = 0;
-};
-
-// The map model and the display state of one view. Undo snapshots copy it whole. All fields are
-// written on the widget's thread only; the scene has no locks.
+// The map model and its solution, with the viewport, the display style and the mouse's editing
+// state of one view: undo snapshots copy it whole. All fields are written on the widget's
+// thread only; the scene has no locks.
 //
 // The editing operations below trust their index arguments; CMapDocument checks indices from
 // callers before it calls them, and the widget's mouse editing passes indices it hit-tested.
@@ -38,49 +31,22 @@ struct CMapScene {
     uint8_t defaultEdgeType = kEdgeTwoWay;
     OleColor defaultMarkColor = 0x00800000u;
 
-    // Display state.
-    int32_t edgeRenderQuality = 1;
-    Argb sceneBackColor = 0xFFFFFFFFu;
-    double scale = 1.0;
-    int32_t centerX = 0;
-    int32_t centerY = 0;
-    double fitScale = 1.0;
-    bool scrollableX = false;
-    bool scrollableY = false;
-    bool pinnedRight = false;
-    bool pinnedBottom = false;
-    int32_t windowWidth = 0;
-    int32_t windowHeight = 0;
-    int32_t edgeWidth = 3;
-    Argb graphColor = 0xFFFF0000u;
-    FontSetting edgeFont{-1, 11, 0};
-    Argb fontEdgeColor = 0xFF000000u;
-    bool labelBoxes = true;
-    bool nameVisible = true;
-    int32_t nodeFigureSize = 4;
-    int32_t smallNodeHalfSize = 3;
-    Argb startColor = 0xFF008000u;
-    Argb finishColor = 0xFFFF1493u;
-    Argb visitColor = 0xFF0000FFu;
-    FontSetting nodeFont{-1, 12, 0};
-    Argb fontNodeColor = 0xFF00008Bu;
-    int32_t markFigureSize = 18;
+    // Where the view shows the map; an undo step brings it back with the model.
+    Viewport viewport;
+
+    // How the view draws the map; an undo step brings it back with the model, all but the
+    // fonts and the edge, mark and node visibility.
+    DisplayStyle style;
+
+    // The mouse's editing state: the selected mark and edge, where a dragged mark was grabbed,
+    // and the edge being drawn from rubberStart to node rubberEnd or to the free rubberNode.
     int32_t selectedMark = -1;
     int32_t markGrabX = 0;
     int32_t markGrabY = 0;
-    bool shadowVisible = true;
-    int32_t shadowOffsetX = 8;
-    int32_t shadowOffsetY = 2;
     int32_t rubberStart = -1;
     int32_t rubberEnd = -1;
     CNode rubberNode{0, 0, u"Untitled"};
-    Argb selectColor = 0xFF303030u;
-    Argb highlightColor = 0xFFFF8C00u;
     int32_t selectedEdge = -1;
-    bool edgeVisible = true;
-    bool edgeWeightVisible = true;
-    bool markVisible = true;
-    bool nodeVisible = true;
 
     // Index of the first edge joining a and b in either direction, -1 when there is none.
     int32_t FindEdge(int32_t a, int32_t b) const;
