@@ -146,17 +146,18 @@ LabelCache::Entry* LabelCache::Lookup(const QString& text, const QFont& font,
     FontLabels* slot = FindFont(fonts_, lastFont_, font);
     if (slot == nullptr) {
         lastFont_ = fonts_.size();
-        slot = &fonts_.emplace_back(FontLabels{font, {}});
+        slot = &fonts_.emplace_back(FontLabels{font, {}, {}});
     }
-    auto found = slot->texts.find(text);
-    if (found != slot->texts.end()) {
-        return &found->second;
+    if (Entry* found = slot->texts.value(text)) {
+        return found;
     }
     if (count_ >= kMaxLabels) {
         return nullptr;
     }
     ++count_;
-    return &slot->texts.emplace(text, Entry{measure(), {}}).first->second;
+    Entry* entry = &slot->entries.emplace_back(Entry{measure(), {}});
+    slot->texts.insert(text, entry);
+    return entry;
 }
 
 const LabelCache::Label* LabelCache::Find(Entry& entry, const Key& key, bool withPicture,

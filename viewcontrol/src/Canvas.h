@@ -12,7 +12,6 @@
 
 #include <deque>
 #include <functional>
-#include <unordered_map>
 
 #include <cstdint>
 #include <span>
@@ -137,12 +136,10 @@ public:
     void Clear();
 
 private:
-    struct TextHash {
-        size_t operator()(const QString& text) const { return qHash(text); }
-    };
     struct FontLabels {
         QFont font;
-        std::unordered_map<QString, Entry, TextHash> texts;
+        QHash<QString, Entry*> texts;  // into `entries`
+        std::deque<Entry> entries;     // a deque, so that a new entry moves none
     };
     std::deque<FontLabels> fonts_;  // a deque, so that a new font moves no entry
     size_t lastFont_ = 0;           // the entry of fonts_ found last
