@@ -9,6 +9,7 @@
 #include <QStaticText>
 #include <QString>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <deque>
 #include <functional>
@@ -120,7 +121,9 @@ public:
             Key key;
             Label label;
         };
-        std::vector<Shaped> labels;  // few: a text is shown in one or two kinds of box
+        // Few: a text is mostly shown in one kind of box, kept beside the size so that the
+        // answer is read without following another pointer.
+        QVarLengthArray<Shaped, 1> labels;
     };
     // The text's entry, measured through `measure` when it is new. Null when no more texts
     // can be kept at all.
