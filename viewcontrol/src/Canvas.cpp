@@ -62,8 +62,8 @@ namespace {
 // The entry of `entries` (each with a `font`) for the font, the last one found looked at
 // first: a frame asks for the same font many times in a row, and fonts that share their data
 // compare at once.
-template <class Entry>
-Entry* FindFont(std::vector<Entry>& entries, size_t& last, const QFont& font) {
+template <class Entries>
+typename Entries::value_type* FindFont(Entries& entries, size_t& last, const QFont& font) {
     if (last < entries.size() && entries[last].font == font) {
         return &entries[last];
     }
@@ -141,26 +141,40 @@ bool DirectTarget(const QImage& target) {
 
 }  // namespace
 
-size_t qHash(const LabelCache::Key& key, size_t seed) {
-    return qHashMulti(seed, key.text, key.textColour, key.boxColour, key.outline, key.box.width(),
-                      key.box.height(), key.textOffset.x(), key.textOffset.y());
-}
-
-const LabelCache::Label* LabelCache::Find(const Key& key, const QFont& font, bool withPicture,
-                                          const std::function<QImage(const Key&)>& paint) {
+LabelCache::Entry* LabelCache::Lookup(const QString& text, const QFont& font,
+                                      const std::function<QSizeF()>& measure) {
     FontLabels* slot = FindFont(fonts_, lastFont_, font);
     if (slot == nullptr) {
         lastFont_ = fonts_.size();
-        slot = &fonts_.emplace_back(FontLabels{font, {}});
+        slot = &fonts_.emplace_back(FontLabels{font, {}, {}});
     }
+    if (Entry* found = slot->texts.value(text)) {
+        return found;
+    }
+    if (count_ >= kMaxLabels) {
+        return nullptr;
+    }
+    ++count_;
+    Entry* entry = &slot->entries.emplace_back(Entry{measure(), {}});
+    slot->texts.insert(text, entry);
+    return entry;
+}
+
+const LabelCache::Label* LabelCache::Find(Entry& entry, const Key& key, bool withPicture,
+                                          const std::function<QImage(const Key&)>& paint) {
     auto keep = [&](Label& label, QImage picture) {
         if (withPicture && pixels_ < kMaxLabelPixels) {
             pixels_ += picture.width() * picture.height() + 1;
             label.picture = std::move(picture);
         }
     };
-    auto found = slot->labels.find(key);
-    if (found == slot->labels.end()) {
+    // The entry is the text's: only the rest of the key tells its labels apart.
+    auto found = std::find_if(entry.labels.begin(), entry.labels.end(), [&](const Entry::Shaped& s) {
+        return s.key.textColour == key.textColour && s.key.boxColour == key.boxColour &&
+               s.key.outline == key.outline && s.key.box == key.box &&
+               s.key.textOffset == key.textOffset;
+    });
+    if (found == entry.labels.end()) {
         if (count_ >= kMaxLabels) {
             return nullptr;
         }
@@ -168,12 +182,12 @@ const LabelCache::Label* LabelCache::Find(const Key& key, const QFont& font, boo
         Label label{QImage(), !picture.isNull()};
         keep(label, std::move(picture));
         ++count_;
-        return &*slot->labels.insert(key, std::move(label));
+        return &entry.labels.emplace_back(Entry::Shaped{key, std::move(label)}).label;
     }
-    if (withPicture && found->fits && found->picture.isNull()) {
-        keep(*found, paint(key));
+    if (withPicture && found->label.fits && found->label.picture.isNull()) {
+        keep(found->label, paint(key));
     }
-    return &*found;
+    return &found->label;
 }
 
 void LabelCache::Clear() {
@@ -445,29 +459,50 @@ bool Canvas::CanKeepLabel(const QRect& box, Argb boxColour, Argb outline) const 
            (outline == 0 || ((outline >> 24) == 0xFF && Inside(box.adjusted(0, 0, 1, 1))));
 }
 
+LabelCache::Entry* Canvas::LabelEntry(const QString& text, const QFont& font) {
+    if (labels_ == nullptr) {
+        return nullptr;
+    }
+    return labels_->Lookup(text, font, [&] { return MeasureText(text, font); });
+}
+
+Canvas::LabelText Canvas::MeasureLabelText(const QString& text, const QFont& font) {
+    if (LabelCache::Entry* entry = LabelEntry(text, font)) {
+        return {entry->size, entry};
+    }
+    return {MeasureText(text, font), nullptr};
+}
+
 const LabelCache::Label* Canvas::KeptLabel(const QRect& box, Argb boxColour, Argb outline,
                                            const QString& text, const QFont& font,
-                                           QPoint topLeft, Argb colour, bool withPicture) {
+                                           QPoint topLeft, Argb colour, bool withPicture,
+                                           LabelCache::Entry* entry) {
     if (!CanKeepLabel(box, boxColour, outline)) {
         return nullptr;
     }
+    if (entry == nullptr) {
+        entry = LabelEntry(text, font);
+        if (entry == nullptr) {
+            return nullptr;
+        }
+    }
     const LabelCache::Key key{text, colour, boxColour, outline, box.size(), topLeft - box.topLeft()};
-    return labels_->Find(key, font, withPicture,
+    return labels_->Find(*entry, key, withPicture,
                          [&](const LabelCache::Key& k) { return PaintLabel(k, font); });
 }
 
 bool Canvas::BoxedTextStaysInside(const QRect& box, Argb boxColour, Argb outline,
                                   const QString& text, const QFont& font, QPoint topLeft,
-                                  Argb colour) {
+                                  Argb colour, LabelCache::Entry* entry) {
     const LabelCache::Label* label =
-        KeptLabel(box, boxColour, outline, text, font, topLeft, colour, false);
+        KeptLabel(box, boxColour, outline, text, font, topLeft, colour, false, entry);
     return label != nullptr && label->fits;
 }
 
 void Canvas::BoxedText(const QRect& box, Argb boxColour, Argb outline, const QString& text,
-                       const QFont& font, QPoint topLeft, Argb colour) {
+                       const QFont& font, QPoint topLeft, Argb colour, LabelCache::Entry* entry) {
     const LabelCache::Label* label =
-        KeptLabel(box, boxColour, outline, text, font, topLeft, colour, true);
+        KeptLabel(box, boxColour, outline, text, font, topLeft, colour, true, entry);
     if (label != nullptr && !label->picture.isNull()) {
         CopyPixels(label->picture, box.topLeft());
         return;

@@ -9,7 +9,9 @@
 #include <QStaticText>
 #include <QString>
 #include <QThread>
+#include <QVarLengthArray>
 
+#include <deque>
 #include <functional>
 
 #include <cstdint>
@@ -91,6 +93,11 @@ private:
 // drawn again, in this frame or a later one, is copied instead of drawn. A label whose text
 // reaches beyond its box is never kept: its pixels there depend on what lies below. Bounded by
 // the pixels it holds; once full it keeps what it has and further labels are drawn.
+//
+// Everything known about one text in one font sits in one entry: its size and the labels made
+// of it. A frame measures a label's text to place its box and then asks whether it fits, so
+// the entry found for the first question answers the second without looking the text up
+// again. Entries stay where they are until Clear.
 class LabelCache {
 public:
     // A label's picture: its box, with the outline when there is one, and the text on it.
@@ -107,27 +114,41 @@ public:
         QPoint textOffset;  // the text's top-left corner from the box's
         bool operator==(const Key&) const = default;
     };
+    // The labels of one text in one font, and the text's size.
+    struct Entry {
+        QSizeF size;
+        struct Shaped {
+            Key key;
+            Label label;
+        };
+        // Few: a text is mostly shown in one kind of box, kept beside the size so that the
+        // answer is read without following another pointer.
+        QVarLengthArray<Shaped, 1> labels;
+    };
+    // The text's entry, measured through `measure` when it is new. Null when no more texts
+    // can be kept at all.
+    Entry* Lookup(const QString& text, const QFont& font,
+                  const std::function<QSizeF()>& measure);
     // The label, painted through `paint` (onto a picture of the label's size, the box at its
     // origin, null when the text leaves the box) when it is not known yet, or when its picture
     // is asked for and not kept yet. A label asked about only to learn whether its text fits,
-    // or painted once the pictures are full, keeps only that answer. Null when no more labels
-    // can be kept at all.
-    const Label* Find(const Key& key, const QFont& font, bool withPicture,
+    // or painted once the pictures are full, keeps only that answer. `entry` is key.text's
+    // entry in that font.
+    const Label* Find(Entry& entry, const Key& key, bool withPicture,
                       const std::function<QImage(const Key&)>& paint);
     void Clear();
 
 private:
     struct FontLabels {
         QFont font;
-        QHash<Key, Label> labels;
+        QHash<QString, Entry*> texts;  // into `entries`
+        std::deque<Entry> entries;     // a deque, so that a new entry moves none
     };
-    std::vector<FontLabels> fonts_;
-    size_t lastFont_ = 0;   // the entry of fonts_ found last
+    std::deque<FontLabels> fonts_;  // a deque, so that a new font moves no entry
+    size_t lastFont_ = 0;           // the entry of fonts_ found last
     qsizetype pixels_ = 0;  // held by all pictures
-    qsizetype count_ = 0;   // labels known, with or without a picture
+    qsizetype count_ = 0;   // texts and labels known, with or without a picture
 };
-
-size_t qHash(const LabelCache::Key& key, size_t seed = 0);
 
 // What painting keeps between frames: laid-out texts and label pictures.
 struct PaintCache {
@@ -166,19 +187,29 @@ public:
 
     // Width and height of the text as it would be drawn in that font.
     QSizeF MeasureText(const QString& text, const QFont& font);
+    // A label's text, measured to place its box: its size and, where labels are kept, the
+    // entry that answers BoxedTextStaysInside and BoxedText for it without a second look-up.
+    struct LabelText {
+        QSizeF size;
+        LabelCache::Entry* entry;  // null where no label is kept
+    };
+    LabelText MeasureLabelText(const QString& text, const QFont& font);
     // The widest character's width and the line height: n characters fit in n times that.
     QSizeF LargestCharacter(const QFont& font);
     // The text with its layout box's top-left corner at topLeft.
     void Text(const QString& text, const QFont& font, QPointF topLeft, Argb colour);
     // A label: the box filled with boxColour, outlined with a 1-pixel pen of `outline` unless
-    // that is 0, and the text over it with its top-left corner at topLeft.
+    // that is 0, and the text over it with its top-left corner at topLeft. `entry` is the
+    // text's from MeasureLabelText, or null to look it up.
     void BoxedText(const QRect& box, Argb boxColour, Argb outline, const QString& text,
-                   const QFont& font, QPoint topLeft, Argb colour);
+                   const QFont& font, QPoint topLeft, Argb colour,
+                   LabelCache::Entry* entry = nullptr);
 
     // Whether BoxedText with these arguments paints no pixel outside the box and its
     // outline. Known only for the labels BoxedText can keep; false for any other.
     bool BoxedTextStaysInside(const QRect& box, Argb boxColour, Argb outline, const QString& text,
-                              const QFont& font, QPoint topLeft, Argb colour);
+                              const QFont& font, QPoint topLeft, Argb colour,
+                              LabelCache::Entry* entry = nullptr);
     // Whether BoxedText can keep a label of that box and those colours here: only then can
     // BoxedTextStaysInside say yes.
     bool CanKeepLabel(const QRect& box, Argb boxColour, Argb outline) const;
@@ -205,7 +236,8 @@ private:
     // The kept label of BoxedText's arguments; null when BoxedText cannot keep it.
     const LabelCache::Label* KeptLabel(const QRect& box, Argb boxColour, Argb outline,
                                        const QString& text, const QFont& font, QPoint topLeft,
-                                       Argb colour, bool withPicture);
+                                       Argb colour, bool withPicture, LabelCache::Entry* entry);
+    LabelCache::Entry* LabelEntry(const QString& text, const QFont& font);
     // An anti-aliased solid line blended straight into an opaque 32-bit target: Qt's raster
     // engine blends such a line span by span, a few pixels each, which made the translucent
     // shadows of a small map cost as much as the rest of its frame.

@@ -65,6 +65,8 @@ struct BoxedLabel {
     // Whether the text stays in its box, when labels of the same text and box share the
     // answer: -1 until known. Null for a label of its own.
     int8_t* staysInside = nullptr;
+    // What the label cache knows of the text, found when it was measured; null to look it up.
+    LabelCache::Entry* known = nullptr;
 };
 
 // Parts of a node or edge that lie wholly under opaque elements painted after them, and are
@@ -143,6 +145,7 @@ private:
         QString text;
         QSizeF size;
         int8_t staysInside = -1;
+        LabelCache::Entry* known = nullptr;
     };
     WeightText& WeightTextOf(double weight, bool isKey);
     // The reach of an edge's line beyond its ends, with its arrowheads when one-way.
@@ -322,7 +325,8 @@ bool GraphPainter::LabelHidden(const BoxedLabel& label, Argb boxColour, Argb out
     if (hidden) {
         if (label.staysInside == nullptr || *label.staysInside < 0) {
             hidden = canvas_.BoxedTextStaysInside(label.box, boxColour, outline, label.text,
-                                                  *label.font, label.topLeft, textColour);
+                                                  *label.font, label.topLeft, textColour,
+                                                  label.known);
             if (label.staysInside != nullptr) {
                 *label.staysInside = hidden ? 1 : 0;
             }
@@ -552,7 +556,7 @@ void GraphPainter::Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool
 void GraphPainter::WeightLabel(QPoint from, QPoint to, double weight, bool isKey) {
     if (const auto label = WeightLabelAt(from, to, weight, isKey)) {
         canvas_.BoxedText(label->box, kWeightBoxColour, kBlack, label->text, *label->font,
-                          label->topLeft, scene_.style.fontEdgeColor);
+                          label->topLeft, scene_.style.fontEdgeColor, label->known);
     }
 }
 
@@ -561,8 +565,11 @@ GraphPainter::WeightText& GraphPainter::WeightTextOf(double weight, bool isKey) 
     auto found = texts.find(std::bit_cast<uint64_t>(weight));
     if (found == texts.end()) {
         const QString number = QString::number(weight, 'f', 1);
-        WeightText made{isKey ? "key: " + number : number, {}, -1};
-        made.size = canvas_.MeasureText(made.text, isKey ? keyFont_ : fonts_.edge);
+        WeightText made{isKey ? "key: " + number : number, {}, -1, nullptr};
+        const Canvas::LabelText measured =
+            canvas_.MeasureLabelText(made.text, isKey ? keyFont_ : fonts_.edge);
+        made.size = measured.size;
+        made.known = measured.entry;
         found = texts.emplace(std::bit_cast<uint64_t>(weight), std::move(made)).first;
     }
     return found->second;
@@ -589,7 +596,7 @@ std::optional<BoxedLabel> GraphPainter::WeightLabelAt(QPoint from, QPoint to, do
     const int32_t w = Trunc(size.width()), h = Trunc(size.height());
     const int32_t left = lx - w / 2, top = ly - h / 2;
     return BoxedLabel{text, &font, QRect(left - 1, top - 1, w + 2, h + 2), QPoint(left + 1, top),
-                      &weightText.staysInside};
+                      &weightText.staysInside, weightText.known};
 }
 
 bool GraphPainter::RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const {
@@ -806,17 +813,18 @@ void GraphPainter::Label(const QString& text, QPoint at, int32_t offset) {
 }
 
 BoxedLabel GraphPainter::Boxed(const QString& text, QPoint at, int32_t offset) const {
-    const QSizeF size = canvas_.MeasureText(text, fonts_.node);
+    const Canvas::LabelText measured = canvas_.MeasureLabelText(text, fonts_.node);
+    const QSizeF size = measured.size;
     const QPoint topLeft(at.x() - Trunc(size.width()) / 2, at.y() + offset);
     const QSize box(static_cast<int>(std::ceil(size.width())),
                     static_cast<int>(std::ceil(size.height())));
-    return {text, &fonts_.node, QRect(topLeft, box), topLeft};
+    return {text, &fonts_.node, QRect(topLeft, box), topLeft, nullptr, measured.entry};
 }
 
 void GraphPainter::DrawLabel(const BoxedLabel& label) {
     if (scene_.style.labelBoxes) {
         canvas_.BoxedText(label.box, scene_.style.sceneBackColor, 0, label.text, *label.font,
-                          label.topLeft, scene_.style.fontNodeColor);
+                          label.topLeft, scene_.style.fontNodeColor, label.known);
     } else {
         canvas_.Text(label.text, *label.font, label.topLeft, scene_.style.fontNodeColor);
     }
