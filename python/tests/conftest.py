@@ -18,7 +18,7 @@ def metro() -> trovik.Map:
 
 @pytest.fixture
 def long_tour_engine(testdata) -> trovik.Engine:
-    """An engine whose tour from node 0 searches for seconds: a wide beam over 52 cities."""
+    """A tour from node 0 that lasts long enough to be stopped: a wide beam over 52 cities."""
     engine = trovik.Engine(trovik.read_graph(testdata / "berlin52.tsp"))
-    engine.heuristic_level = 40
+    engine.heuristic_level = 100
     return engine

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -759,9 +760,26 @@ std::vector<int64_t> IntegersAfter(const std::string& json, const std::string& k
     return numbers;
 }
 
+// A TSPLIB instance of `count` places spread over a square by a fixed generator: large enough
+// that a tour through all of them searches for a second or more.
+std::string WriteSpreadInstance(const TempFolder& folder, int count) {
+    std::ostringstream text;
+    text << "NAME: spread\nTYPE: TSP\nDIMENSION: " << count
+         << "\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n";
+    uint32_t state = 12345;
+    const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 12; };
+    for (int i = 1; i <= count; ++i) {
+        text << i << ' ' << next() % 10000 << ' ' << next() % 10000 << '\n';
+    }
+    text << "EOF\n";
+    return folder.Write("spread.tsp", text.str());
+}
+
 // Ctrl-C while the engine searches: the search stops, and the tool prints the route it holds.
 TEST(LongRuns, CtrlCDuringATourPrintsTheTourFoundSoFar) {
-    const std::string file = std::string(TROVIK_TESTDATA) + "/berlin52.tsp";
+    TempFolder folder;
+    const int count = 1200;
+    const std::string file = WriteSpreadInstance(folder, count);
     Tool tool({"tour", file, "1", "--json", "--progress"});
     // Progress shows once the run is under way; the search itself lasts much longer.
     ASSERT_TRUE(tool.WaitForError("progress "));
@@ -774,19 +792,19 @@ TEST(LongRuns, CtrlCDuringATourPrintsTheTourFoundSoFar) {
     // A closed tour from node 1 through every node once, weighing what its edges weigh.
     std::ifstream in(file);
     const TextGraph graph = ReadTsplib(in, file);
+    std::map<std::pair<int64_t, int64_t>, double> weights;
+    for (const GraphEdge& e : graph.edges) {
+        weights[{e.index1, e.index2}] = e.weight;
+    }
     const std::vector<int64_t> tour = IntegersAfter(run.out, "\"nodes\":");
-    ASSERT_EQ(tour.size(), 53u) << run.out;
+    ASSERT_EQ(tour.size(), static_cast<size_t>(count + 1)) << run.out;
     EXPECT_EQ(tour.front(), 1);
     EXPECT_EQ(tour.back(), 1);
-    EXPECT_EQ(std::set<int64_t>(tour.begin(), tour.end()).size(), 52u);
+    EXPECT_EQ(std::set<int64_t>(tour.begin(), tour.end()).size(), static_cast<size_t>(count));
     double weight = 0;
     for (size_t i = 1; i < tour.size(); ++i) {
-        for (const GraphEdge& e : graph.edges) {
-            const int64_t a = tour[i - 1] - 1, b = tour[i] - 1;
-            if (e.index1 == std::min(a, b) && e.index2 == std::max(a, b)) {
-                weight += e.weight;
-            }
-        }
+        const int64_t a = tour[i - 1] - 1, b = tour[i] - 1;
+        weight += weights.at({std::min(a, b), std::max(a, b)});
     }
     const std::string key = "\"weight\":";
     EXPECT_EQ(std::stod(run.out.substr(run.out.find(key) + key.size())), weight) << run.out;
