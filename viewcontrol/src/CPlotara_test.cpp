@@ -15,6 +15,7 @@
 #include "GraphPainter.h"
 #include "RecordingSink.h"
 #include "TestApplication.h"
+#include "TestScene.h"
 #include "ViewTransform.h"
 #include "mapdata/CMapScene.h"
 
@@ -215,7 +216,7 @@ TEST_F(PlotaraTest, DefaultSettingsResetsColoursSizesAndFontsOnly) {
     EXPECT_EQ(view.edgeWidth(), 3);
     EXPECT_EQ(view.graphColor(), 0x000000FFu);  // red as 0x00BBGGRR
     EXPECT_EQ(view.mapBackColor(), 0x00FFFFFFu);
-    EXPECT_EQ(view.scene().style.sceneBackColor, 0xFFFFFFFFu);
+    EXPECT_EQ(view.style().sceneBackColor, 0xFFFFFFFFu);
     EXPECT_EQ(view.markFigureSize(), 18);
     EXPECT_EQ(view.defaultEdgeType(), 1);
     EXPECT_EQ(view.fontNodeIndex(), verdana);
@@ -447,9 +448,8 @@ TEST_F(FrameTest, ExtremeCoordinatesPaintWhatLiesInTheWindow) {
 // The edge being drawn from a node far beyond the window, with its shadow, arrowheads and
 // label, shows the part that lies in the window.
 TEST_F(PlotaraTest, TheEdgeBeingDrawnFromAFarNodeShowsItsVisiblePart) {
-    mapdata::CMapScene s;
-    ApplyWindowSize(s, 400, 300, true);
-    ApplyMapSize(s, 400, 300);
+    TestScene shown(400, 300);
+    mapdata::CMapScene& s = shown.scene;
     s.nodes.emplace_back(kMinCoordinate, 150, u"far", 0);
     s.nodes.emplace_back(kMaxCoordinate, kMaxCoordinate, u"farther", 0);
     s.rubberNode = mapdata::CNode(300, 150, u"x", 0);
@@ -461,7 +461,7 @@ TEST_F(PlotaraTest, TheEdgeBeingDrawnFromAFarNodeShowsItsVisiblePart) {
         frame.fill(kWhite);
         {
             Canvas canvas(frame);
-            DrawGraph(canvas, s, SceneFonts{QFont("DejaVu Sans"), QFont("DejaVu Sans")});
+            DrawGraph(canvas, shown.view(), SceneFonts{QFont("DejaVu Sans"), QFont("DejaVu Sans")});
         }
         EXPECT_EQ(frame.pixel(100, 150), end == -1 ? kRed : kWhite) << end;
     }

@@ -15,6 +15,7 @@
 #include "MapEditing.h"
 #include "MouseInput.h"
 #include "Panels.h"
+#include "SceneView.h"
 #include "mapdata/CMapDocument.h"
 #include "plotara/IPlotara.h"
 #include "trovik/automation/ConnectionPoint.h"
@@ -251,6 +252,9 @@ public:
 
     // ---- Read-only views for hosts and tests ----
     const mapdata::CMapScene& scene() const override { return document_.scene(); }
+    // Where the view shows the map, and how it draws it.
+    const mapdata::Viewport& viewport() const { return document_.scene().viewport; }
+    const mapdata::DisplayStyle& style() const override { return document_.scene().style; }
     // The last painted frame; null before the first resize. Its device pixel ratio is the
     // one given to Resize.
     const QImage& backBuffer() const { return backBuffer_; }
@@ -292,6 +296,10 @@ private:
     void RebuildThumbnail();
     // The model and display state for an edit; the graph layer then no longer shows them.
     mapdata::CMapScene& EditScene();
+    mapdata::Viewport& EditViewport() { return EditScene().viewport; }
+    mapdata::DisplayStyle& EditStyle() { return EditScene().style; }
+    // What painting and hit-testing read.
+    SceneView View() const { return {scene(), viewport(), style()}; }
     mapdata::CMapDocument& EditDocument();
 
     void SyncMiniMapView();
