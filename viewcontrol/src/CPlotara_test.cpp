@@ -18,6 +18,8 @@
 #include "TestScene.h"
 #include "ViewTransform.h"
 #include "mapdata/CMapScene.h"
+#include "mapdata/DisplayStyle.h"
+#include "mapdata/Viewport.h"
 
 namespace trovik::plotara {
 namespace {
@@ -261,6 +263,27 @@ TEST_F(PlotaraTest, UpdateBracketPaintsOnceAtItsEndAndIsOneUndoStep) {
     EXPECT_EQ(view.nodeCount(), 100);
     view.Undo();
     EXPECT_EQ(view.nodeCount(), 0);
+}
+
+// An undo step brings back where the view showed the map and how it drew it, with the model,
+// but not what the user chose to see.
+TEST_F(PlotaraTest, UndoBringsBackTheViewsZoomAndStyleButNotItsVisibility) {
+    Show(400, 300);
+    view.SetMapSize(800, 600);
+    view.AddNode(100, 100, 0, u"a");
+    view.ZoomToFit();
+    view.setEdgeWidth(9);
+    view.setNodeVisible(false);
+    ASSERT_EQ(view.viewport().scale, 0.5);
+    view.Undo();
+    EXPECT_EQ(view.nodeCount(), 0);
+    EXPECT_EQ(view.viewport().scale, 1.0);
+    EXPECT_EQ(view.edgeWidth(), 3);
+    EXPECT_FALSE(view.nodeVisible());
+    view.Redo();
+    EXPECT_EQ(view.nodeCount(), 1);
+    EXPECT_EQ(view.viewport().scale, 0.5);
+    EXPECT_EQ(view.edgeWidth(), 9);
 }
 
 // A map of the widget's size at actual size, so that map and window pixels coincide, with

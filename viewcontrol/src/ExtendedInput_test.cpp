@@ -22,6 +22,7 @@
 #include "TestApplication.h"
 #include "TestMap.h"
 #include "ViewTransform.h"
+#include "mapdata/Viewport.h"
 #include "plotara/CPlotara.h"
 
 namespace trovik::plotara {

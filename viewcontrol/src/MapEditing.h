@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mapdata/CMapScene.h"
+#include "mapdata/DisplayStyle.h"
 #include "plotara/IPlotara.h"
 
 namespace trovik::plotara {

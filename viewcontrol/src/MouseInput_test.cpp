@@ -13,6 +13,7 @@
 #include "TestApplication.h"
 #include "TestMap.h"
 #include "mapdata/CMapScene.h"
+#include "mapdata/Viewport.h"
 #include "plotara/CPlotara.h"
 
 namespace trovik::plotara {

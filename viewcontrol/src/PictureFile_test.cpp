@@ -6,6 +6,7 @@
 
 #include "TestApplication.h"
 #include "mapdata/CMapScene.h"
+#include "mapdata/Viewport.h"
 #include "plotara/CPlotara.h"
 
 namespace trovik::plotara {

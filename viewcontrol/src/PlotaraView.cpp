@@ -110,12 +110,23 @@ CMapScene& PlotaraView::EditScene() {
     return document_.scene();
 }
 
+mapdata::Viewport& PlotaraView::EditViewport() {
+    layers_.Invalidate();
+    return settings_.viewport;
+}
+
+mapdata::DisplayStyle& PlotaraView::EditStyle() {
+    layers_.Invalidate();
+    return settings_.style;
+}
+
 mapdata::CMapDocument& PlotaraView::EditDocument() {
     layers_.Invalidate();
     return document_;
 }
 
 PlotaraView::PlotaraView(ViewWindow window) : window_(std::move(window)) {
+    document_.ShowIn(&settings_);
     const int32_t family = fontCatalog_.IndexOf(kDefaultFamily);
     EditStyle().nodeFont.familyIndex = family;
     EditStyle().edgeFont.familyIndex = family;

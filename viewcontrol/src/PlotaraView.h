@@ -253,8 +253,8 @@ public:
     // ---- Read-only views for hosts and tests ----
     const mapdata::CMapScene& scene() const override { return document_.scene(); }
     // Where the view shows the map, and how it draws it.
-    const mapdata::Viewport& viewport() const { return document_.scene().viewport; }
-    const mapdata::DisplayStyle& style() const override { return document_.scene().style; }
+    const mapdata::Viewport& viewport() const { return settings_.viewport; }
+    const mapdata::DisplayStyle& style() const override { return settings_.style; }
     // The last painted frame; null before the first resize. Its device pixel ratio is the
     // one given to Resize.
     const QImage& backBuffer() const { return backBuffer_; }
@@ -294,10 +294,11 @@ private:
     void Commit();
     void PaintFrame();
     void RebuildThumbnail();
-    // The model and display state for an edit; the graph layer then no longer shows them.
+    // The model for an edit; the graph layer then no longer shows it.
     mapdata::CMapScene& EditScene();
-    mapdata::Viewport& EditViewport() { return EditScene().viewport; }
-    mapdata::DisplayStyle& EditStyle() { return EditScene().style; }
+    // The viewport or the style for a change; the graph layer then no longer shows them.
+    mapdata::Viewport& EditViewport();
+    mapdata::DisplayStyle& EditStyle();
     // What painting and hit-testing read.
     SceneView View() const { return {scene(), viewport(), style()}; }
     mapdata::CMapDocument& EditDocument();
@@ -352,6 +353,8 @@ private:
 
     ViewWindow window_;  // the window, if any; outlives the view
     mapdata::CMapDocument document_;
+    // Where the map shows and how it is drawn; the document's undo steps carry them.
+    mapdata::ViewSettings settings_;
     FontCatalog fontCatalog_;
     SceneFonts fonts_;
     FrameLayers layers_;  // the graph layer and what painting keeps between frames

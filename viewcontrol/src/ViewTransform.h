@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "mapdata/CMapScene.h"
+#include "mapdata/Viewport.h"
 
 // Where the map lies in the window, and how zooming and panning move it. The state is a
 // viewport (scale, centre, fit scale, scrollable flags, pins, window size), measured against
