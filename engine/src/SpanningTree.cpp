@@ -143,30 +143,41 @@ void CPathGraph::SpanningTree(std::vector<int32_t>& edgeIndexes, double& weight)
     std::vector<NodeState> nodes = LargeVector(static_cast<size_t>(n), NodeState{});
     NodeHeap outside(static_cast<size_t>(n));
 
+    const auto visit = [&](int32_t s, const Arc& link) {
+        NodeState& u = nodes[static_cast<size_t>(link.far)];
+        if (u.inTree) {
+            return;
+        }
+        if (u.firstFor != s) {
+            u.firstFor = s;
+            u.firstEdge = link.edge;
+        }
+        if (u.cheapest < 0 || link.weight < u.cheapestWeight ||
+            (link.weight == u.cheapestWeight && link.edge < u.cheapest)) {
+            u.cheapestWeight = link.weight;
+            u.cheapest = link.edge;
+            u.reported = u.firstEdge;
+            // Mostly the link is itself the first edge: its arc carries the weight, and the
+            // edge list is not read.
+            outside.Set(link.far, u.reported == link.edge
+                                      ? link.weight
+                                      : edges_[static_cast<size_t>(u.reported)].weight);
+        }
+    };
     const auto join = [&](int32_t s) {
         nodes[static_cast<size_t>(s)].inTree = true;
         const std::span<const Arc> travel = adjacency_.From(s);
-        const std::span<const Arc> back =
-            adjacency_.bothWays() ? std::span<const Arc>{} : turned.From(s);
+        if (adjacency_.bothWays()) {
+            for (const Arc& link : travel) {
+                visit(s, link);
+            }
+            return;
+        }
+        const std::span<const Arc> back = turned.From(s);
         for (size_t i = 0, j = 0; i < travel.size() || j < back.size();) {
             const bool fromBack =
                 i == travel.size() || (j < back.size() && back[j].edge < travel[i].edge);
-            const Arc& link = fromBack ? back[j++] : travel[i++];
-            NodeState& u = nodes[static_cast<size_t>(link.far)];
-            if (u.inTree) {
-                continue;
-            }
-            if (u.firstFor != s) {
-                u.firstFor = s;
-                u.firstEdge = link.edge;
-            }
-            if (u.cheapest < 0 || link.weight < u.cheapestWeight ||
-                (link.weight == u.cheapestWeight && link.edge < u.cheapest)) {
-                u.cheapestWeight = link.weight;
-                u.cheapest = link.edge;
-                u.reported = u.firstEdge;
-                outside.Set(link.far, edges_[static_cast<size_t>(u.reported)].weight);
-            }
+            visit(s, fromBack ? back[j++] : travel[i++]);
         }
     };
 
