@@ -4,31 +4,33 @@
 
 namespace trovik::mapdata {
 
-CMapScene CUndoHistory::Prepared(const CMapScene& scene) {
-    CMapScene snapshot = scene;
-    for (CNode& node : snapshot.nodes) {
+CUndoHistory::Snapshot CUndoHistory::Prepared(const CMapScene& scene, const ViewSettings& view) {
+    Snapshot snapshot{scene, view};
+    for (CNode& node : snapshot.scene.nodes) {
         node.status = kStatusNone;
     }
-    snapshot.selectedMark = -1;
-    snapshot.selectedEdge = -1;
+    snapshot.scene.selectedMark = -1;
+    snapshot.scene.selectedEdge = -1;
     return snapshot;
 }
 
-void CUndoHistory::RestoreNewest(CMapScene& scene, std::deque<CMapScene>& stack) {
+void CUndoHistory::RestoreNewest(CMapScene& scene, ViewSettings& view,
+                                 std::deque<Snapshot>& stack) {
     // The fonts belong to the widget's current settings and the three switches to what the user
     // sees now; neither comes back with a snapshot.
-    const FontSetting nodeFont = scene.style.nodeFont;
-    const FontSetting edgeFont = scene.style.edgeFont;
-    const bool edgeVisible = scene.style.edgeVisible;
-    const bool markVisible = scene.style.markVisible;
-    const bool nodeVisible = scene.style.nodeVisible;
-    scene = std::move(stack.back());
+    const FontSetting nodeFont = view.style.nodeFont;
+    const FontSetting edgeFont = view.style.edgeFont;
+    const bool edgeVisible = view.style.edgeVisible;
+    const bool markVisible = view.style.markVisible;
+    const bool nodeVisible = view.style.nodeVisible;
+    scene = std::move(stack.back().scene);
+    view = stack.back().view;
     stack.pop_back();
-    scene.style.nodeFont = nodeFont;
-    scene.style.edgeFont = edgeFont;
-    scene.style.edgeVisible = edgeVisible;
-    scene.style.markVisible = markVisible;
-    scene.style.nodeVisible = nodeVisible;
+    view.style.nodeFont = nodeFont;
+    view.style.edgeFont = edgeFont;
+    view.style.edgeVisible = edgeVisible;
+    view.style.markVisible = markVisible;
+    view.style.nodeVisible = nodeVisible;
     scene.rubberStart = -1;
     scene.rubberEnd = -1;
 }
@@ -39,16 +41,17 @@ void CUndoHistory::Fire(const std::function<void()>& event) {
     }
 }
 
-void CUndoHistory::RecordUndoStep(const CMapScene& scene, bool fireEvents) {
+void CUndoHistory::RecordUndoStep(const CMapScene& scene, const ViewSettings& view,
+                                  bool fireEvents) {
     modifiedInUpdate_ = true;
     if (updateLock_) {
         return;
     }
     if (undoStack_.size() >= kDepth) {
         undoStack_.pop_front();
-        undoStack_.push_back(Prepared(scene));
+        undoStack_.push_back(Prepared(scene, view));
     } else {
-        undoStack_.push_back(Prepared(scene));
+        undoStack_.push_back(Prepared(scene, view));
         if (undoStack_.size() == 1 && fireEvents) {
             Fire(events_.OnUndoEnable);
         }
@@ -59,30 +62,30 @@ void CUndoHistory::RecordUndoStep(const CMapScene& scene, bool fireEvents) {
     }
 }
 
-bool CUndoHistory::Undo(CMapScene& scene) {
+bool CUndoHistory::Undo(CMapScene& scene, ViewSettings& view) {
     if (undoStack_.empty()) {
         return false;
     }
-    redoStack_.push_back(Prepared(scene));
+    redoStack_.push_back(Prepared(scene, view));
     if (redoStack_.size() == 1) {
         Fire(events_.OnRedoEnable);
     }
-    RestoreNewest(scene, undoStack_);
+    RestoreNewest(scene, view, undoStack_);
     if (undoStack_.empty()) {
         Fire(events_.OnUndoDisable);
     }
     return true;
 }
 
-bool CUndoHistory::Redo(CMapScene& scene) {
+bool CUndoHistory::Redo(CMapScene& scene, ViewSettings& view) {
     if (redoStack_.empty()) {
         return false;
     }
-    undoStack_.push_back(Prepared(scene));
+    undoStack_.push_back(Prepared(scene, view));
     if (undoStack_.size() == 1) {
         Fire(events_.OnUndoEnable);
     }
-    RestoreNewest(scene, redoStack_);
+    RestoreNewest(scene, view, redoStack_);
     if (redoStack_.empty()) {
         Fire(events_.OnRedoDisable);
     }
@@ -96,13 +99,13 @@ void CUndoHistory::ResetUndoRedoSession() {
     Fire(events_.OnRedoDisable);
 }
 
-void CUndoHistory::BeginUpdate(const CMapScene& scene) {
+void CUndoHistory::BeginUpdate(const CMapScene& scene, const ViewSettings& view) {
     modifiedInUpdate_ = false;
-    RecordUndoStep(scene, false);
+    RecordUndoStep(scene, view, false);
     updateLock_ = true;
 }
 
-void CUndoHistory::EndUpdate(CMapScene& scene) {
+void CUndoHistory::EndUpdate(CMapScene& scene, ViewSettings& view) {
     updateLock_ = false;
     if (modifiedInUpdate_) {
         if (undoStack_.size() == 1) {
@@ -110,8 +113,8 @@ void CUndoHistory::EndUpdate(CMapScene& scene) {
         }
         Fire(events_.OnRedoDisable);
     } else if (!undoStack_.empty()) {
-        redoStack_.push_back(Prepared(scene));
-        RestoreNewest(scene, undoStack_);
+        redoStack_.push_back(Prepared(scene, view));
+        RestoreNewest(scene, view, undoStack_);
     }
     modifiedInUpdate_ = false;
 }

@@ -230,10 +230,12 @@ TEST(MapArrayReader, NamesTheFieldThatDoesNotFit) {
 }
 
 TEST(MapArrayReader, ALoadReplacesTheMapAndForgetsTheHistory) {
+    ViewSettings view;
     CMapDocument map;
+    map.ShowIn(&view);
     map.AddNode(0, 0, 0, u"old");
     map.setDefaultNodeType(7);
-    map.scene().style.edgeWidth = 5;
+    view.style.edgeWidth = 5;
     std::string events;
     map.SetUndoEvents({[&] { events += "U+ "; }, [&] { events += "U- "; }, [&] { events += "R+ "; },
                        [&] { events += "R- "; }});
@@ -243,7 +245,7 @@ TEST(MapArrayReader, ALoadReplacesTheMapAndForgetsTheHistory) {
     EXPECT_EQ(map.mapName(), Name(u"New"));
     EXPECT_EQ(map.nodeCount(), 5);
     EXPECT_EQ(map.defaultNodeType(), 7);
-    EXPECT_EQ(map.scene().style.edgeWidth, 5);
+    EXPECT_EQ(view.style.edgeWidth, 5);
 }
 
 }  // namespace

@@ -234,12 +234,14 @@ TEST(MapModel, IndicesOutsideTheElementsAreRefusedBeforeAnyStep) {
 }
 
 TEST(MapModel, ClearEmptiesTheModelAndKeepsSettingsAndDefaults) {
+    ViewSettings view;
     CMapDocument map = FiveNodesThreeEdges();
+    map.ShowIn(&view);
     map.setMapName(u"Town");
     map.setKeyEdge(0);
     map.SetMapSize(300, 200);
     map.setDefaultEdgeType(0x100);
-    map.scene().style.nameVisible = false;
+    view.style.nameVisible = false;
     map.scene().routeNodes.push_back(map.scene().nodes[0]);
     map.scene().selectedEdge = 1;
     map.Clear();
@@ -250,7 +252,7 @@ TEST(MapModel, ClearEmptiesTheModelAndKeepsSettingsAndDefaults) {
     EXPECT_EQ(map.scene().mapWidth, 0);
     EXPECT_EQ(map.mapName(), Name(u""));
     EXPECT_EQ(map.defaultEdgeType(), 0);
-    EXPECT_FALSE(map.scene().style.nameVisible);
+    EXPECT_FALSE(view.style.nameVisible);
     EXPECT_EQ(map.undoCount(), 0u);
 }
 

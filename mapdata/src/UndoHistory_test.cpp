@@ -7,10 +7,12 @@
 namespace trovik::mapdata {
 namespace {
 
-// Records the undo events as letters: U+ U- R+ R-.
+// Records the undo events as letters: U+ U- R+ R-. The map is shown in a view whose settings
+// its steps carry.
 class UndoHistory : public ::testing::Test {
 protected:
     void SetUp() override {
+        map.ShowIn(&view);
         map.SetUndoEvents({
             [this] { events += "U+ "; },
             [this] { events += "U- "; },
@@ -21,6 +23,7 @@ protected:
 
     std::string TakeEvents() { return std::exchange(events, {}); }
 
+    ViewSettings view;
     CMapDocument map;
     std::string events;
 };
@@ -99,17 +102,19 @@ TEST_F(UndoHistory, UndoRestoresDisplayFieldsButNotVisibilityFontsOrStatuses) {
     map.scene().selectedMark = 0;
     map.AddNode(5, 5, 0, u"b");
     CMapScene& s = map.scene();
-    s.style.nameVisible = false;
-    s.style.nodeVisible = false;
-    s.style.edgeWidth = 9;
-    s.style.nodeFont.size = 30;
+    view.style.nameVisible = false;
+    view.style.nodeVisible = false;
+    view.style.edgeWidth = 9;
+    view.style.nodeFont.size = 30;
+    view.viewport.scale = 2.0;
     s.rubberStart = 1;
     map.Undo();
     EXPECT_EQ(map.nodeCount(), 1);
-    EXPECT_TRUE(s.style.nameVisible);
-    EXPECT_EQ(s.style.edgeWidth, 3);
-    EXPECT_FALSE(s.style.nodeVisible);
-    EXPECT_EQ(s.style.nodeFont.size, 30);
+    EXPECT_TRUE(view.style.nameVisible);
+    EXPECT_EQ(view.style.edgeWidth, 3);
+    EXPECT_FALSE(view.style.nodeVisible);
+    EXPECT_EQ(view.style.nodeFont.size, 30);
+    EXPECT_EQ(view.viewport.scale, 1.0);
     EXPECT_EQ(s.rubberStart, -1);
     EXPECT_EQ(s.nodes[0].status, kStatusNone);
     EXPECT_EQ(s.selectedMark, -1);

@@ -204,6 +204,14 @@ const mapdata::CMapScene& CPlotara::scene() const {
     return view_->scene();
 }
 
+const mapdata::Viewport& CPlotara::viewport() const {
+    return view_->viewport();
+}
+
+const mapdata::DisplayStyle& CPlotara::style() const {
+    return view_->style();
+}
+
 const QImage& CPlotara::backBuffer() const {
     return view_->backBuffer();
 }

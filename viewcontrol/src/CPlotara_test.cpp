@@ -15,8 +15,11 @@
 #include "GraphPainter.h"
 #include "RecordingSink.h"
 #include "TestApplication.h"
+#include "TestScene.h"
 #include "ViewTransform.h"
 #include "mapdata/CMapScene.h"
+#include "mapdata/DisplayStyle.h"
+#include "mapdata/Viewport.h"
 
 namespace trovik::plotara {
 namespace {
@@ -215,7 +218,7 @@ TEST_F(PlotaraTest, DefaultSettingsResetsColoursSizesAndFontsOnly) {
     EXPECT_EQ(view.edgeWidth(), 3);
     EXPECT_EQ(view.graphColor(), 0x000000FFu);  // red as 0x00BBGGRR
     EXPECT_EQ(view.mapBackColor(), 0x00FFFFFFu);
-    EXPECT_EQ(view.scene().style.sceneBackColor, 0xFFFFFFFFu);
+    EXPECT_EQ(view.style().sceneBackColor, 0xFFFFFFFFu);
     EXPECT_EQ(view.markFigureSize(), 18);
     EXPECT_EQ(view.defaultEdgeType(), 1);
     EXPECT_EQ(view.fontNodeIndex(), verdana);
@@ -260,6 +263,27 @@ TEST_F(PlotaraTest, UpdateBracketPaintsOnceAtItsEndAndIsOneUndoStep) {
     EXPECT_EQ(view.nodeCount(), 100);
     view.Undo();
     EXPECT_EQ(view.nodeCount(), 0);
+}
+
+// An undo step brings back where the view showed the map and how it drew it, with the model,
+// but not what the user chose to see.
+TEST_F(PlotaraTest, UndoBringsBackTheViewsZoomAndStyleButNotItsVisibility) {
+    Show(400, 300);
+    view.SetMapSize(800, 600);
+    view.AddNode(100, 100, 0, u"a");
+    view.ZoomToFit();
+    view.setEdgeWidth(9);
+    view.setNodeVisible(false);
+    ASSERT_EQ(view.viewport().scale, 0.5);
+    view.Undo();
+    EXPECT_EQ(view.nodeCount(), 0);
+    EXPECT_EQ(view.viewport().scale, 1.0);
+    EXPECT_EQ(view.edgeWidth(), 3);
+    EXPECT_FALSE(view.nodeVisible());
+    view.Redo();
+    EXPECT_EQ(view.nodeCount(), 1);
+    EXPECT_EQ(view.viewport().scale, 0.5);
+    EXPECT_EQ(view.edgeWidth(), 9);
 }
 
 // A map of the widget's size at actual size, so that map and window pixels coincide, with
@@ -447,9 +471,8 @@ TEST_F(FrameTest, ExtremeCoordinatesPaintWhatLiesInTheWindow) {
 // The edge being drawn from a node far beyond the window, with its shadow, arrowheads and
 // label, shows the part that lies in the window.
 TEST_F(PlotaraTest, TheEdgeBeingDrawnFromAFarNodeShowsItsVisiblePart) {
-    mapdata::CMapScene s;
-    ApplyWindowSize(s, 400, 300, true);
-    ApplyMapSize(s, 400, 300);
+    TestScene shown(400, 300);
+    mapdata::CMapScene& s = shown.scene;
     s.nodes.emplace_back(kMinCoordinate, 150, u"far", 0);
     s.nodes.emplace_back(kMaxCoordinate, kMaxCoordinate, u"farther", 0);
     s.rubberNode = mapdata::CNode(300, 150, u"x", 0);
@@ -461,7 +484,7 @@ TEST_F(PlotaraTest, TheEdgeBeingDrawnFromAFarNodeShowsItsVisiblePart) {
         frame.fill(kWhite);
         {
             Canvas canvas(frame);
-            DrawGraph(canvas, s, SceneFonts{QFont("DejaVu Sans"), QFont("DejaVu Sans")});
+            DrawGraph(canvas, shown.view(), SceneFonts{QFont("DejaVu Sans"), QFont("DejaVu Sans")});
         }
         EXPECT_EQ(frame.pixel(100, 150), end == -1 ? kRed : kWhite) << end;
     }

@@ -39,17 +39,18 @@ void PutLe16(char* at, uint16_t value) {
 
 }  // namespace
 
-QImage PaintExportPicture(const mapdata::CMapScene& scene, const mapdata::CMapPicture* picture,
+QImage PaintExportPicture(const SceneView& view, const mapdata::CMapPicture* picture,
                           Argb backColour, const SceneFonts& fonts) {
+    const mapdata::CMapScene& scene = view.scene;
     if (scene.mapWidth <= 0 || scene.mapHeight <= 0) {
         return {};
     }
     // With scale 1 and the centre in the middle, map and picture coordinates are the same.
-    mapdata::CMapScene actual = scene;
-    actual.viewport.scale = 1.0;
-    ApplyWindowSize(actual, scene.mapWidth, scene.mapHeight, false);
-    actual.viewport.centerX = scene.mapWidth / 2;
-    actual.viewport.centerY = scene.mapHeight / 2;
+    mapdata::Viewport actual = view.viewport;
+    actual.scale = 1.0;
+    ApplyWindowSize(actual, view.map(), scene.mapWidth, scene.mapHeight, false);
+    actual.centerX = scene.mapWidth / 2;
+    actual.centerY = scene.mapHeight / 2;
 
     QImage image(scene.mapWidth, scene.mapHeight, kFrameFormat);
     if (image.isNull()) {
@@ -57,13 +58,13 @@ QImage PaintExportPicture(const mapdata::CMapScene& scene, const mapdata::CMapPi
     }
     Canvas canvas(image);
     canvas.Clear(backColour);
-    if (actual.nodes.empty()) {
+    if (scene.nodes.empty()) {
         return image;
     }
     if (picture != nullptr) {
-        canvas.Picture(PictureImage(*picture), MapRect(actual, false));
+        canvas.Picture(PictureImage(*picture), MapRect(actual, view.map(), false));
     }
-    DrawGraph(canvas, actual, fonts);
+    DrawGraph(canvas, SceneView{scene, actual, view.style}, fonts);
     return image;
 }
 

@@ -7,7 +7,6 @@
 #include "Canvas.h"
 #include "GraphPainter.h"
 #include "mapdata/CMapPicture.h"
-#include "mapdata/CMapScene.h"
 
 namespace trovik::plotara {
 
@@ -15,7 +14,7 @@ namespace trovik::plotara {
 // scroll position: the background, then (only when there is a node) the map picture and the
 // graph as the frame draws them, without frame line, fades and panels. Null for a map with a
 // side of 0.
-QImage PaintExportPicture(const mapdata::CMapScene& scene, const mapdata::CMapPicture* picture,
+QImage PaintExportPicture(const SceneView& view, const mapdata::CMapPicture* picture,
                           Argb backColour, const SceneFonts& fonts);
 
 // Writes the picture with the image plugin that reports `mimeType`, beside the file and then

@@ -22,6 +22,7 @@
 #include "TestApplication.h"
 #include "TestMap.h"
 #include "ViewTransform.h"
+#include "mapdata/Viewport.h"
 #include "plotara/CPlotara.h"
 
 namespace trovik::plotara {
@@ -81,8 +82,8 @@ protected:
     }
 
     ViewState State() const {
-        const mapdata::CMapScene& s = view.scene();
-        return {s.viewport.scale, s.viewport.centerX, s.viewport.centerY, s.viewport.pinnedRight, s.viewport.pinnedBottom};
+        const mapdata::Viewport& v = view.viewport();
+        return {v.scale, v.centerX, v.centerY, v.pinnedRight, v.pinnedBottom};
     }
 
     // Whether the widget took the wheel event (one it leaves goes on to its parent).
@@ -158,14 +159,16 @@ protected:
 };
 
 // Where the map point (mx, my) lies in the window, unrounded.
-QPointF WindowOf(const mapdata::CMapScene& s, double mx, double my) {
-    return {(mx - s.mapWidth / 2) * s.viewport.scale + s.viewport.centerX,
-            (my - s.mapHeight / 2) * s.viewport.scale + s.viewport.centerY};
+QPointF WindowOf(const CPlotara& view, double mx, double my) {
+    const mapdata::Viewport& v = view.viewport();
+    return {(mx - view.scene().mapWidth / 2) * v.scale + v.centerX,
+            (my - view.scene().mapHeight / 2) * v.scale + v.centerY};
 }
 
-QPointF MapOf(const mapdata::CMapScene& s, QPoint p) {
-    return {(p.x() - s.viewport.centerX) / s.viewport.scale + s.mapWidth / 2,
-            (p.y() - s.viewport.centerY) / s.viewport.scale + s.mapHeight / 2};
+QPointF MapOf(const CPlotara& view, QPoint p) {
+    const mapdata::Viewport& v = view.viewport();
+    return {(p.x() - v.centerX) / v.scale + view.scene().mapWidth / 2,
+            (p.y() - v.centerY) / v.scale + view.scene().mapHeight / 2};
 }
 
 TEST_F(ExtendedInputTest, TheWheelZoomsTowardThePointerInQuarterSteps) {
@@ -182,16 +185,17 @@ TEST_F(ExtendedInputTest, TheWheelZoomsTowardThePointerInQuarterSteps) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
         LoadMap(2000, 1000, 500, 500);
-        const QPointF under = MapOf(view.scene(), c.at);
+        const QPointF under = MapOf(view, c.at);
         for (int delta : c.deltas) {
             EXPECT_TRUE(Wheel(c.at, delta));
         }
-        EXPECT_DOUBLE_EQ(view.scene().viewport.scale, c.scale);
-        const QPointF now = WindowOf(view.scene(), under.x(), under.y());
+        EXPECT_DOUBLE_EQ(view.viewport().scale, c.scale);
+        const QPointF now = WindowOf(view, under.x(), under.y());
         EXPECT_LE(std::abs(now.x() - c.at.x()), 1.0) << now.x();
         EXPECT_LE(std::abs(now.y() - c.at.y()), 1.0) << now.y();
         // And as the frame rounds it: a node there is drawn within a pixel of the pointer.
-        const QPoint drawn = MapToWindow(view.scene(), static_cast<int32_t>(std::lround(under.x())),
+        const QPoint drawn = MapToWindow(view.viewport(), SizeOf(view.scene()),
+                                         static_cast<int32_t>(std::lround(under.x())),
                                          static_cast<int32_t>(std::lround(under.y())));
         EXPECT_LE((drawn - c.at).manhattanLength(), 2);
         EXPECT_TRUE(sink.log.empty());
@@ -201,11 +205,11 @@ TEST_F(ExtendedInputTest, TheWheelZoomsTowardThePointerInQuarterSteps) {
 TEST_F(ExtendedInputTest, TheWheelKeepsTheZoomBoundsAndTheMapCoveringOrCentred) {
     // Far in: 2.0 at most. Far out: the fitted view of a large map.
     Wheel({100, 100}, 20 * 120);
-    EXPECT_EQ(view.scene().viewport.scale, kMaxScale);
+    EXPECT_EQ(view.viewport().scale, kMaxScale);
     Wheel({100, 100}, -20 * 120);
-    EXPECT_EQ(view.scene().viewport.scale, view.scene().viewport.fitScale);
-    EXPECT_EQ(MapRect(view.scene(), true), QRect(0, 125, 499, 250));
-    EXPECT_TRUE(view.scene().viewport.pinnedRight);
+    EXPECT_EQ(view.viewport().scale, view.viewport().fitScale);
+    EXPECT_EQ(MapRect(view.viewport(), SizeOf(view.scene()), true), QRect(0, 125, 499, 250));
+    EXPECT_TRUE(view.viewport().pinnedRight);
 
     // Zooming out near a map edge never uncovers the window: the map's left edge stays at the
     // window's left edge although the pointer's map point moves.
@@ -216,19 +220,19 @@ TEST_F(ExtendedInputTest, TheWheelKeepsTheZoomBoundsAndTheMapCoveringOrCentred) 
         QTest::mouseMove(&view, {490, 200});
         QTest::mouseRelease(&view, Qt::LeftButton, {}, {490, 200});
     }
-    ASSERT_EQ(MapRect(view.scene(), false).left(), 0);
+    ASSERT_EQ(MapRect(view.viewport(), SizeOf(view.scene()), false).left(), 0);
     Wheel({480, 250}, -120);
-    const QRect shown = MapRect(view.scene(), false);
+    const QRect shown = MapRect(view.viewport(), SizeOf(view.scene()), false);
     EXPECT_LE(shown.left(), 0);
     EXPECT_GE(shown.right(), 499);
 
     // A map smaller than the window zooms about its centre and never below actual size.
     LoadMap(100, 100, 400, 300);
     Wheel({30, 30}, 120);
-    EXPECT_EQ(view.scene().viewport.scale, 1.25);
-    EXPECT_EQ(std::pair(view.scene().viewport.centerX, view.scene().viewport.centerY), std::pair(200, 150));
+    EXPECT_EQ(view.viewport().scale, 1.25);
+    EXPECT_EQ(std::pair(view.viewport().centerX, view.viewport().centerY), std::pair(200, 150));
     Wheel({30, 30}, -5 * 120);
-    EXPECT_EQ(view.scene().viewport.scale, 1.0);
+    EXPECT_EQ(view.viewport().scale, 1.0);
 }
 
 TEST_F(ExtendedInputTest, ArrowKeysPanByAStepAsADragWould) {
@@ -257,7 +261,7 @@ TEST_F(ExtendedInputTest, ArrowKeysPanByAStepAsADragWould) {
     for (int i = 0; i < 30; ++i) {
         QTest::keyClick(&view, Qt::Key_Left);
     }
-    EXPECT_EQ(MapRect(view.scene(), false).left(), 0);
+    EXPECT_EQ(MapRect(view.viewport(), SizeOf(view.scene()), false).left(), 0);
     // Keys with a modifier and other keys are the host's.
     QTest::keyClick(&view, Qt::Key_Left, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_Delete);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "mapdata/CMapScene.h"
+#include "mapdata/DisplayStyle.h"
 
 namespace trovik::plotara {
 

@@ -11,9 +11,10 @@ constexpr int32_t kFadeWidth = 8;
 
 }  // namespace
 
-void DrawEdgeFades(Canvas& canvas, const mapdata::CMapScene& scene, bool hasPicture,
-                   Argb backColour, bool statusBarShown) {
-    if (hasPicture || !(scene.viewport.fitScale < scene.viewport.scale) || scene.nodes.size() < 2) {
+void DrawEdgeFades(Canvas& canvas, const SceneView& view, bool hasPicture, Argb backColour,
+                   bool statusBarShown) {
+    if (hasPicture || !(view.viewport.fitScale < view.viewport.scale) ||
+        view.scene.nodes.size() < 2) {
         return;
     }
     const int32_t w = canvas.width(), h = canvas.height(), f = kFadeWidth;

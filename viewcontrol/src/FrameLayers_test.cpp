@@ -77,20 +77,20 @@ void BuildMap(PlotaraView& view) {
 
 SceneFonts FontsOf(const PlotaraView& view) {
     const FontCatalog catalog;
-    return {catalog.Build(view.scene().style.nodeFont), catalog.Build(view.scene().style.edgeFont)};
+    return {catalog.Build(view.style().nodeFont), catalog.Build(view.style().edgeFont)};
 }
 
 // The frame as the straightforward painter paints it, without the panels (the cases hide
 // them): background, picture, frame line, graph and fades.
 QImage ReferenceFrame(const PlotaraView& view, const QImage* picture) {
-    const mapdata::CMapScene& s = view.scene();
+    const SceneView s{view.scene(), view.viewport(), view.style()};
     const SceneFonts fonts = FontsOf(view);
     TextCache texts;
     QImage frame(view.backBuffer().size(), kFrameFormat);
     Canvas canvas(frame, &texts);
     const Argb back = mapdata::ArgbFromOleColor(view.mapBackColor());
     canvas.Clear(back);
-    const QRect mapRect = MapRect(s, true);
+    const QRect mapRect = MapRect(s.viewport, s.map(), true);
     if (mapRect.width() > 0 && mapRect.height() > 0) {
         if (picture != nullptr) {
             canvas.Picture(*picture, mapRect);
@@ -230,9 +230,10 @@ TEST_F(PaintIdentityTest, FramesEqualTheStraightforwardPaintersOnMapsAndZooms) {
                 if (k * kMapHeight > inner.height()) {
                     k = static_cast<double>(inner.height()) / kMapHeight;
                 }
-                const QImage thumbnail = PaintThumbnail(
-                    view.scene(), nullptr, mapdata::ArgbFromOleColor(view.mapBackColor()),
-                    FontsOf(view), view.thumbnail().size(), k);
+                const QImage thumbnail =
+                    PaintThumbnail({view.scene(), view.viewport(), view.style()}, nullptr,
+                                   mapdata::ArgbFromOleColor(view.mapBackColor()), FontsOf(view),
+                                   view.thumbnail().size(), k);
                 EXPECT_EQ(FirstDifference(view.thumbnail(), thumbnail), "") << "thumbnail";
             }
         }

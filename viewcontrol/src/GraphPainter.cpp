@@ -88,7 +88,7 @@ struct EdgePass {
 
 class GraphPainter {
 public:
-    GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFonts& fonts);
+    GraphPainter(Canvas& canvas, const SceneView& view, const SceneFonts& fonts);
 
     void Paint();
 
@@ -177,6 +177,9 @@ private:
 
     Canvas& canvas_;
     const CMapScene& scene_;
+    const mapdata::Viewport& viewport_;
+    const mapdata::DisplayStyle& style_;
+    const MapSize map_;
     const SceneFonts& fonts_;
     QFont keyFont_;
     // The widest character and the line height of each label font.
@@ -198,16 +201,22 @@ private:
     std::array<std::unordered_map<uint64_t, WeightText>, 2> weightTexts_;
 };
 
-GraphPainter::GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFonts& fonts)
-    : canvas_(canvas), scene_(scene), fonts_(fonts), keyFont_(fonts.edge) {
+GraphPainter::GraphPainter(Canvas& canvas, const SceneView& view, const SceneFonts& fonts)
+    : canvas_(canvas),
+      scene_(view.scene),
+      viewport_(view.viewport),
+      style_(view.style),
+      map_(view.map()),
+      fonts_(fonts),
+      keyFont_(fonts.edge) {
     keyFont_.setBold(true);
     nodeCharacter_ = canvas_.LargestCharacter(fonts_.node);
     edgeCharacter_ = canvas_.LargestCharacter(fonts_.edge);
     keyCharacter_ = canvas_.LargestCharacter(keyFont_);
     shadowReach_ =
-        std::max(std::abs(int64_t{scene_.style.shadowOffsetX}), std::abs(int64_t{scene_.style.shadowOffsetY}));
+        std::max(std::abs(int64_t{style_.shadowOffsetX}), std::abs(int64_t{style_.shadowOffsetY}));
     // The pen's half width, an arrowhead (2A long and 2A wide, A = width + 4) and the shadow.
-    const int64_t width = std::abs(int64_t{scene_.style.edgeWidth});
+    const int64_t width = std::abs(int64_t{style_.edgeWidth});
     edgeReach_ = width / 2 + 3 * (width + 4) + shadowReach_ + 4;
     const auto reach = static_cast<double>(edgeReach_);
     lineBox_ = QRectF(-reach, -reach, canvas_.width() + 2 * reach, canvas_.height() + 2 * reach);
@@ -218,8 +227,8 @@ GraphPainter::GraphPainter(Canvas& canvas, const CMapScene& scene, const SceneFo
 
 void GraphPainter::Paint() {
     const std::vector<QPoint> points = PointsOf(scene_.nodes);
-    edgesShown_ = scene_.style.edgeVisible;
-    nodesShown_ = scene_.style.nodeVisible;
+    edgesShown_ = style_.edgeVisible;
+    nodesShown_ = style_.nodeVisible;
     if (scene_.routeNodes.empty()) {
         PaintGraph(points);
     } else {
@@ -229,7 +238,7 @@ void GraphPainter::Paint() {
 
 void GraphPainter::PaintGraph(const std::vector<QPoint>& points) {
     FindHidden(points);
-    if (scene_.style.shadowVisible) {
+    if (style_.shadowVisible) {
         if (nodesShown_) {
             NodeShadows(scene_.nodes, points);
         }
@@ -243,11 +252,11 @@ void GraphPainter::PaintGraph(const std::vector<QPoint>& points) {
                 }
             }
         }
-        if (scene_.style.markVisible) {
+        if (style_.markVisible) {
             MarkShadows();
         }
     }
-    Edges(scene_.edges, points, {scene_.style.edgeRenderQuality, scene_.keyEdge});
+    Edges(scene_.edges, points, {style_.edgeRenderQuality, scene_.keyEdge});
     RubberBand();
     Nodes(scene_.nodes, points);
     Marks();
@@ -266,9 +275,9 @@ void GraphPainter::FindHidden(const std::vector<QPoint>& points) {
     hiddenNodes_.assign(nodeCount, 0);
     for (size_t i = nodeCount; i-- > 0;) {
         const CNode& node = scene_.nodes[i];
-        if (scene_.style.nameVisible && scene_.style.labelBoxes) {
+        if (style_.nameVisible && style_.labelBoxes) {
             if (const auto label = NodeLabelAt(node, points[i])) {
-                if (LabelHidden(*label, scene_.style.sceneBackColor, 0, scene_.style.fontNodeColor, mask)) {
+                if (LabelHidden(*label, style_.sceneBackColor, 0, style_.fontNodeColor, mask)) {
                     hiddenNodes_[i] |= kHiddenLabel;
                 }
             }
@@ -288,10 +297,10 @@ void GraphPainter::FindHidden(const std::vector<QPoint>& points) {
             continue;
         }
         const QPoint from = points[edge.node1], to = points[edge.node2];
-        if (scene_.style.edgeWeightVisible) {
+        if (style_.edgeWeightVisible) {
             const bool isKey = static_cast<int64_t>(i) == scene_.keyEdge;
             if (const auto label = WeightLabelAt(from, to, edge.weight, isKey)) {
-                if (LabelHidden(*label, kWeightBoxColour, kBlack, scene_.style.fontEdgeColor, mask)) {
+                if (LabelHidden(*label, kWeightBoxColour, kBlack, style_.fontEdgeColor, mask)) {
                     hiddenEdges_[i] |= kHiddenLabel;
                 }
             }
@@ -301,17 +310,17 @@ void GraphPainter::FindHidden(const std::vector<QPoint>& points) {
                 hiddenEdges_[i] |= kHiddenLine;
             }
             // Shadows are painted before every edge.
-            const QPoint offset(scene_.style.shadowOffsetX, scene_.style.shadowOffsetY);
-            const int64_t shadowReach = std::abs(int64_t{scene_.style.edgeWidth}) / 2 + 3;
+            const QPoint offset(style_.shadowOffsetX, style_.shadowOffsetY);
+            const int64_t shadowReach = std::abs(int64_t{style_.edgeWidth}) / 2 + 3;
             if (mask.Covers(LineFootprint(line->from, line->to, offset, shadowReach))) {
                 hiddenEdges_[i] |= kHiddenShadow;
             }
         }
     }
-    const int64_t f = std::abs(int64_t{scene_.style.nodeFigureSize}) + 4;
+    const int64_t f = std::abs(int64_t{style_.nodeFigureSize}) + 4;
     for (size_t i = 0; i < nodeCount; ++i) {
-        const int64_t x = int64_t{points[i].x()} + scene_.style.shadowOffsetX;
-        const int64_t y = int64_t{points[i].y()} + scene_.style.shadowOffsetY;
+        const int64_t x = int64_t{points[i].x()} + style_.shadowOffsetX;
+        const int64_t y = int64_t{points[i].y()} + style_.shadowOffsetY;
         if (mask.Covers(RectBetween(x - f, y - f, x + f, y + f))) {
             hiddenNodes_[i] |= kHiddenShadow;
         }
@@ -324,9 +333,9 @@ bool GraphPainter::LabelHidden(const BoxedLabel& label, Argb boxColour, Argb out
     bool hidden = mask.Covers(footprint) && canvas_.CanKeepLabel(label.box, boxColour, outline);
     if (hidden) {
         if (label.staysInside == nullptr || *label.staysInside < 0) {
-            hidden = canvas_.BoxedTextStaysInside(label.box, boxColour, outline, label.text,
-                                                  *label.font, label.topLeft, textColour,
-                                                  label.known);
+            hidden =
+                canvas_.BoxedTextStaysInside(label.box, boxColour, outline, label.text, *label.font,
+                                             label.topLeft, textColour, label.known);
             if (label.staysInside != nullptr) {
                 *label.staysInside = hidden ? 1 : 0;
             }
@@ -352,7 +361,7 @@ QRect GraphPainter::LineFootprint(QPoint from, QPoint to, QPoint offset, int64_t
 // The pen's half width and the pixel its smooth edge reaches into; an arrowhead lies within
 // 2A behind its tip and A to each side of the line (A = width + 4).
 int64_t GraphPainter::LineReach(const CEdge& edge) const {
-    const int64_t width = std::abs(int64_t{scene_.style.edgeWidth});
+    const int64_t width = std::abs(int64_t{style_.edgeWidth});
     return edge.type == mapdata::kEdgeOneWay ? 3 * (width + 4) + 2 : width / 2 + 3;
 }
 
@@ -362,12 +371,12 @@ void GraphPainter::PaintOverlay(const std::vector<QPoint>& points) {
     Marks();
     Veil();
     const std::vector<QPoint> routePoints = PointsOf(scene_.routeNodes);
-    if (scene_.style.shadowVisible) {
+    if (style_.shadowVisible) {
         NodeShadows(scene_.routeNodes, routePoints);
         EdgeShadows(scene_.routeEdges, routePoints);
     }
     edgesShown_ = nodesShown_ = true;
-    Edges(scene_.routeEdges, routePoints, {scene_.style.edgeRenderQuality, -1});
+    Edges(scene_.routeEdges, routePoints, {style_.edgeRenderQuality, -1});
     Nodes(scene_.routeNodes, routePoints);
 }
 
@@ -375,7 +384,7 @@ std::vector<QPoint> GraphPainter::PointsOf(const std::vector<CNode>& nodes) cons
     std::vector<QPoint> points;
     points.reserve(nodes.size());
     for (const CNode& node : nodes) {
-        points.push_back(MapToWindow(scene_, node.x, node.y));
+        points.push_back(MapToWindow(viewport_, map_, node.x, node.y));
     }
     return points;
 }
@@ -412,13 +421,13 @@ bool GraphPainter::FigureOnScreen(int64_t x, int64_t y, int64_t reach) const {
 }
 
 bool GraphPainter::NodeFigureOnScreen(const CNode& node, QPoint at) const {
-    const int64_t half = node.type == 0 ? scene_.style.nodeFigureSize : scene_.style.smallNodeHalfSize;
+    const int64_t half = node.type == 0 ? style_.nodeFigureSize : style_.smallNodeHalfSize;
     return FigureOnScreen(at.x(), at.y(), std::abs(half) + 4 + shadowReach_ + 4);
 }
 
 // The pin reaches s around its tip, its shadow 12 pixels further right.
 bool GraphPainter::MarkOnScreen(QPoint at) const {
-    return FigureOnScreen(at.x(), at.y(), std::abs(int64_t{scene_.style.markFigureSize}) + 16);
+    return FigureOnScreen(at.x(), at.y(), std::abs(int64_t{style_.markFigureSize}) + 16);
 }
 
 bool GraphPainter::TextOnScreen(qsizetype length, QSizeF character, double x, double y,
@@ -431,14 +440,14 @@ bool GraphPainter::TextOnScreen(qsizetype length, QSizeF character, double x, do
 }
 
 void GraphPainter::NodeShadows(const std::vector<CNode>& nodes, const std::vector<QPoint>& points) {
-    const int32_t f = scene_.style.nodeFigureSize;
+    const int32_t f = style_.nodeFigureSize;
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i].type != 0 || IsHidden(hiddenNodes_, i, kHiddenShadow) ||
             !NodeFigureOnScreen(nodes[i], points[i])) {
             continue;
         }
-        const int32_t l = points[i].x() + scene_.style.shadowOffsetX - f - 4;
-        const int32_t t = points[i].y() + scene_.style.shadowOffsetY - f - 4;
+        const int32_t l = points[i].x() + style_.shadowOffsetX - f - 4;
+        const int32_t t = points[i].y() + style_.shadowOffsetY - f - 4;
         // Three overlapping translucent squares: darkest in the middle.
         for (int32_t k = 1; k <= 3; ++k) {
             const int32_t side = 2 * f + 9 - 2 * k;
@@ -461,17 +470,17 @@ void GraphPainter::EdgeShadows(const std::vector<CEdge>& edges, const std::vecto
 }
 
 void GraphPainter::LineShadow(const ShownLine& line) {
-    const QPoint offset(scene_.style.shadowOffsetX, scene_.style.shadowOffsetY);
+    const QPoint offset(style_.shadowOffsetX, style_.shadowOffsetY);
     const QPoint from = line.from + offset, to = line.to + offset;
     AntialiasingScope smooth(canvas_, true);
-    canvas_.Line(from, to, Pen{kShadowColour, scene_.style.edgeWidth + 2});
-    canvas_.Line(from, to, Pen{kShadowColour, scene_.style.edgeWidth});
+    canvas_.Line(from, to, Pen{kShadowColour, style_.edgeWidth + 2});
+    canvas_.Line(from, to, Pen{kShadowColour, style_.edgeWidth});
 }
 
 void GraphPainter::MarkShadows() {
-    const int32_t s = scene_.style.markFigureSize;
+    const int32_t s = style_.markFigureSize;
     for (const CMark& mark : scene_.marks) {
-        const QPoint at = MapToWindow(scene_, mark.x, mark.y);
+        const QPoint at = MapToWindow(viewport_, map_, mark.x, mark.y);
         if (!MarkOnScreen(at)) {
             continue;
         }
@@ -504,7 +513,7 @@ void GraphPainter::Edges(const std::vector<CEdge>& edges, const std::vector<QPoi
                 Arrowheads(from, to, line->stretch, selected);
             }
         }
-        if (scene_.style.edgeWeightVisible && !IsHidden(hiddenEdges_, i, kHiddenLabel)) {
+        if (style_.edgeWeightVisible && !IsHidden(hiddenEdges_, i, kHiddenLabel)) {
             WeightLabel(from, to, edge.weight, static_cast<int64_t>(i) == pass.keyEdge);
         }
     }
@@ -512,20 +521,20 @@ void GraphPainter::Edges(const std::vector<CEdge>& edges, const std::vector<QPoi
 
 void GraphPainter::EdgeLine(const ShownLine& line, bool selected, int32_t quality) {
     const QPoint from = line.from, to = line.to;
-    const int32_t width = scene_.style.edgeWidth;
+    const int32_t width = style_.edgeWidth;
     AntialiasingScope smooth(canvas_, quality == 1 ? true : canvas_.antialiasing());
     if (!selected) {
-        canvas_.Line(from, to, Pen{scene_.style.graphColor, width});
+        canvas_.Line(from, to, Pen{style_.graphColor, width});
     } else if (quality == 1) {
-        canvas_.Line(from, to, Pen{scene_.style.highlightColor, width});
-        canvas_.Line(from, to, Pen{scene_.style.selectColor, width, true});
+        canvas_.Line(from, to, Pen{style_.highlightColor, width});
+        canvas_.Line(from, to, Pen{style_.selectColor, width, true});
     } else {
-        canvas_.Line(from, to, Pen{scene_.style.selectColor, width});
+        canvas_.Line(from, to, Pen{style_.selectColor, width});
     }
 }
 
 void GraphPainter::Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool selected) {
-    const double a = static_cast<double>(scene_.style.edgeWidth) + 4;
+    const double a = static_cast<double>(style_.edgeWidth) + 4;
     const double dx = static_cast<double>(to.x()) - from.x();
     const double dy = static_cast<double>(to.y()) - from.y();
     const double length = std::hypot(dx, dy);
@@ -545,10 +554,10 @@ void GraphPainter::Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool
             QPoint(Trunc(qx), Trunc(qy)),
             QPoint(Trunc(qx + 2 * a * ux - a * uy), Trunc(qy + 2 * a * uy + a * ux))};
         if (selected) {
-            canvas_.Fill(head, scene_.style.selectColor);
-            canvas_.Outline(head, Pen{scene_.style.highlightColor});
+            canvas_.Fill(head, style_.selectColor);
+            canvas_.Outline(head, Pen{style_.highlightColor});
         } else {
-            canvas_.Fill(head, scene_.style.graphColor);
+            canvas_.Fill(head, style_.graphColor);
         }
     }
 }
@@ -556,7 +565,7 @@ void GraphPainter::Arrowheads(QPoint from, QPoint to, const Stretch& shown, bool
 void GraphPainter::WeightLabel(QPoint from, QPoint to, double weight, bool isKey) {
     if (const auto label = WeightLabelAt(from, to, weight, isKey)) {
         canvas_.BoxedText(label->box, kWeightBoxColour, kBlack, label->text, *label->font,
-                          label->topLeft, scene_.style.fontEdgeColor, label->known);
+                          label->topLeft, style_.fontEdgeColor, label->known);
     }
 }
 
@@ -595,8 +604,12 @@ std::optional<BoxedLabel> GraphPainter::WeightLabelAt(QPoint from, QPoint to, do
     const QSizeF size = weightText.size;
     const int32_t w = Trunc(size.width()), h = Trunc(size.height());
     const int32_t left = lx - w / 2, top = ly - h / 2;
-    return BoxedLabel{text, &font, QRect(left - 1, top - 1, w + 2, h + 2), QPoint(left + 1, top),
-                      &weightText.staysInside, weightText.known};
+    return BoxedLabel{text,
+                      &font,
+                      QRect(left - 1, top - 1, w + 2, h + 2),
+                      QPoint(left + 1, top),
+                      &weightText.staysInside,
+                      weightText.known};
 }
 
 bool GraphPainter::RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const {
@@ -606,8 +619,8 @@ bool GraphPainter::RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) c
         return false;
     }
     endNode = end >= 0 ? &scene_.nodes[end] : &scene_.rubberNode;
-    from = MapToWindow(scene_, scene_.nodes[start].x, scene_.nodes[start].y);
-    to = MapToWindow(scene_, endNode->x, endNode->y);
+    from = MapToWindow(viewport_, map_, scene_.nodes[start].x, scene_.nodes[start].y);
+    to = MapToWindow(viewport_, map_, endNode->x, endNode->y);
     return true;
 }
 
@@ -618,7 +631,7 @@ void GraphPainter::RubberBand() {
         return;
     }
     if (const auto line = Shown(from, to)) {
-        EdgeLine(*line, false, scene_.style.edgeRenderQuality);
+        EdgeLine(*line, false, style_.edgeRenderQuality);
         if (scene_.defaultEdgeType == mapdata::kEdgeOneWay) {
             Arrowheads(from, to, line->stretch, false);
         }
@@ -627,7 +640,7 @@ void GraphPainter::RubberBand() {
     const QString endName = endNode == &scene_.rubberNode ? QString("x") : ToQString(endNode->name);
     const QString text = ToQString(scene_.nodes[scene_.rubberStart].name) + " - " + endName;
     QFont font = fonts_.edge;
-    font.setPixelSize(std::max(scene_.style.edgeFont.size + 1, 1));
+    font.setPixelSize(std::max(style_.edgeFont.size + 1, 1));
     font.setBold(true);
     const QSizeF size = canvas_.MeasureText(text, font);
     const int32_t w = Trunc(size.width()), h = Trunc(size.height());
@@ -639,7 +652,7 @@ void GraphPainter::RubberBand() {
     const QRect box(static_cast<int32_t>(left) - 1, static_cast<int32_t>(top) - 1, w + 6, h + 2);
     canvas_.Fill(box, kWhite);
     canvas_.Outline(box, Pen{kBlack});
-    canvas_.Text(text, font, QPointF(left + 1, top), scene_.style.fontEdgeColor);
+    canvas_.Text(text, font, QPointF(left + 1, top), style_.fontEdgeColor);
 }
 
 void GraphPainter::Nodes(const std::vector<CNode>& nodes, const std::vector<QPoint>& points) {
@@ -652,16 +665,16 @@ void GraphPainter::Nodes(const std::vector<CNode>& nodes, const std::vector<QPoi
 }
 
 // Figure colour of a node of status 1 ... 4, 0 for any other status.
-Argb StatusColour(const CMapScene& scene, int32_t status) {
+Argb StatusColour(const mapdata::DisplayStyle& style, int32_t status) {
     switch (status) {
         case mapdata::kStatusStart:
-            return scene.style.startColor;
+            return style.startColor;
         case mapdata::kStatusFinish:
-            return scene.style.finishColor;
+            return style.finishColor;
         case mapdata::kStatusVisit:
-            return scene.style.visitColor;
+            return style.visitColor;
         case mapdata::kStatusSelected:
-            return scene.style.selectColor;
+            return style.selectColor;
         default:
             return 0;
     }
@@ -671,7 +684,7 @@ void GraphPainter::Node(const CNode& node, QPoint at, uint8_t hidden) {
     if ((hidden & kHiddenFigure) == 0 && NodeFigureOnScreen(node, at)) {
         NodeFigure(node, at);
     }
-    if (scene_.style.nameVisible && (hidden & kHiddenLabel) == 0) {
+    if (style_.nameVisible && (hidden & kHiddenLabel) == 0) {
         if (const auto label = NodeLabelAt(node, at)) {
             DrawLabel(*label);
         }
@@ -679,7 +692,7 @@ void GraphPainter::Node(const CNode& node, QPoint at, uint8_t hidden) {
 }
 
 int32_t GraphPainter::LabelOffset(const CNode& node) const {
-    return node.type == 0 ? scene_.style.nodeFigureSize + 6 : scene_.style.smallNodeHalfSize + 4;
+    return node.type == 0 ? style_.nodeFigureSize + 6 : style_.smallNodeHalfSize + 4;
 }
 
 std::optional<BoxedLabel> GraphPainter::NodeLabelAt(const CNode& node, QPoint at) const {
@@ -698,27 +711,27 @@ std::optional<BoxedLabel> GraphPainter::NodeLabelAt(const CNode& node, QPoint at
 
 // The glossy figure's gradient outline runs one pixel outside its box.
 QRect GraphPainter::FigureFootprint(const CNode& node, QPoint at) const {
-    const int64_t half = node.type == 0 ? std::abs(int64_t{scene_.style.nodeFigureSize}) + 3
-                                        : std::abs(int64_t{scene_.style.smallNodeHalfSize});
+    const int64_t half = node.type == 0 ? std::abs(int64_t{style_.nodeFigureSize}) + 3
+                                        : std::abs(int64_t{style_.smallNodeHalfSize});
     return RectBetween(at.x() - half, at.y() - half, at.x() + half, at.y() + half);
 }
 
 QRect GraphPainter::FigureCover(const CNode& node, QPoint at) const {
     const int64_t x = at.x(), y = at.y();
     if (node.type != 0) {
-        const int64_t r = scene_.style.smallNodeHalfSize;
-        const Argb fill =
-            node.status == mapdata::kStatusNone ? scene_.style.graphColor : StatusColour(scene_, node.status);
+        const int64_t r = style_.smallNodeHalfSize;
+        const Argb fill = node.status == mapdata::kStatusNone ? style_.graphColor
+                                                              : StatusColour(style_, node.status);
         return r >= 0 && (fill >> 24) == 0xFF ? RectBetween(x - r, y - r, x + r, y + r) : QRect();
     }
     // Both figures start with an opaque box: the background colour, or white or the
     // highlight colour under the glossy one.
-    const int64_t f = scene_.style.nodeFigureSize;
+    const int64_t f = style_.nodeFigureSize;
     Argb box = 0;
     if (node.status == mapdata::kStatusNone) {
-        box = scene_.style.sceneBackColor;
-    } else if (StatusColour(scene_, node.status) != 0) {
-        box = node.status == mapdata::kStatusSelected ? scene_.style.highlightColor : kWhite;
+        box = style_.sceneBackColor;
+    } else if (StatusColour(style_, node.status) != 0) {
+        box = node.status == mapdata::kStatusSelected ? style_.highlightColor : kWhite;
     }
     return f >= 0 && (box >> 24) == 0xFF ? RectBetween(x - f - 2, y - f - 2, x + f + 2, y + f + 2)
                                          : QRect();
@@ -726,20 +739,20 @@ QRect GraphPainter::FigureCover(const CNode& node, QPoint at) const {
 
 void GraphPainter::NodeFigure(const CNode& node, QPoint at) {
     const int32_t x = at.x(), y = at.y();
-    const Argb statusColour = StatusColour(scene_, node.status);
+    const Argb statusColour = StatusColour(style_, node.status);
     if (node.type == 0) {
-        const int32_t f = scene_.style.nodeFigureSize;
+        const int32_t f = style_.nodeFigureSize;
         if (node.status == mapdata::kStatusNone) {
             const QRect box(x - f - 2, y - f - 2, 2 * f + 5, 2 * f + 5);
-            canvas_.Fill(box, scene_.style.sceneBackColor);
-            canvas_.Outline(box, Pen{scene_.style.graphColor});
-            canvas_.Fill(QRect(x - f, y - f, 2 * f + 2, 2 * f + 2), scene_.style.graphColor);
+            canvas_.Fill(box, style_.sceneBackColor);
+            canvas_.Outline(box, Pen{style_.graphColor});
+            canvas_.Fill(QRect(x - f, y - f, 2 * f + 2, 2 * f + 2), style_.graphColor);
         } else if (statusColour != 0) {
             GlossyFigure(at, statusColour, node.status == mapdata::kStatusSelected);
         }
     } else {
-        const int32_t r = scene_.style.smallNodeHalfSize;
-        const Argb fill = node.status == mapdata::kStatusNone ? scene_.style.graphColor : statusColour;
+        const int32_t r = style_.smallNodeHalfSize;
+        const Argb fill = node.status == mapdata::kStatusNone ? style_.graphColor : statusColour;
         if (fill != 0) {
             canvas_.Fill(QRect(x - r, y - r, 2 * r + 1, 2 * r + 1), fill);
         }
@@ -747,13 +760,13 @@ void GraphPainter::NodeFigure(const CNode& node, QPoint at) {
 }
 
 void GraphPainter::GlossyFigure(QPoint at, Argb colour, bool selected) {
-    const int32_t x = at.x(), y = at.y(), f = scene_.style.nodeFigureSize, m = f + 1;
+    const int32_t x = at.x(), y = at.y(), f = style_.nodeFigureSize, m = f + 1;
     const Argb light = Lighten(colour, 90);
     auto shine = [&](const QRect& over) {
         return Gradient{over, colour, light, GradientDirection::Vertical};
     };
     const QRect box(x - f - 2, y - f - 2, 2 * f + 5, 2 * f + 5);
-    canvas_.Fill(box, selected ? scene_.style.highlightColor : kWhite);
+    canvas_.Fill(box, selected ? style_.highlightColor : kWhite);
     canvas_.Outline(box, Pen{shine(QRect(x - f - 3, y - f - 3, 2 * f + 7, 2 * f + 7))});
     canvas_.Fill(QRect(x - f, y - f, 2 * f + 2, 2 * f + 2), colour);
     canvas_.Fill(QRect(x - f, y - f, m, m), shine(QRect(x - f - 1, y - f - 1, m + 2, m + 2)));
@@ -761,7 +774,7 @@ void GraphPainter::GlossyFigure(QPoint at, Argb colour, bool selected) {
 }
 
 void GraphPainter::Marks() {
-    if (!scene_.style.markVisible) {
+    if (!style_.markVisible) {
         return;
     }
     for (size_t i = 0; i < scene_.marks.size(); ++i) {
@@ -770,9 +783,9 @@ void GraphPainter::Marks() {
 }
 
 void GraphPainter::Mark(const CMark& mark, bool selected) {
-    const QPoint at = MapToWindow(scene_, mark.x, mark.y);
-    const int32_t x = at.x(), y = at.y(), s = scene_.style.markFigureSize;
-    if (scene_.style.nameVisible) {
+    const QPoint at = MapToWindow(viewport_, map_, mark.x, mark.y);
+    const int32_t x = at.x(), y = at.y(), s = style_.markFigureSize;
+    if (style_.nameVisible) {
         const QString name = ToQString(mark.name);
         const QString label = selected ? "For edit: " + name : name;
         if (LabelOnScreen(label.size(), at, 4)) {
@@ -783,19 +796,19 @@ void GraphPainter::Mark(const CMark& mark, bool selected) {
         return;
     }
     const std::array<QPoint, 3> pin = {QPoint(x - s, y - s), QPoint(x + s, y - s), at};
-    canvas_.Fill(pin, selected ? scene_.style.highlightColor : kWhite);
+    canvas_.Fill(pin, selected ? style_.highlightColor : kWhite);
     canvas_.Outline(pin, Pen{mark.color});
     const std::array<QPoint, 3> inner = {QPoint(x - s + 4, y - s + 2), QPoint(x + s - 4, y - s + 2),
                                          QPoint(x, y - 2)};
-    const Argb face = selected ? scene_.style.selectColor : mark.color;
+    const Argb face = selected ? style_.selectColor : mark.color;
     canvas_.Fill(inner, Gradient{QRect(x - s - 1, y - s - 1, 2 * s + 3, 2 * s + 3), face,
                                  Whiten(face, 0.9), GradientDirection::Diagonal});
     canvas_.Outline(inner, Pen{mark.color});
 }
 
 void GraphPainter::Veil() {
-    const QRect window(0, 0, scene_.viewport.windowWidth, scene_.viewport.windowHeight);
-    const QRect shown = MapRect(scene_, false).intersected(window);
+    const QRect window(0, 0, viewport_.windowWidth, viewport_.windowHeight);
+    const QRect shown = MapRect(viewport_, map_, false).intersected(window);
     if (!shown.isEmpty()) {
         canvas_.Fill(shown.adjusted(2, 2, -2, -2), kVeilColour);
     }
@@ -822,18 +835,18 @@ BoxedLabel GraphPainter::Boxed(const QString& text, QPoint at, int32_t offset) c
 }
 
 void GraphPainter::DrawLabel(const BoxedLabel& label) {
-    if (scene_.style.labelBoxes) {
-        canvas_.BoxedText(label.box, scene_.style.sceneBackColor, 0, label.text, *label.font,
-                          label.topLeft, scene_.style.fontNodeColor, label.known);
+    if (style_.labelBoxes) {
+        canvas_.BoxedText(label.box, style_.sceneBackColor, 0, label.text, *label.font,
+                          label.topLeft, style_.fontNodeColor, label.known);
     } else {
-        canvas_.Text(label.text, *label.font, label.topLeft, scene_.style.fontNodeColor);
+        canvas_.Text(label.text, *label.font, label.topLeft, style_.fontNodeColor);
     }
 }
 
 }  // namespace
 
-void DrawGraph(Canvas& canvas, const CMapScene& scene, const SceneFonts& fonts) {
-    GraphPainter(canvas, scene, fonts).Paint();
+void DrawGraph(Canvas& canvas, const SceneView& view, const SceneFonts& fonts) {
+    GraphPainter(canvas, view, fonts).Paint();
 }
 
 QString NodeLabel(const CNode& node) {

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "Canvas.h"
-#include "mapdata/CMapScene.h"
+#include "SceneView.h"
 
 namespace trovik::plotara {
 
@@ -17,7 +17,7 @@ struct SceneFonts {
 // Paints the scene's graph in the scene's window coordinates: shadows, edges, the edge being
 // drawn, nodes and marks; or, while a solution is highlighted, the graph under a white veil
 // with the solution on top. The frame, the minimap thumbnail and exported pictures all use it.
-void DrawGraph(Canvas& canvas, const mapdata::CMapScene& scene, const SceneFonts& fonts);
+void DrawGraph(Canvas& canvas, const SceneView& view, const SceneFonts& fonts);
 
 // A node's label: its status or order number in front of its name.
 QString NodeLabel(const mapdata::CNode& node);

@@ -47,14 +47,15 @@ bool IsNode(const mapdata::CMapScene& scene, int32_t n) {
 
 }  // namespace
 
-int32_t HitTestNode(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
-    const QPoint m = WindowToMap(scene, x, y);
-    for (size_t i = 0; i < scene.nodes.size(); ++i) {
-        const mapdata::CNode& node = scene.nodes[i];
+int32_t HitTestNode(const SceneView& view, int32_t x, int32_t y) {
+    const QPoint m = WindowToMap(view.viewport, view.map(), x, y);
+    for (size_t i = 0; i < view.scene.nodes.size(); ++i) {
+        const mapdata::CNode& node = view.scene.nodes[i];
         const bool large = node.type == 0;
-        const int32_t half = large ? scene.style.nodeFigureSize + 2 : scene.style.smallNodeHalfSize;
-        const int32_t e = large ? 2 * scene.style.nodeFigureSize + 5 : 2 * scene.style.smallNodeHalfSize + 1;
-        const int32_t k = Trunc(e / scene.viewport.scale);
+        const int32_t half = large ? view.style.nodeFigureSize + 2 : view.style.smallNodeHalfSize;
+        const int32_t e =
+            large ? 2 * view.style.nodeFigureSize + 5 : 2 * view.style.smallNodeHalfSize + 1;
+        const int32_t k = Trunc(e / view.viewport.scale);
         if (InCentredRun(m.x(), int64_t{node.x} - half, e, k) &&
             InCentredRun(m.y(), int64_t{node.y} - half, e, k)) {
             return static_cast<int32_t>(i);
@@ -63,15 +64,15 @@ int32_t HitTestNode(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
     return -1;
 }
 
-int32_t HitTestEdge(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
-    const QPoint m = WindowToMap(scene, x, y);
-    for (size_t i = 0; i < scene.edges.size(); ++i) {
-        const mapdata::CEdge& edge = scene.edges[i];
-        if (!IsNode(scene, edge.node1) || !IsNode(scene, edge.node2)) {
+int32_t HitTestEdge(const SceneView& view, int32_t x, int32_t y) {
+    const QPoint m = WindowToMap(view.viewport, view.map(), x, y);
+    for (size_t i = 0; i < view.scene.edges.size(); ++i) {
+        const mapdata::CEdge& edge = view.scene.edges[i];
+        if (!IsNode(view.scene, edge.node1) || !IsNode(view.scene, edge.node2)) {
             continue;
         }
-        const mapdata::CNode& p1 = scene.nodes[static_cast<size_t>(edge.node1)];
-        const mapdata::CNode& p2 = scene.nodes[static_cast<size_t>(edge.node2)];
+        const mapdata::CNode& p1 = view.scene.nodes[static_cast<size_t>(edge.node1)];
+        const mapdata::CNode& p2 = view.scene.nodes[static_cast<size_t>(edge.node2)];
         const double dx = static_cast<double>(p2.x) - p1.x;
         const double dy = static_cast<double>(p2.y) - p1.y;
         const double length = std::hypot(dx, dy);
@@ -83,22 +84,23 @@ int32_t HitTestEdge(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
         const double distance = std::abs(mx * dy - my * dx) / length;
         const double t = (mx * dx + my * dy) / (length * length);
         // The node figures at both ends take their clicks for themselves.
-        const double margin = ((2 * scene.style.nodeFigureSize + 5) / scene.viewport.scale) / length;
-        if (distance < kEdgeReach / scene.viewport.scale && margin < t && t < 1 - margin) {
+        const double margin = ((2 * view.style.nodeFigureSize + 5) / view.viewport.scale) / length;
+        if (distance < kEdgeReach / view.viewport.scale && margin < t && t < 1 - margin) {
             return static_cast<int32_t>(i);
         }
     }
     return -1;
 }
 
-int32_t HitTestMark(const mapdata::CMapScene& scene, int32_t x, int32_t y) {
-    const QPoint m = WindowToMap(scene, x, y);
-    const int32_t s = scene.style.markFigureSize;
-    for (size_t i = 0; i < scene.marks.size(); ++i) {
-        const mapdata::CMark& mark = scene.marks[i];
+int32_t HitTestMark(const SceneView& view, int32_t x, int32_t y) {
+    const QPoint m = WindowToMap(view.viewport, view.map(), x, y);
+    const int32_t s = view.style.markFigureSize;
+    for (size_t i = 0; i < view.scene.marks.size(); ++i) {
+        const mapdata::CMark& mark = view.scene.marks[i];
         // The triangle keeps its screen size at any zoom.
         auto corner = [&](int32_t dx, int32_t dy) {
-            return QPoint(Round(mark.x + dx / scene.viewport.scale), Round(mark.y + dy / scene.viewport.scale));
+            return QPoint(Round(mark.x + dx / view.viewport.scale),
+                          Round(mark.y + dy / view.viewport.scale));
         };
         if (InsidePolygon({corner(-s, -s), corner(s, -s), corner(0, 0)}, m.x(), m.y())) {
             return static_cast<int32_t>(i);

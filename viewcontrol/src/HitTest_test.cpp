@@ -4,16 +4,15 @@
 
 #include <limits>
 
+#include "TestScene.h"
 #include "ViewTransform.h"
 
 namespace trovik::plotara {
 namespace {
 
 // A 400 x 300 map in a 400 x 300 window, so window and map pixels agree at scale 1.
-mapdata::CMapScene Scene(double scale) {
-    mapdata::CMapScene s;
-    ApplyWindowSize(s, 400, 300, true);
-    ApplyMapSize(s, 400, 300);
+TestScene Scene(double scale) {
+    TestScene s(400, 300);
     s.viewport.scale = scale;
     return s;
 }
@@ -41,20 +40,20 @@ TEST(HitTest, NodesAreHitOnTheirFigureAsTheScreenShowsIt) {
         {2.0, 0, 2 * (103 - 200) + 200, 2 * (100 - 150) + 150, -1},
     };
     for (const auto& c : cases) {
-        mapdata::CMapScene s = Scene(c.scale);
-        s.nodes.emplace_back(100, 100, u"a", c.type);
-        EXPECT_EQ(HitTestNode(s, c.x, c.y), c.hit)
+        TestScene s = Scene(c.scale);
+        s.scene.nodes.emplace_back(100, 100, u"a", c.type);
+        EXPECT_EQ(HitTestNode(s.view(), c.x, c.y), c.hit)
             << c.scale << " type " << c.type << " at " << c.x << "," << c.y;
     }
 }
 
 TEST(HitTest, EdgesAreHitNearTheirLineButNotOnTheNodeFigures) {
-    mapdata::CMapScene s = Scene(1.0);
-    s.nodes.emplace_back(100, 100, u"a", 0);
-    s.nodes.emplace_back(300, 100, u"b", 0);
-    s.nodes.emplace_back(300, 100, u"same place as b", 0);
-    s.edges.emplace_back(2, 1, 1.0, mapdata::kEdgeTwoWay);  // length 0: never hit
-    s.edges.emplace_back(0, 1, 1.0, mapdata::kEdgeTwoWay);
+    TestScene s = Scene(1.0);
+    s.scene.nodes.emplace_back(100, 100, u"a", 0);
+    s.scene.nodes.emplace_back(300, 100, u"b", 0);
+    s.scene.nodes.emplace_back(300, 100, u"same place as b", 0);
+    s.scene.edges.emplace_back(2, 1, 1.0, mapdata::kEdgeTwoWay);  // length 0: never hit
+    s.scene.edges.emplace_back(0, 1, 1.0, mapdata::kEdgeTwoWay);
     const struct {
         int32_t x, y;
         int32_t hit;
@@ -71,13 +70,13 @@ TEST(HitTest, EdgesAreHitNearTheirLineButNotOnTheNodeFigures) {
         {287, 100, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HitTestEdge(s, c.x, c.y), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(HitTestEdge(s.view(), c.x, c.y), c.hit) << c.x << "," << c.y;
     }
 }
 
 TEST(HitTest, MarksAreHitInsideTheirTriangleByTheEvenOddRule) {
-    mapdata::CMapScene s = Scene(1.0);
-    s.marks.emplace_back(100, 100, 0xFF000000, u"m");  // corners (82,82) (118,82) (100,100)
+    TestScene s = Scene(1.0);
+    s.scene.marks.emplace_back(100, 100, 0xFF000000, u"m");  // corners (82,82) (118,82) (100,100)
     const struct {
         int32_t x, y;
         int32_t hit;
@@ -86,15 +85,15 @@ TEST(HitTest, MarksAreHitInsideTheirTriangleByTheEvenOddRule) {
         {84, 90, -1}, {115, 84, 0}, {116, 84, -1}, {117, 90, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HitTestMark(s, c.x, c.y), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(HitTestMark(s.view(), c.x, c.y), c.hit) << c.x << "," << c.y;
     }
     // At scale 2 the triangle keeps its screen size: half as large on the map.
-    mapdata::CMapScene zoomed = Scene(2.0);
-    zoomed.marks = s.marks;
-    const QPoint inside = MapToWindow(zoomed, 100, 93);
-    const QPoint outside = MapToWindow(zoomed, 100, 88);
-    EXPECT_EQ(HitTestMark(zoomed, inside.x(), inside.y()), 0);
-    EXPECT_EQ(HitTestMark(zoomed, outside.x(), outside.y()), -1);
+    TestScene zoomed = Scene(2.0);
+    zoomed.scene.marks = s.scene.marks;
+    const QPoint inside = MapToWindow(zoomed.viewport, SizeOf(zoomed.scene), 100, 93);
+    const QPoint outside = MapToWindow(zoomed.viewport, SizeOf(zoomed.scene), 100, 88);
+    EXPECT_EQ(HitTestMark(zoomed.view(), inside.x(), inside.y()), 0);
+    EXPECT_EQ(HitTestMark(zoomed.view(), outside.x(), outside.y()), -1);
 }
 
 // Elements at the ends of the 32-bit range are hit where they show, and nothing overflows on
@@ -102,21 +101,21 @@ TEST(HitTest, MarksAreHitInsideTheirTriangleByTheEvenOddRule) {
 TEST(HitTest, ElementsAtTheEndsOfTheRangeAreHitWhereTheyShow) {
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    mapdata::CMapScene s = Scene(1.0);
-    s.nodes.emplace_back(kMin, 100, u"far left", 0);
-    s.nodes.emplace_back(kMax, 100, u"far right", 0);
-    s.nodes.emplace_back(200, kMin, u"far up", 0);
-    s.edges.emplace_back(0, 1, 1.0, mapdata::kEdgeTwoWay);
-    s.edges.emplace_back(2, 1, 1.0, mapdata::kEdgeTwoWay);
-    s.marks.emplace_back(kMin, kMax, 0xFF000000, u"m");
-    s.marks.emplace_back(200, 100, 0xFF000000, u"m");
+    TestScene s = Scene(1.0);
+    s.scene.nodes.emplace_back(kMin, 100, u"far left", 0);
+    s.scene.nodes.emplace_back(kMax, 100, u"far right", 0);
+    s.scene.nodes.emplace_back(200, kMin, u"far up", 0);
+    s.scene.edges.emplace_back(0, 1, 1.0, mapdata::kEdgeTwoWay);
+    s.scene.edges.emplace_back(2, 1, 1.0, mapdata::kEdgeTwoWay);
+    s.scene.marks.emplace_back(kMin, kMax, 0xFF000000, u"m");
+    s.scene.marks.emplace_back(200, 100, 0xFF000000, u"m");
     for (const QPoint p : {QPoint(0, 0), QPoint(200, 100), QPoint(399, 299)}) {
-        EXPECT_EQ(HitTestNode(s, p.x(), p.y()), -1) << p.x() << "," << p.y();
+        EXPECT_EQ(HitTestNode(s.view(), p.x(), p.y()), -1) << p.x() << "," << p.y();
     }
-    EXPECT_EQ(HitTestEdge(s, 200, 100), 0);  // the line across the window
-    EXPECT_EQ(HitTestEdge(s, 200, 110), -1);
-    EXPECT_EQ(HitTestMark(s, 200, 95), 1);
-    EXPECT_EQ(HitTestMark(s, 0, 299), -1);
+    EXPECT_EQ(HitTestEdge(s.view(), 200, 100), 0);  // the line across the window
+    EXPECT_EQ(HitTestEdge(s.view(), 200, 110), -1);
+    EXPECT_EQ(HitTestMark(s.view(), 200, 95), 1);
+    EXPECT_EQ(HitTestMark(s.view(), 0, 299), -1);
 }
 
 }  // namespace

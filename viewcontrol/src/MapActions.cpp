@@ -33,10 +33,11 @@ bool IsEditMode(int32_t mapMode) {
     return false;
 }
 
-std::vector<MenuEntry> ContextMenuFor(const mapdata::CMapScene& s, int32_t mapMode,
+std::vector<MenuEntry> ContextMenuFor(const SceneView& view, int32_t mapMode,
                                       const MapTarget& target) {
+    const mapdata::CMapScene& s = view.scene;
     const bool edit = IsEditMode(mapMode);
-    if (s.style.nodeVisible && Within(target.node, s.nodes.size())) {
+    if (view.style.nodeVisible && Within(target.node, s.nodes.size())) {
         const int32_t status = s.nodes[static_cast<size_t>(target.node)].status;
         return {
             PickEntry(MapAction::SetStart, "Set as start", !edit, status == mapdata::kStatusStart),
@@ -46,7 +47,7 @@ std::vector<MenuEntry> ContextMenuFor(const mapdata::CMapScene& s, int32_t mapMo
             EditEntry(MapAction::RenameNode, "Rename...", edit, true),
             EditEntry(MapAction::DeleteNode, "Delete", edit, false)};
     }
-    if (s.style.edgeVisible && Within(target.edge, s.edges.size())) {
+    if (view.style.edgeVisible && Within(target.edge, s.edges.size())) {
         return {EditEntry(MapAction::EditWeight, "Edit weight...", edit, false),
                 EditEntry(MapAction::DeleteEdge, "Delete", edit, false)};
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MapEditing.h"
+#include "SceneView.h"
 #include "mapdata/CMapScene.h"
 
 namespace trovik::plotara {
@@ -60,7 +61,7 @@ bool IsEditMode(int32_t mapMode);
 // comes first, then a visible edge, then the empty map. The route picks act in the view and
 // route modes and edits in the edit modes, as the left button does; entries of the other kind
 // are listed but disabled, so that the menu keeps its shape.
-std::vector<MenuEntry> ContextMenuFor(const mapdata::CMapScene& scene, int32_t mapMode,
+std::vector<MenuEntry> ContextMenuFor(const SceneView& view, int32_t mapMode,
                                       const MapTarget& target);
 
 // Whether the target's elements are still where and what they were.

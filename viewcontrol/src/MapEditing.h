@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mapdata/CMapScene.h"
+#include "mapdata/DisplayStyle.h"
 #include "plotara/IPlotara.h"
 
 namespace trovik::plotara {
@@ -30,6 +31,8 @@ class MapEditing {
 public:
     // Read-only: the model with its selection.
     virtual const mapdata::CMapScene& scene() const = 0;
+    // Read-only: what the view shows.
+    virtual const mapdata::DisplayStyle& style() const = 0;
     virtual int32_t mapMode() const = 0;
     virtual QPoint ToMap(QPoint p) const = 0;
 

@@ -120,7 +120,7 @@ void MouseInput::PressNodeMode(QPoint p) {
         map_.PickNode(n, Pick::Select);
         map_.RecordUndoStep();
         // A hidden node is selected all the same, but not dragged.
-        if (map_.scene().style.nodeVisible) {
+        if (map_.style().nodeVisible) {
             gesture_ = MapGesture::Node;
             map_.Fire(Event(&_IPlotaraEvents::OnNodeSelected,
                             map_.scene().NodeWithStatus(mapdata::kStatusSelected)));
@@ -146,7 +146,7 @@ void MouseInput::PressEdgeMode(QPoint p) {
         return;
     }
     map_.SetRubberBand(-1, -1, RubberEnd(map_.scene()));
-    if (!map_.scene().style.edgeVisible) {
+    if (!map_.style().edgeVisible) {
         map_.SelectEdge(-1);
         return;
     }
@@ -162,7 +162,7 @@ void MouseInput::PressMarkMode(QPoint p) {
     const int32_t k = map_.HitMark(p);
     if (k >= 0) {
         const mapdata::CMark& mark = map_.scene().marks[static_cast<size_t>(k)];
-        if (map_.scene().style.markVisible) {
+        if (map_.style().markVisible) {
             map_.SelectMark(k, m - QPoint(mark.x, mark.y));
             gesture_ = MapGesture::Mark;
             draggedMark_ = mark;
@@ -195,7 +195,7 @@ void MouseInput::Drag(QPoint p, QPoint delta) {
 
 void MouseInput::DragNode(QPoint p) {
     const int32_t n = map_.scene().NodeWithStatus(mapdata::kStatusSelected);
-    if (n < 0 || !map_.scene().style.nodeVisible) {
+    if (n < 0 || !map_.style().nodeVisible) {
         // The host took the node away from the drag, which ends here.
         gesture_ = MapGesture::None;
         map_.ShowStatusText(QString());
@@ -224,7 +224,7 @@ void MouseInput::DragMark(QPoint p) {
     }
     map_.MoveMark(k, map_.ToMap(p) - QPoint(s.markGrabX, s.markGrabY));
     draggedMark_ = s.marks[static_cast<size_t>(k)];
-    if (s.style.markVisible) {
+    if (map_.style().markVisible) {
         map_.Fire(Event(&_IPlotaraEvents::OnMarkMove, k));
         if (Within(k, s.marks.size())) {
             const mapdata::CMark& moved = s.marks[static_cast<size_t>(k)];
@@ -252,7 +252,7 @@ void MouseInput::Hover(QPoint p) {
     const int32_t u = map_.HitNode(p);
     if (u != hoverNode_) {
         hoverNode_ = u;
-        if (u >= 0 && s.style.nodeVisible) {
+        if (u >= 0 && map_.style().nodeVisible) {
             const mapdata::CNode& node = s.nodes[static_cast<size_t>(u)];
             hoverEdge_ = hoverMark_ = -1;
             ShowHover(PlaceText("Node", node.name, node.x, node.y));
@@ -264,7 +264,7 @@ void MouseInput::Hover(QPoint p) {
     const int32_t v = map_.HitMark(p);
     if (v != hoverMark_) {
         hoverMark_ = v;
-        if (v >= 0 && s.style.markVisible) {
+        if (v >= 0 && map_.style().markVisible) {
             const mapdata::CMark& mark = s.marks[static_cast<size_t>(v)];
             hoverNode_ = hoverEdge_ = -1;
             ShowHover(PlaceText("Mark", mark.name, mark.x, mark.y));
@@ -276,7 +276,7 @@ void MouseInput::Hover(QPoint p) {
     const int32_t w = map_.HitEdge(p);
     if (w != hoverEdge_) {
         hoverEdge_ = w;
-        if (w >= 0 && s.style.edgeVisible) {
+        if (w >= 0 && map_.style().edgeVisible) {
             const mapdata::CEdge& edge = s.edges[static_cast<size_t>(w)];
             hoverNode_ = hoverMark_ = -1;
             ShowHover("Edge : " + NameText(s.nodes[static_cast<size_t>(edge.node1)].name) +

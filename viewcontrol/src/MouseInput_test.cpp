@@ -13,6 +13,7 @@
 #include "TestApplication.h"
 #include "TestMap.h"
 #include "mapdata/CMapScene.h"
+#include "mapdata/Viewport.h"
 #include "plotara/CPlotara.h"
 
 namespace trovik::plotara {
@@ -399,20 +400,20 @@ TEST_F(MouseTest, TheMinimapButtonsAndDoubleClicksSetItsStatusAndTellTheHost) {
 
 TEST_F(MouseTest, DraggingTheMinimapViewOrTheMapMovesTheView) {
     view.SetMapSize(2000, 1500);
-    const int32_t centerX = view.scene().viewport.centerX;
+    const int32_t centerX = view.viewport().centerX;
     Press({150, 150});  // empty map in the view mode
     Drag({100, 150});
     Release({100, 150});
-    EXPECT_EQ(view.scene().viewport.centerX, centerX - 50);
+    EXPECT_EQ(view.viewport().centerX, centerX - 50);
 
     // The view rectangle is (323, 223, 24, 18); dragged up and left within it, the view
     // shows more of the map's top-left, which moves the map right and down.
-    const QPoint before(view.scene().viewport.centerX, view.scene().viewport.centerY);
+    const QPoint before(view.viewport().centerX, view.viewport().centerY);
     Press({330, 230});
     Drag({325, 226});
     Release({325, 226});
-    EXPECT_GT(view.scene().viewport.centerX, before.x());
-    EXPECT_GT(view.scene().viewport.centerY, before.y());
+    EXPECT_GT(view.viewport().centerX, before.x());
+    EXPECT_GT(view.viewport().centerY, before.y());
 }
 
 }  // namespace

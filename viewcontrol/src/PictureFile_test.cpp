@@ -6,6 +6,7 @@
 
 #include "TestApplication.h"
 #include "mapdata/CMapScene.h"
+#include "mapdata/Viewport.h"
 #include "plotara/CPlotara.h"
 
 namespace trovik::plotara {
@@ -97,10 +98,10 @@ TEST_F(LoadImageTest, LoadedMapIsViewedInTheClientArea) {
     EXPECT_EQ(view.nodeCount(), 1);
     // The view's window is the 200 x 150 client area, so the fitted map ends on its last
     // pixel and its frame line stays visible there.
-    EXPECT_EQ(view.scene().viewport.windowWidth, 200);
-    EXPECT_EQ(view.scene().viewport.windowHeight, 150);
+    EXPECT_EQ(view.viewport().windowWidth, 200);
+    EXPECT_EQ(view.viewport().windowHeight, 150);
     view.ZoomToFit();
-    EXPECT_EQ(view.scene().viewport.fitScale, 0.25);
+    EXPECT_EQ(view.viewport().fitScale, 0.25);
     int dashes = 0;  // three of every four pixels of a frame line are drawn
     for (int y = 72; y < 76; ++y) {
         dashes += view.backBuffer().pixel(199, y) != 0xFFFFFFFFu ? 1 : 0;

@@ -110,15 +110,26 @@ CMapScene& PlotaraView::EditScene() {
     return document_.scene();
 }
 
+mapdata::Viewport& PlotaraView::EditViewport() {
+    layers_.Invalidate();
+    return settings_.viewport;
+}
+
+mapdata::DisplayStyle& PlotaraView::EditStyle() {
+    layers_.Invalidate();
+    return settings_.style;
+}
+
 mapdata::CMapDocument& PlotaraView::EditDocument() {
     layers_.Invalidate();
     return document_;
 }
 
 PlotaraView::PlotaraView(ViewWindow window) : window_(std::move(window)) {
+    document_.ShowIn(&settings_);
     const int32_t family = fontCatalog_.IndexOf(kDefaultFamily);
-    document_.scene().style.nodeFont.familyIndex = family;
-    document_.scene().style.edgeFont.familyIndex = family;
+    EditStyle().nodeFont.familyIndex = family;
+    EditStyle().edgeFont.familyIndex = family;
     RebuildFonts();
     document_.SetUndoEvents({[this] { FireEvent(&_IPlotaraEvents::OnUndoEnable); },
                              [this] { FireEvent(&_IPlotaraEvents::OnUndoDisable); },
@@ -148,8 +159,8 @@ void PlotaraView::TimerTick() {
 }
 
 void PlotaraView::PaintFrame() {
-    const CMapScene& s = document_.scene();
-    const QRect mapRect = MapRect(s, true);
+    const SceneView view = View();
+    const QRect mapRect = MapRect(view.viewport, view.map(), true);
     const bool mapShown = mapRect.width() > 0 && mapRect.height() > 0;
     layers_.CopyGraphLayer(backBuffer_, [&](Canvas& canvas) {
         canvas.Clear(mapBackColor_);
@@ -160,11 +171,11 @@ void PlotaraView::PaintFrame() {
             canvas.Picture(PictureImage(*picture), mapRect);
         }
         canvas.Outline(mapRect, Pen{frameColor_, 1, true});
-        DrawGraph(canvas, s, fonts_);
+        DrawGraph(canvas, view, fonts_);
     });
     Canvas canvas(backBuffer_, &layers_.cache());
     if (mapShown) {
-        DrawEdgeFades(canvas, s, document_.mapPicture() != nullptr, mapBackColor_,
+        DrawEdgeFades(canvas, view, document_.mapPicture() != nullptr, mapBackColor_,
                       statusBar_.status == kPanelShown);
         if (MiniMapNeeded()) {
             miniMap_.Draw(canvas);
@@ -175,9 +186,9 @@ void PlotaraView::PaintFrame() {
 }
 
 bool PlotaraView::MiniMapNeeded() const {
-    const CMapScene& s = document_.scene();
-    const QRect mapRect = MapRect(s, true);
-    return mapRect.width() > s.viewport.windowWidth || mapRect.height() > s.viewport.windowHeight;
+    const mapdata::Viewport& v = viewport();
+    const QRect mapRect = MapRect(v, SizeOf(scene()), true);
+    return mapRect.width() > v.windowWidth || mapRect.height() > v.windowHeight;
 }
 
 void PlotaraView::RebuildThumbnail() {
@@ -189,21 +200,24 @@ void PlotaraView::RebuildThumbnail() {
         miniMap_.SetThumbnail(nullptr);
         return;
     }
-    thumbnail_ =
-        PaintThumbnail(s, document_.mapPicture(), mapBackColor_, fonts_, size, k, &layers_.cache());
+    thumbnail_ = PaintThumbnail(View(), document_.mapPicture(), mapBackColor_, fonts_, size, k,
+                                &layers_.cache());
     miniMap_.SetThumbnail(&thumbnail_);
 }
 
 void PlotaraView::SyncMiniMapView() {
     const CMapScene& s = document_.scene();
     miniMap_.LayoutThumbnail(s.mapWidth, s.mapHeight);
-    miniMap_.SyncView(WindowToMap(s, 0, 0), WindowToMap(s, s.viewport.windowWidth - 1, s.viewport.windowHeight - 1),
-                      s.mapWidth, s.viewport.scale);
+    const mapdata::Viewport& v = viewport();
+    miniMap_.SyncView(WindowToMap(v, SizeOf(s), 0, 0),
+                      WindowToMap(v, SizeOf(s), v.windowWidth - 1, v.windowHeight - 1), s.mapWidth,
+                      v.scale);
 }
 
 void PlotaraView::ApplyMiniMapView() {
     const CMapScene& s = document_.scene();
-    if (!(s.viewport.fitScale < s.viewport.scale)) {
+    const mapdata::Viewport& view = viewport();
+    if (!(view.fitScale < view.scale)) {
         return;
     }
     const QRect& t = miniMap_.thumbnailRect();
@@ -219,11 +233,11 @@ void PlotaraView::ApplyMiniMapView() {
         return Trunc((window - scaled) * (viewStart - thumbStart) / (thumbSize - viewSize)) +
                Trunc(scaled * 0.5);
     };
-    const int32_t x =
-        center(s.viewport.centerX, s.mapWidth, s.viewport.scale, s.viewport.windowWidth, t.x(), t.width(), v.x(), v.width());
-    const int32_t y = center(s.viewport.centerY, s.mapHeight, s.viewport.scale, s.viewport.windowHeight, t.y(), t.height(),
-                             v.y(), v.height());
-    SetCenter(EditScene(), x, y);
+    const int32_t x = center(view.centerX, s.mapWidth, view.scale, view.windowWidth, t.x(),
+                             t.width(), v.x(), v.width());
+    const int32_t y = center(view.centerY, s.mapHeight, view.scale, view.windowHeight, t.y(),
+                             t.height(), v.y(), v.height());
+    SetCenter(EditViewport(), x, y);
 }
 
 void PlotaraView::Resize(int32_t width, int32_t height, double devicePixelRatio) {
@@ -231,7 +245,7 @@ void PlotaraView::Resize(int32_t width, int32_t height, double devicePixelRatio)
     devicePixelRatio_ = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     backBuffer_ =
         width > 0 && height > 0 ? DeviceImage(QSize(width, height), devicePixelRatio_) : QImage();
-    ApplyWindowSize(EditScene(), width, height, true);
+    ApplyWindowSize(EditViewport(), SizeOf(scene()), width, height, true);
     LayoutPanels(width, height);
     SyncMiniMapView();
     RefreshThumbnail();
@@ -248,9 +262,9 @@ void PlotaraView::LayoutPanels(int32_t w, int32_t h) {
 void PlotaraView::ResetViewToMap() {
     // The view's window is the client area itself.
     const QSize client = LogicalSize(backBuffer_);
-    CMapScene& s = EditScene();
-    ApplyWindowSize(s, client.width(), client.height(), false);
-    ApplyMapSize(s, s.mapWidth, s.mapHeight);
+    mapdata::Viewport& v = EditViewport();
+    ApplyWindowSize(v, SizeOf(scene()), client.width(), client.height(), false);
+    ApplyMapSize(v, SizeOf(scene()));
     RefreshThumbnail();
     SyncMiniMapView();
     MarkFrame();
@@ -259,16 +273,16 @@ void PlotaraView::ResetViewToMap() {
 void PlotaraView::RebuildFonts() {
     layers_.Invalidate();
     layers_.ForgetLabels();
-    fonts_.node = fontCatalog_.Build(document_.scene().style.nodeFont);
-    fonts_.edge = fontCatalog_.Build(document_.scene().style.edgeFont);
+    fonts_.node = fontCatalog_.Build(style().nodeFont);
+    fonts_.edge = fontCatalog_.Build(style().edgeFont);
 }
 
 QImage PlotaraView::ExportPicture() const {
-    return PaintExportPicture(document_.scene(), document_.mapPicture(), mapBackColor_, fonts_);
+    return PaintExportPicture(View(), document_.mapPicture(), mapBackColor_, fonts_);
 }
 
 QPoint PlotaraView::WindowPoint(int32_t mapX, int32_t mapY) const {
-    return MapToWindow(document_.scene(), mapX, mapY);
+    return MapToWindow(viewport(), SizeOf(scene()), mapX, mapY);
 }
 
 // ---- Interaction mode and node statuses ----
@@ -463,104 +477,104 @@ void PlotaraView::ResetSolution() {
 // ---- Display properties ----
 
 bool PlotaraView::edgeVisible() const {
-    return document_.scene().style.edgeVisible;
+    return style().edgeVisible;
 }
 
 void PlotaraView::setEdgeVisible(bool visible) {
     Change change(*this);
-    EditScene().style.edgeVisible = visible;
+    EditStyle().edgeVisible = visible;
     MarkMiniMap();
     MarkFrame();
 }
 
 bool PlotaraView::nodeVisible() const {
-    return document_.scene().style.nodeVisible;
+    return style().nodeVisible;
 }
 
 void PlotaraView::setNodeVisible(bool visible) {
     Change change(*this);
-    EditScene().style.nodeVisible = visible;
+    EditStyle().nodeVisible = visible;
     MarkMiniMap();
     MarkFrame();
 }
 
 bool PlotaraView::markVisible() const {
-    return document_.scene().style.markVisible;
+    return style().markVisible;
 }
 
 void PlotaraView::setMarkVisible(bool visible) {
     Change change(*this);
-    EditScene().style.markVisible = visible;
+    EditStyle().markVisible = visible;
     MarkFrame();
 }
 
 bool PlotaraView::nameVisible() const {
-    return document_.scene().style.nameVisible;
+    return style().nameVisible;
 }
 
 void PlotaraView::setNameVisible(bool visible) {
     Change change(*this);
-    EditScene().style.nameVisible = visible;
+    EditStyle().nameVisible = visible;
     MarkFrame();
 }
 
 bool PlotaraView::shadowVisible() const {
-    return document_.scene().style.shadowVisible;
+    return style().shadowVisible;
 }
 
 void PlotaraView::setShadowVisible(bool visible) {
     Change change(*this);
-    EditScene().style.shadowVisible = visible;
+    EditStyle().shadowVisible = visible;
     MarkFrame();
 }
 
 bool PlotaraView::edgeWeightVisible() const {
-    return document_.scene().style.edgeWeightVisible;
+    return style().edgeWeightVisible;
 }
 
 void PlotaraView::setEdgeWeightVisible(bool visible) {
     Change change(*this);
-    EditScene().style.edgeWeightVisible = visible;
+    EditStyle().edgeWeightVisible = visible;
     MarkFrame();
 }
 
 int32_t PlotaraView::edgeRenderQuality() const {
-    return document_.scene().style.edgeRenderQuality;
+    return style().edgeRenderQuality;
 }
 
 void PlotaraView::setEdgeRenderQuality(int32_t quality) {
     Change change(*this);
-    EditScene().style.edgeRenderQuality = quality;
+    EditStyle().edgeRenderQuality = quality;
     MarkFrame();
 }
 
 int32_t PlotaraView::edgeWidth() const {
-    return document_.scene().style.edgeWidth;
+    return style().edgeWidth;
 }
 
 void PlotaraView::setEdgeWidth(int32_t width) {
     Change change(*this);
-    EditScene().style.edgeWidth = width;
+    EditStyle().edgeWidth = width;
     MarkFrame();
 }
 
 int32_t PlotaraView::nodeFigureSize() const {
-    return document_.scene().style.nodeFigureSize;
+    return style().nodeFigureSize;
 }
 
 void PlotaraView::setNodeFigureSize(int32_t size) {
     Change change(*this);
-    EditScene().style.nodeFigureSize = size;
+    EditStyle().nodeFigureSize = size;
     MarkFrame();
 }
 
 int32_t PlotaraView::markFigureSize() const {
-    return document_.scene().style.markFigureSize;
+    return style().markFigureSize;
 }
 
 void PlotaraView::setMarkFigureSize(int32_t size) {
     Change change(*this);
-    EditScene().style.markFigureSize = std::max(size, kMinMarkFigureSize);
+    EditStyle().markFigureSize = std::max(size, kMinMarkFigureSize);
     MarkFrame();
 }
 
@@ -582,41 +596,41 @@ OleColor PlotaraView::mapBackColor() const {
 void PlotaraView::setMapBackColor(OleColor color) {
     Change change(*this);
     layers_.ForgetLabels();
-    mapBackColor_ = EditScene().style.sceneBackColor = ArgbFromOleColor(color);
+    mapBackColor_ = EditStyle().sceneBackColor = ArgbFromOleColor(color);
     MarkMiniMap();
     MarkFrame();
 }
 
 OleColor PlotaraView::graphColor() const {
-    return OleColorFromArgb(document_.scene().style.graphColor);
+    return OleColorFromArgb(style().graphColor);
 }
 
 void PlotaraView::setGraphColor(OleColor color) {
     Change change(*this);
-    EditScene().style.graphColor = ArgbFromOleColor(color);
+    EditStyle().graphColor = ArgbFromOleColor(color);
     MarkMiniMap();
     MarkFrame();
 }
 
 OleColor PlotaraView::fontNodeColor() const {
-    return OleColorFromArgb(document_.scene().style.fontNodeColor);
+    return OleColorFromArgb(style().fontNodeColor);
 }
 
 void PlotaraView::setFontNodeColor(OleColor color) {
     Change change(*this);
     layers_.ForgetLabels();
-    EditScene().style.fontNodeColor = ArgbFromOleColor(color);
+    EditStyle().fontNodeColor = ArgbFromOleColor(color);
     MarkFrame();
 }
 
 OleColor PlotaraView::fontEdgeColor() const {
-    return OleColorFromArgb(document_.scene().style.fontEdgeColor);
+    return OleColorFromArgb(style().fontEdgeColor);
 }
 
 void PlotaraView::setFontEdgeColor(OleColor color) {
     Change change(*this);
     layers_.ForgetLabels();
-    EditScene().style.fontEdgeColor = ArgbFromOleColor(color);
+    EditStyle().fontEdgeColor = ArgbFromOleColor(color);
     MarkFrame();
 }
 
@@ -625,7 +639,7 @@ void PlotaraView::setFontEdgeColor(OleColor color) {
 void PlotaraView::SetNodeFont(int32_t fontIndex, int32_t size, bool bold, bool italic,
                               bool underline) {
     Change change(*this);
-    EditScene().style.nodeFont = {fontIndex, size, StyleOf(bold, italic, underline)};
+    EditStyle().nodeFont = {fontIndex, size, StyleOf(bold, italic, underline)};
     RebuildFonts();
     MarkFrame();
 }
@@ -633,40 +647,40 @@ void PlotaraView::SetNodeFont(int32_t fontIndex, int32_t size, bool bold, bool i
 void PlotaraView::SetEdgeFont(int32_t fontIndex, int32_t size, bool bold, bool italic,
                               bool underline) {
     Change change(*this);
-    EditScene().style.edgeFont = {fontIndex, size, StyleOf(bold, italic, underline)};
+    EditStyle().edgeFont = {fontIndex, size, StyleOf(bold, italic, underline)};
     RebuildFonts();
     MarkFrame();
 }
 
 int32_t PlotaraView::fontNodeIndex() const {
-    return document_.scene().style.nodeFont.familyIndex;
+    return style().nodeFont.familyIndex;
 }
 int32_t PlotaraView::fontNodeSize() const {
-    return document_.scene().style.nodeFont.size;
+    return style().nodeFont.size;
 }
 bool PlotaraView::fontNodeBold() const {
-    return (document_.scene().style.nodeFont.style & kBold) != 0;
+    return (style().nodeFont.style & kBold) != 0;
 }
 bool PlotaraView::fontNodeItalic() const {
-    return (document_.scene().style.nodeFont.style & kItalic) != 0;
+    return (style().nodeFont.style & kItalic) != 0;
 }
 bool PlotaraView::fontNodeUnderline() const {
-    return (document_.scene().style.nodeFont.style & kUnderline) != 0;
+    return (style().nodeFont.style & kUnderline) != 0;
 }
 int32_t PlotaraView::fontEdgeIndex() const {
-    return document_.scene().style.edgeFont.familyIndex;
+    return style().edgeFont.familyIndex;
 }
 int32_t PlotaraView::fontEdgeSize() const {
-    return document_.scene().style.edgeFont.size;
+    return style().edgeFont.size;
 }
 bool PlotaraView::fontEdgeBold() const {
-    return (document_.scene().style.edgeFont.style & kBold) != 0;
+    return (style().edgeFont.style & kBold) != 0;
 }
 bool PlotaraView::fontEdgeItalic() const {
-    return (document_.scene().style.edgeFont.style & kItalic) != 0;
+    return (style().edgeFont.style & kItalic) != 0;
 }
 bool PlotaraView::fontEdgeUnderline() const {
-    return (document_.scene().style.edgeFont.style & kUnderline) != 0;
+    return (style().edgeFont.style & kUnderline) != 0;
 }
 
 int32_t PlotaraView::fontCount() const {
@@ -681,30 +695,32 @@ std::u16string PlotaraView::GetFontName(int32_t index) const {
 void PlotaraView::DefaultSettings() {
     Change change(*this);
     const CMapScene defaults;
+    const mapdata::DisplayStyle defaultStyle;
     CMapScene& s = EditScene();
+    mapdata::DisplayStyle& style = EditStyle();
     mapBackColor_ = 0xFFFFFFFF;
     const int32_t family = fontCatalog_.IndexOf(kDefaultFamily);
-    s.style.nodeFont = {family, defaults.style.nodeFont.size, kRegular};
-    s.style.edgeFont = {family, defaults.style.edgeFont.size, kRegular};
+    style.nodeFont = {family, defaultStyle.nodeFont.size, kRegular};
+    style.edgeFont = {family, defaultStyle.edgeFont.size, kRegular};
     RebuildFonts();
-    s.style.edgeRenderQuality = defaults.style.edgeRenderQuality;
-    s.style.sceneBackColor = defaults.style.sceneBackColor;
-    s.style.edgeWidth = defaults.style.edgeWidth;
-    s.style.graphColor = defaults.style.graphColor;
-    s.style.fontEdgeColor = defaults.style.fontEdgeColor;
-    s.style.nodeFigureSize = defaults.style.nodeFigureSize;
-    s.style.smallNodeHalfSize = defaults.style.smallNodeHalfSize;
-    s.style.startColor = defaults.style.startColor;
-    s.style.finishColor = defaults.style.finishColor;
-    s.style.visitColor = defaults.style.visitColor;
-    s.style.fontNodeColor = defaults.style.fontNodeColor;
-    s.style.markFigureSize = defaults.style.markFigureSize;
-    s.style.shadowOffsetX = defaults.style.shadowOffsetX;
-    s.style.shadowOffsetY = defaults.style.shadowOffsetY;
+    style.edgeRenderQuality = defaultStyle.edgeRenderQuality;
+    style.sceneBackColor = defaultStyle.sceneBackColor;
+    style.edgeWidth = defaultStyle.edgeWidth;
+    style.graphColor = defaultStyle.graphColor;
+    style.fontEdgeColor = defaultStyle.fontEdgeColor;
+    style.nodeFigureSize = defaultStyle.nodeFigureSize;
+    style.smallNodeHalfSize = defaultStyle.smallNodeHalfSize;
+    style.startColor = defaultStyle.startColor;
+    style.finishColor = defaultStyle.finishColor;
+    style.visitColor = defaultStyle.visitColor;
+    style.fontNodeColor = defaultStyle.fontNodeColor;
+    style.markFigureSize = defaultStyle.markFigureSize;
+    style.shadowOffsetX = defaultStyle.shadowOffsetX;
+    style.shadowOffsetY = defaultStyle.shadowOffsetY;
     s.rubberStart = defaults.rubberStart;
     s.rubberEnd = defaults.rubberEnd;
-    s.style.selectColor = defaults.style.selectColor;
-    s.style.highlightColor = defaults.style.highlightColor;
+    style.selectColor = defaultStyle.selectColor;
+    style.highlightColor = defaultStyle.highlightColor;
     s.defaultNodeType = defaults.defaultNodeType;
     s.defaultEdgeType = defaults.defaultEdgeType;
     s.defaultMarkColor = defaults.defaultMarkColor;
@@ -737,28 +753,28 @@ void PlotaraView::Compile() {
 
 void PlotaraView::ActualSize() {
     Change change(*this);
-    plotara::ActualSize(EditScene());
+    plotara::ActualSize(EditViewport());
     SyncMiniMapView();
     MarkFrame();
 }
 
 void PlotaraView::ZoomToFit() {
     Change change(*this);
-    plotara::ZoomToFit(EditScene());
+    plotara::ZoomToFit(EditViewport(), SizeOf(scene()));
     SyncMiniMapView();
     MarkFrame();
 }
 
 void PlotaraView::ZoomIn() {
     Change change(*this);
-    plotara::ZoomIn(EditScene());
+    plotara::ZoomIn(EditViewport(), SizeOf(scene()));
     SyncMiniMapView();
     MarkFrame();
 }
 
 void PlotaraView::ZoomOut() {
     Change change(*this);
-    plotara::ZoomOut(EditScene());
+    plotara::ZoomOut(EditViewport(), SizeOf(scene()));
     SyncMiniMapView();
     MarkFrame();
 }
@@ -945,7 +961,7 @@ void PlotaraView::setMapName(const std::u16string& name) {
 void PlotaraView::Clear() {
     Change change(*this);
     EditDocument().Clear();
-    ApplyMapSize(EditScene(), 0, 0);
+    ApplyMapSize(EditViewport(), SizeOf(scene()));
     MarkFrame();
 }
 
@@ -1020,9 +1036,8 @@ bool PlotaraView::SavePicture(const std::u16string& fileName, PictureFormat form
                                                           : "image/png";
     const int quality = format == PictureFormat::Jpeg ? kJpegQuality : kEncoderDefault;
     QString reason;
-    const bool written =
-        WritePictureFile(ExportPicture(), QString::fromStdU16String(fileName), mimeType, quality,
-                         &reason);
+    const bool written = WritePictureFile(ExportPicture(), QString::fromStdU16String(fileName),
+                                          mimeType, quality, &reason);
     if (whyNot != nullptr) {
         *whyNot = reason;
     }
@@ -1201,7 +1216,7 @@ void PlotaraView::Wheel(QPoint p, int32_t angleDelta) {
     wheelRemainder_ += angleDelta;
     const int32_t notches = wheelRemainder_ / kWheelNotch;
     wheelRemainder_ %= kWheelNotch;
-    if (notches != 0 && ZoomAt(EditScene(), p, std::pow(kWheelZoom, notches))) {
+    if (notches != 0 && ZoomAt(EditViewport(), SizeOf(scene()), p, std::pow(kWheelZoom, notches))) {
         SyncMiniMapView();
         MarkFrame();
     }
@@ -1256,7 +1271,7 @@ std::vector<MenuEntry> PlotaraView::ContextMenu(const MapTarget& target) const {
     if (!extendedInput_ || leftHeld_ || waitPanel_.status == kPanelShown) {
         return {};
     }
-    return ContextMenuFor(document_.scene(), mapMode_, target);
+    return ContextMenuFor(View(), mapMode_, target);
 }
 
 void PlotaraView::RunMapAction(MapAction action, const MapTarget& target,
@@ -1312,19 +1327,19 @@ void PlotaraView::ChangeMiniMapStatus(int32_t status) {
 // ---- What the mouse may do to the map ----
 
 int32_t PlotaraView::HitNode(QPoint p) const {
-    return HitTestNode(document_.scene(), p.x(), p.y());
+    return HitTestNode(View(), p.x(), p.y());
 }
 
 int32_t PlotaraView::HitEdge(QPoint p) const {
-    return HitTestEdge(document_.scene(), p.x(), p.y());
+    return HitTestEdge(View(), p.x(), p.y());
 }
 
 int32_t PlotaraView::HitMark(QPoint p) const {
-    return HitTestMark(document_.scene(), p.x(), p.y());
+    return HitTestMark(View(), p.x(), p.y());
 }
 
 QPoint PlotaraView::ToMap(QPoint p) const {
-    return WindowToMap(document_.scene(), p.x(), p.y());
+    return WindowToMap(viewport(), SizeOf(scene()), p.x(), p.y());
 }
 
 void PlotaraView::PickNode(int32_t node, Pick action) {
@@ -1423,7 +1438,7 @@ void PlotaraView::DeleteMark(int32_t mark) {
 }
 
 bool PlotaraView::Pan(QPoint delta) {
-    if (!plotara::Pan(EditScene(), delta.x(), delta.y())) {
+    if (!plotara::Pan(EditViewport(), SizeOf(scene()), delta.x(), delta.y())) {
         return false;
     }
     SyncMiniMapView();

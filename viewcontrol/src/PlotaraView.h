@@ -15,6 +15,7 @@
 #include "MapEditing.h"
 #include "MouseInput.h"
 #include "Panels.h"
+#include "SceneView.h"
 #include "mapdata/CMapDocument.h"
 #include "plotara/IPlotara.h"
 #include "trovik/automation/ConnectionPoint.h"
@@ -251,6 +252,9 @@ public:
 
     // ---- Read-only views for hosts and tests ----
     const mapdata::CMapScene& scene() const override { return document_.scene(); }
+    // Where the view shows the map, and how it draws it.
+    const mapdata::Viewport& viewport() const { return settings_.viewport; }
+    const mapdata::DisplayStyle& style() const override { return settings_.style; }
     // The last painted frame; null before the first resize. Its device pixel ratio is the
     // one given to Resize.
     const QImage& backBuffer() const { return backBuffer_; }
@@ -290,8 +294,13 @@ private:
     void Commit();
     void PaintFrame();
     void RebuildThumbnail();
-    // The model and display state for an edit; the graph layer then no longer shows them.
+    // The model for an edit; the graph layer then no longer shows it.
     mapdata::CMapScene& EditScene();
+    // The viewport or the style for a change; the graph layer then no longer shows them.
+    mapdata::Viewport& EditViewport();
+    mapdata::DisplayStyle& EditStyle();
+    // What painting and hit-testing read.
+    SceneView View() const { return {scene(), viewport(), style()}; }
     mapdata::CMapDocument& EditDocument();
 
     void SyncMiniMapView();
@@ -344,6 +353,8 @@ private:
 
     ViewWindow window_;  // the window, if any; outlives the view
     mapdata::CMapDocument document_;
+    // Where the map shows and how it is drawn; the document's undo steps carry them.
+    mapdata::ViewSettings settings_;
     FontCatalog fontCatalog_;
     SceneFonts fonts_;
     FrameLayers layers_;  // the graph layer and what painting keeps between frames

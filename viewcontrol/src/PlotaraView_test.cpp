@@ -45,13 +45,13 @@ TEST_F(MiniMapTest, ViewRectangleShowsTheVisiblePartAndTheZoom) {
 
 TEST_F(MiniMapTest, ViewRectangleAtTheThumbnailsEdgesPutsTheMapsEdgesAtTheWindows) {
     ClickThumbnail({372, 402});
-    EXPECT_EQ(MapRect(view.scene(), false).topLeft(), QPoint(0, 0));
+    EXPECT_EQ(MapRect(view.viewport(), SizeOf(view.scene()), false).topLeft(), QPoint(0, 0));
 
     ClickThumbnail({491, 461});
-    const QRect shown = MapRect(view.scene(), false);
+    const QRect shown = MapRect(view.viewport(), SizeOf(view.scene()), false);
     EXPECT_EQ(shown.right() + 1, 500);
     EXPECT_EQ(shown.bottom() + 1, 500);
-    EXPECT_FALSE(view.scene().viewport.pinnedRight);
+    EXPECT_FALSE(view.viewport().pinnedRight);
 }
 
 TEST_F(MiniMapTest, ThumbnailShowsNodesAsSmallSquaresWithoutLabels) {
@@ -185,7 +185,7 @@ TEST_F(CommitTest, HighDpiFrameHasTheDeviceResolution) {
     const QImage& frame = view.backBuffer();
     EXPECT_EQ(frame.size(), QSize(800, 600));
     EXPECT_EQ(frame.devicePixelRatio(), 2.0);
-    EXPECT_EQ(view.scene().viewport.windowWidth, 400);
+    EXPECT_EQ(view.viewport().windowWidth, 400);
     // Node A at (100, 100): its figure's red centre, and the white ring two pixels out.
     EXPECT_EQ(frame.pixel(200, 200), 0xFFFF0000u);
     EXPECT_EQ(frame.pixel(201, 201), 0xFFFF0000u);

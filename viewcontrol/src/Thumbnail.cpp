@@ -22,21 +22,24 @@ QImage PictureImage(const mapdata::CMapPicture& picture) {
                   static_cast<qsizetype>(picture.stride()), QImage::Format_BGR888);
 }
 
-QImage PaintThumbnail(const mapdata::CMapScene& scene, const mapdata::CMapPicture* picture,
-                      Argb backColour, const SceneFonts& fonts, QSize size, double k,
-                      PaintCache* cache) {
-    mapdata::CMapScene small = scene;
-    ApplyWindowSize(small, size.width(), size.height(), false);
-    ApplyMapSize(small, size.width(), size.height());
+QImage PaintThumbnail(const SceneView& view, const mapdata::CMapPicture* picture, Argb backColour,
+                      const SceneFonts& fonts, QSize size, double k, PaintCache* cache) {
+    mapdata::CMapScene small = view.scene;
+    small.mapWidth = size.width();
+    small.mapHeight = size.height();
+    mapdata::Viewport whole = view.viewport;
+    ApplyWindowSize(whole, SizeOf(view.scene), size.width(), size.height(), false);
+    ApplyMapSize(whole, SizeOf(small));
     Shrink(small.nodes, k);
     Shrink(small.routeNodes, k);
     for (mapdata::CEdge& edge : small.routeEdges) {
         edge.type = mapdata::kEdgeTwoWay;
     }
     small.marks.clear();
-    small.style.nameVisible = small.style.edgeWeightVisible = small.style.shadowVisible = false;
-    small.style.edgeWidth = 1;
-    small.style.smallNodeHalfSize = 2;
+    mapdata::DisplayStyle style = view.style;
+    style.nameVisible = style.edgeWeightVisible = style.shadowVisible = false;
+    style.edgeWidth = 1;
+    style.smallNodeHalfSize = 2;
 
     QImage thumbnail(size, kFrameFormat);
     Canvas canvas(thumbnail, cache);
@@ -44,7 +47,7 @@ QImage PaintThumbnail(const mapdata::CMapScene& scene, const mapdata::CMapPictur
     if (picture != nullptr) {
         canvas.Picture(PictureImage(*picture), QRect(QPoint(0, 0), size));
     }
-    DrawGraph(canvas, small, fonts);
+    DrawGraph(canvas, SceneView{small, whole, style}, fonts);
     return thumbnail;
 }
 

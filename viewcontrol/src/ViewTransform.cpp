@@ -13,38 +13,38 @@ constexpr double kZoomOutFactor = 0.9090909090909091;  // 1 / 1.1
 
 // A map or window without area has no fit scale; treating it as 1 keeps every zoom and pan
 // rule away from dividing by zero or shrinking toward it.
-bool HasFit(const CMapScene& s) {
-    return s.mapWidth > 0 && s.mapHeight > 0 && s.viewport.windowWidth > 0 && s.viewport.windowHeight > 0;
+bool HasFit(const Viewport& v, MapSize m) {
+    return m.width > 0 && m.height > 0 && v.windowWidth > 0 && v.windowHeight > 0;
 }
 
 // True when the map, scaled to the window's width, is taller than the window.
-bool FitsByHeight(const CMapScene& s) {
-    return HasFit(s) &&
-           s.viewport.windowHeight - static_cast<double>(s.viewport.windowWidth) / s.mapWidth * s.mapHeight < 0;
+bool FitsByHeight(const Viewport& v, MapSize m) {
+    return HasFit(v, m) &&
+           v.windowHeight - static_cast<double>(v.windowWidth) / m.width * m.height < 0;
 }
 
-void ApplyFitRule(CMapScene& s) {
-    if (!HasFit(s)) {
-        s.viewport.fitScale = 1.0;
+void ApplyFitRule(Viewport& v, MapSize m) {
+    if (!HasFit(v, m)) {
+        v.fitScale = 1.0;
         return;
     }
-    s.viewport.fitScale = FitsByHeight(s) ? static_cast<double>(s.viewport.windowHeight) / s.mapHeight
-                                 : static_cast<double>(s.viewport.windowWidth) / s.mapWidth;
+    v.fitScale = FitsByHeight(v, m) ? static_cast<double>(v.windowHeight) / m.height
+                                    : static_cast<double>(v.windowWidth) / m.width;
 }
 
-void ApplyScrollableRule(CMapScene& s) {
-    s.viewport.scrollableX = 2 * int64_t{s.mapWidth} > s.viewport.windowWidth;
-    s.viewport.scrollableY = 2 * int64_t{s.mapHeight} > s.viewport.windowHeight;
+void ApplyScrollableRule(Viewport& v, MapSize m) {
+    v.scrollableX = 2 * int64_t{m.width} > v.windowWidth;
+    v.scrollableY = 2 * int64_t{m.height} > v.windowHeight;
 }
 
-void ApplyFitPins(CMapScene& s) {
-    s.viewport.pinnedBottom = FitsByHeight(s);
-    s.viewport.pinnedRight = !s.viewport.pinnedBottom;
+void ApplyFitPins(Viewport& v, MapSize m) {
+    v.pinnedBottom = FitsByHeight(v, m);
+    v.pinnedRight = !v.pinnedBottom;
 }
 
-void CenterInWindow(CMapScene& s) {
-    s.viewport.centerX = s.viewport.windowWidth / 2;
-    s.viewport.centerY = s.viewport.windowHeight / 2;
+void CenterInWindow(Viewport& v) {
+    v.centerX = v.windowWidth / 2;
+    v.centerY = v.windowHeight / 2;
 }
 
 // Left (or top) edge of a map side of `size` map pixels centred at `center`.
@@ -78,9 +78,9 @@ int32_t SideLength(int32_t start, int64_t length) {
     return static_cast<int32_t>(std::clamp<int64_t>(length, 0, longest));
 }
 
-void KeepMapPointAtCenter(CMapScene& s, QPoint mapPoint) {
-    const QPoint now = MapToWindow(s, mapPoint.x(), mapPoint.y());
-    Pan(s, s.viewport.windowWidth / 2 - now.x(), s.viewport.windowHeight / 2 - now.y());
+void KeepMapPointAtCenter(Viewport& v, MapSize m, QPoint mapPoint) {
+    const QPoint now = MapToWindow(v, m, mapPoint.x(), mapPoint.y());
+    Pan(v, m, v.windowWidth / 2 - now.x(), v.windowHeight / 2 - now.y());
 }
 
 }  // namespace
@@ -104,166 +104,167 @@ int32_t Round(double v) {
     return tenths % 10 >= 5 ? whole + 1 : whole;
 }
 
-QPoint MapToWindow(const CMapScene& s, int32_t x, int32_t y) {
-    return QPoint(Round((static_cast<double>(x) - s.mapWidth / 2) * s.viewport.scale + s.viewport.centerX),
-                  Round((static_cast<double>(y) - s.mapHeight / 2) * s.viewport.scale + s.viewport.centerY));
+MapSize SizeOf(const CMapScene& scene) {
+    return {scene.mapWidth, scene.mapHeight};
 }
 
-QPoint WindowToMap(const CMapScene& s, int32_t x, int32_t y) {
-    return QPoint(Round((static_cast<double>(x) - s.viewport.centerX) / s.viewport.scale + s.mapWidth / 2),
-                  Round((static_cast<double>(y) - s.viewport.centerY) / s.viewport.scale + s.mapHeight / 2));
+QPoint MapToWindow(const Viewport& v, MapSize m, int32_t x, int32_t y) {
+    return QPoint(Round((static_cast<double>(x) - m.width / 2) * v.scale + v.centerX),
+                  Round((static_cast<double>(y) - m.height / 2) * v.scale + v.centerY));
 }
 
-QRect MapRect(const CMapScene& s, bool clamp) {
-    const int32_t left = LeadingEdge(s.viewport.centerX, s.mapWidth, s.viewport.scale);
-    const int32_t top = LeadingEdge(s.viewport.centerY, s.mapHeight, s.viewport.scale);
-    int64_t w = Trunc(s.mapWidth * s.viewport.scale);
-    int64_t h = Trunc(s.mapHeight * s.viewport.scale);
-    if (clamp && s.viewport.pinnedRight) {
-        w = std::min<int64_t>(w, int64_t{s.viewport.windowWidth} - 1 - left);
+QPoint WindowToMap(const Viewport& v, MapSize m, int32_t x, int32_t y) {
+    return QPoint(Round((static_cast<double>(x) - v.centerX) / v.scale + m.width / 2),
+                  Round((static_cast<double>(y) - v.centerY) / v.scale + m.height / 2));
+}
+
+QRect MapRect(const Viewport& v, MapSize m, bool clamp) {
+    const int32_t left = LeadingEdge(v.centerX, m.width, v.scale);
+    const int32_t top = LeadingEdge(v.centerY, m.height, v.scale);
+    int64_t w = Trunc(m.width * v.scale);
+    int64_t h = Trunc(m.height * v.scale);
+    if (clamp && v.pinnedRight) {
+        w = std::min<int64_t>(w, int64_t{v.windowWidth} - 1 - left);
     }
-    if (clamp && s.viewport.pinnedBottom) {
-        h = std::min<int64_t>(h, int64_t{s.viewport.windowHeight} - 1 - top);
+    if (clamp && v.pinnedBottom) {
+        h = std::min<int64_t>(h, int64_t{v.windowHeight} - 1 - top);
     }
     return QRect(left, top, SideLength(left, w), SideLength(top, h));
 }
 
-void ApplyWindowSize(CMapScene& s, int32_t width, int32_t height, bool reset) {
-    s.viewport.windowWidth = width;
-    s.viewport.windowHeight = height;
+void ApplyWindowSize(Viewport& v, MapSize m, int32_t width, int32_t height, bool reset) {
+    v.windowWidth = width;
+    v.windowHeight = height;
     if (reset) {
-        s.viewport.scale = 1.0;
-        CenterInWindow(s);
-        ApplyScrollableRule(s);
-        s.viewport.pinnedRight = s.viewport.pinnedBottom = false;
-        ApplyFitRule(s);
+        v.scale = 1.0;
+        CenterInWindow(v);
+        ApplyScrollableRule(v, m);
+        v.pinnedRight = v.pinnedBottom = false;
+        ApplyFitRule(v, m);
     }
 }
 
-void ApplyMapSize(CMapScene& s, int32_t width, int32_t height) {
-    s.viewport.scale = 1.0;
-    CenterInWindow(s);
-    s.viewport.pinnedRight = s.viewport.pinnedBottom = false;
-    s.mapWidth = width;
-    s.mapHeight = height;
-    ApplyScrollableRule(s);
-    ApplyFitRule(s);
+void ApplyMapSize(Viewport& v, MapSize m) {
+    v.scale = 1.0;
+    CenterInWindow(v);
+    v.pinnedRight = v.pinnedBottom = false;
+    ApplyScrollableRule(v, m);
+    ApplyFitRule(v, m);
 }
 
-void ActualSize(CMapScene& s) {
-    s.viewport.scale = 1.0;
-    CenterInWindow(s);
-    s.viewport.pinnedRight = s.viewport.pinnedBottom = false;
+void ActualSize(Viewport& v) {
+    v.scale = 1.0;
+    CenterInWindow(v);
+    v.pinnedRight = v.pinnedBottom = false;
 }
 
-void ZoomToFit(CMapScene& s) {
-    if (s.viewport.scrollableX || s.viewport.scrollableY) {
-        s.viewport.scale = s.viewport.fitScale;
-        CenterInWindow(s);
-        ApplyFitPins(s);
+void ZoomToFit(Viewport& v, MapSize m) {
+    if (v.scrollableX || v.scrollableY) {
+        v.scale = v.fitScale;
+        CenterInWindow(v);
+        ApplyFitPins(v, m);
     }
 }
 
-void ZoomIn(CMapScene& s) {
-    if (s.viewport.scale >= kMaxScale) {
+void ZoomIn(Viewport& v, MapSize m) {
+    if (v.scale >= kMaxScale) {
         return;
     }
-    const QPoint center = WindowToMap(s, s.viewport.windowWidth / 2, s.viewport.windowHeight / 2);
-    s.viewport.scale = std::min(s.viewport.scale * kZoomStep, kMaxScale);
-    KeepMapPointAtCenter(s, center);
+    const QPoint center = WindowToMap(v, m, v.windowWidth / 2, v.windowHeight / 2);
+    v.scale = std::min(v.scale * kZoomStep, kMaxScale);
+    KeepMapPointAtCenter(v, m, center);
 }
 
-void ZoomOut(CMapScene& s) {
-    const double f = s.viewport.fitScale;
-    const bool largerThanWindow = f < s.viewport.scale && f < 1;
-    if (!largerThanWindow && !(f > 1 && s.viewport.scale > 1)) {
+void ZoomOut(Viewport& v, MapSize m) {
+    const double f = v.fitScale;
+    const bool largerThanWindow = f < v.scale && f < 1;
+    if (!largerThanWindow && !(f > 1 && v.scale > 1)) {
         return;
     }
-    const QPoint center = WindowToMap(s, s.viewport.windowWidth / 2, s.viewport.windowHeight / 2);
+    const QPoint center = WindowToMap(v, m, v.windowWidth / 2, v.windowHeight / 2);
     bool keepCenter = true;
-    const double next = s.viewport.scale * kZoomOutFactor;
+    const double next = v.scale * kZoomOutFactor;
     if (largerThanWindow && next <= f) {
-        s.viewport.scale = f;
-        CenterInWindow(s);
-        ApplyFitPins(s);
+        v.scale = f;
+        CenterInWindow(v);
+        ApplyFitPins(v, m);
         keepCenter = false;
     } else if (!largerThanWindow && next < 1) {
-        s.viewport.scale = 1.0;
-        CenterInWindow(s);
+        v.scale = 1.0;
+        CenterInWindow(v);
         keepCenter = false;
     } else {
-        s.viewport.scale = next;
+        v.scale = next;
     }
-    if (Trunc(s.mapWidth * s.viewport.scale) < s.viewport.windowWidth &&
-        Trunc(s.mapHeight * s.viewport.scale) < s.viewport.windowHeight) {
-        CenterInWindow(s);
+    if (Trunc(m.width * v.scale) < v.windowWidth && Trunc(m.height * v.scale) < v.windowHeight) {
+        CenterInWindow(v);
     } else if (keepCenter) {
-        KeepMapPointAtCenter(s, center);
+        KeepMapPointAtCenter(v, m, center);
     }
 }
 
-bool ZoomAt(CMapScene& s, QPoint anchor, double factor) {
-    if (!HasFit(s) || !(factor > 0)) {
+bool ZoomAt(Viewport& v, MapSize m, QPoint anchor, double factor) {
+    if (!HasFit(v, m) || !(factor > 0)) {
         return false;
     }
-    const double lowest = std::min(s.viewport.fitScale, 1.0);
-    const double next = std::clamp(s.viewport.scale * factor, lowest, kMaxScale);
-    if (next == s.viewport.scale) {
+    const double lowest = std::min(v.fitScale, 1.0);
+    const double next = std::clamp(v.scale * factor, lowest, kMaxScale);
+    if (next == v.scale) {
         return false;
     }
     // The anchor's map point before the change, unrounded, so that it comes back within half a
     // pixel.
-    const double mx = (anchor.x() - s.viewport.centerX) / s.viewport.scale + s.mapWidth / 2;
-    const double my = (anchor.y() - s.viewport.centerY) / s.viewport.scale + s.mapHeight / 2;
-    s.viewport.scale = next;
-    s.viewport.pinnedRight = s.viewport.pinnedBottom = false;
-    if (next <= s.viewport.fitScale) {
+    const double mx = (anchor.x() - v.centerX) / v.scale + m.width / 2;
+    const double my = (anchor.y() - v.centerY) / v.scale + m.height / 2;
+    v.scale = next;
+    v.pinnedRight = v.pinnedBottom = false;
+    if (next <= v.fitScale) {
         // The whole map shows: nothing to pan, the view is the fitted or centred one.
-        CenterInWindow(s);
-        if (next == s.viewport.fitScale && (s.viewport.scrollableX || s.viewport.scrollableY)) {
-            ApplyFitPins(s);
+        CenterInWindow(v);
+        if (next == v.fitScale && (v.scrollableX || v.scrollableY)) {
+            ApplyFitPins(v, m);
         }
         return true;
     }
-    s.viewport.centerX = s.viewport.scrollableX ? Trunc(std::round(anchor.x() - (mx - s.mapWidth / 2) * next))
-                              : s.viewport.windowWidth / 2;
-    s.viewport.centerY = s.viewport.scrollableY ? Trunc(std::round(anchor.y() - (my - s.mapHeight / 2) * next))
-                              : s.viewport.windowHeight / 2;
-    Pan(s, 0, 0);
+    v.centerX = v.scrollableX ? Trunc(std::round(anchor.x() - (mx - m.width / 2) * next))
+                              : v.windowWidth / 2;
+    v.centerY = v.scrollableY ? Trunc(std::round(anchor.y() - (my - m.height / 2) * next))
+                              : v.windowHeight / 2;
+    Pan(v, m, 0, 0);
     return true;
 }
 
-bool Pan(CMapScene& s, int32_t dx, int32_t dy) {
-    if (s.viewport.fitScale > s.viewport.scale) {
+bool Pan(Viewport& v, MapSize m, int32_t dx, int32_t dy) {
+    if (v.fitScale > v.scale) {
         return false;
     }
-    const int32_t left0 = LeadingEdge(s.viewport.centerX, s.mapWidth, s.viewport.scale);
-    const int32_t top0 = LeadingEdge(s.viewport.centerY, s.mapHeight, s.viewport.scale);
-    const bool right0 = s.viewport.pinnedRight, bottom0 = s.viewport.pinnedBottom;
-    if (s.viewport.scrollableX) {
-        PanAxis(s.viewport.centerX, s.viewport.pinnedRight, dx, s.mapWidth, s.viewport.windowWidth, s.viewport.scale);
+    const int32_t left0 = LeadingEdge(v.centerX, m.width, v.scale);
+    const int32_t top0 = LeadingEdge(v.centerY, m.height, v.scale);
+    const bool right0 = v.pinnedRight, bottom0 = v.pinnedBottom;
+    if (v.scrollableX) {
+        PanAxis(v.centerX, v.pinnedRight, dx, m.width, v.windowWidth, v.scale);
     }
-    if (s.viewport.scrollableY) {
-        PanAxis(s.viewport.centerY, s.viewport.pinnedBottom, dy, s.mapHeight, s.viewport.windowHeight, s.viewport.scale);
+    if (v.scrollableY) {
+        PanAxis(v.centerY, v.pinnedBottom, dy, m.height, v.windowHeight, v.scale);
     }
-    if (s.viewport.fitScale == s.viewport.scale) {
-        s.viewport.pinnedRight = right0;
-        s.viewport.pinnedBottom = bottom0;
+    if (v.fitScale == v.scale) {
+        v.pinnedRight = right0;
+        v.pinnedBottom = bottom0;
     }
-    return LeadingEdge(s.viewport.centerX, s.mapWidth, s.viewport.scale) != left0 ||
-           LeadingEdge(s.viewport.centerY, s.mapHeight, s.viewport.scale) != top0 || s.viewport.pinnedRight != right0 ||
-           s.viewport.pinnedBottom != bottom0;
+    return LeadingEdge(v.centerX, m.width, v.scale) != left0 ||
+           LeadingEdge(v.centerY, m.height, v.scale) != top0 || v.pinnedRight != right0 ||
+           v.pinnedBottom != bottom0;
 }
 
-void SetCenter(CMapScene& s, int32_t x, int32_t y) {
-    if (x < s.viewport.centerX) {
-        s.viewport.pinnedRight = false;
+void SetCenter(Viewport& v, int32_t x, int32_t y) {
+    if (x < v.centerX) {
+        v.pinnedRight = false;
     }
-    if (y < s.viewport.centerY) {
-        s.viewport.pinnedBottom = false;
+    if (y < v.centerY) {
+        v.pinnedBottom = false;
     }
-    s.viewport.centerX = x;
-    s.viewport.centerY = y;
+    v.centerX = x;
+    v.centerY = y;
 }
 
 }  // namespace trovik::plotara

@@ -89,16 +89,22 @@ public:
     void setMapName(const Name& name) { map_.mapName = name; }
 
     // Removes the picture, forgets the history (with its events), empties the model and sets an
-    // empty map name; display settings and defaults stay.
+    // empty map name; the defaults stay, and the view's settings are not the document's.
     void Clear();
 
     // Undo history.
-    void RecordUndoStep(bool fireEvents) { history_.RecordUndoStep(map_.scene, fireEvents); }
-    bool Undo() { return history_.Undo(map_.scene); }
-    bool Redo() { return history_.Redo(map_.scene); }
+    // Undo steps carry the settings of the view showing the document with the scene: those
+    // given here, which must outlive the document or be replaced, or the document's own
+    // (nullptr) for a document no view shows.
+    void ShowIn(ViewSettings* view) { view_ = view; }
+    void RecordUndoStep(bool fireEvents) {
+        history_.RecordUndoStep(map_.scene, View(), fireEvents);
+    }
+    bool Undo() { return history_.Undo(map_.scene, View()); }
+    bool Redo() { return history_.Redo(map_.scene, View()); }
     void ResetUndoRedoSession() { history_.ResetUndoRedoSession(); }
-    void BeginUpdate() { history_.BeginUpdate(map_.scene); }
-    void EndUpdate() { history_.EndUpdate(map_.scene); }
+    void BeginUpdate() { history_.BeginUpdate(map_.scene, View()); }
+    void EndUpdate() { history_.EndUpdate(map_.scene, View()); }
     bool updateLock() const { return history_.updateLock(); }
     size_t undoCount() const { return history_.undoCount(); }
     size_t redoCount() const { return history_.redoCount(); }
@@ -132,8 +138,12 @@ private:
     // Replaces the map by a loaded one: Clear, then the stored fields.
     void Install(MapContent&& loaded);
 
+    ViewSettings& View() { return view_ != nullptr ? *view_ : ownView_; }
+
     MapContent map_;
     CUndoHistory history_;
+    ViewSettings* view_ = nullptr;  // the showing view's, set by ShowIn; outlives the document
+    ViewSettings ownView_;          // the settings undo steps carry while no view shows it
 };
 
 }  // namespace trovik::mapdata

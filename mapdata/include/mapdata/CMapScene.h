@@ -4,15 +4,13 @@
 #include <vector>
 
 #include "mapdata/Color.h"
-#include "mapdata/DisplayStyle.h"
 #include "mapdata/MapElements.h"
-#include "mapdata/Viewport.h"
 
 namespace trovik::mapdata {
 
-// The map model and its solution, with the viewport, the display style and the mouse's editing
-// state of one view: undo snapshots copy it whole. All fields are written on the widget's
-// thread only; the scene has no locks.
+// The map model and its solution, with the mouse's editing state of one view: undo snapshots
+// copy it whole. Where the view shows it and how it draws it are the view's. All fields are
+// written on the widget's thread only; the scene has no locks.
 //
 // The editing operations below trust their index arguments; CMapDocument checks indices from
 // callers before it calls them, and the widget's mouse editing passes indices it hit-tested.
@@ -30,13 +28,6 @@ struct CMapScene {
     int32_t defaultNodeType = 0;
     uint8_t defaultEdgeType = kEdgeTwoWay;
     OleColor defaultMarkColor = 0x00800000u;
-
-    // Where the view shows the map; an undo step brings it back with the model.
-    Viewport viewport;
-
-    // How the view draws the map; an undo step brings it back with the model, all but the
-    // fonts and the edge, mark and node visibility.
-    DisplayStyle style;
 
     // The mouse's editing state: the selected mark and edge, where a dragged mark was grabbed,
     // and the edge being drawn from rubberStart to node rubberEnd or to the free rubberNode.
@@ -75,8 +66,8 @@ struct CMapScene {
     void DeleteNode(int32_t n);
     // Index of the node nearest to (x, y), the lowest on ties; 0 when there are no nodes.
     int32_t NearestNode(int32_t x, int32_t y) const;
-    // Empties the model (elements, solution, size, key edge, selection); display settings and
-    // the three defaults stay. Zoom and scroll position are the widget's to reset.
+    // Empties the model (elements, solution, size, key edge, selection); the three defaults
+    // stay. Zoom and scroll position are the widget's to reset.
     void ClearModel();
 };
 

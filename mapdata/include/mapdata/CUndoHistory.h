@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "mapdata/CMapScene.h"
+#include "mapdata/DisplayStyle.h"
+#include "mapdata/Viewport.h"
 
 namespace trovik::mapdata {
 
@@ -16,10 +18,17 @@ struct UndoEvents {
     std::function<void()> OnRedoDisable;
 };
 
-// A short history of whole-scene snapshots. Snapshots carry no node status and no selection;
-// restoring one keeps the scene's current fonts and its edge, mark and node visibility, and
-// drops an edge being drawn with the mouse. Everything runs on the widget's thread, and events
-// fire synchronously inside the calls.
+// What a view keeps of its own besides the document: where it shows the map and how it draws
+// it. An undo step carries it with the model.
+struct ViewSettings {
+    Viewport viewport;
+    DisplayStyle style;
+};
+
+// A short history of snapshots of the whole scene with the view's settings. Snapshots carry no node
+// status and no selection; restoring one keeps the view's current fonts and its edge, mark and node
+// visibility, and drops an edge being drawn with the mouse. Everything runs on the widget's thread,
+// and events fire synchronously inside the calls.
 class CUndoHistory {
 public:
     // Most undo steps kept; recording one more forgets the oldest.
@@ -28,18 +37,18 @@ public:
     void SetEvents(UndoEvents events) { events_ = std::move(events); }
 
     // Called before each edit. Inside an update bracket it only notes that something changed.
-    void RecordUndoStep(const CMapScene& scene, bool fireEvents);
+    void RecordUndoStep(const CMapScene& scene, const ViewSettings& view, bool fireEvents);
     // Each returns whether a snapshot was restored (the widget then refreshes and repaints).
-    bool Undo(CMapScene& scene);
-    bool Redo(CMapScene& scene);
+    bool Undo(CMapScene& scene, ViewSettings& view);
+    bool Redo(CMapScene& scene, ViewSettings& view);
     // Forgets both stacks and fires OnUndoDisable, then OnRedoDisable, even when they were empty.
     void ResetUndoRedoSession();
 
     // Bracket many edits into one step. Brackets do not nest: the first EndUpdate unlocks. An
     // EndUpdate with no step recorded since the previous one returns the scene to the newest
     // snapshot and keeps the current state as a redo step, without events.
-    void BeginUpdate(const CMapScene& scene);
-    void EndUpdate(CMapScene& scene);
+    void BeginUpdate(const CMapScene& scene, const ViewSettings& view);
+    void EndUpdate(CMapScene& scene, ViewSettings& view);
     // Set inside a bracket; the widget holds back repainting while it is set.
     bool updateLock() const { return updateLock_; }
 
@@ -47,15 +56,20 @@ public:
     size_t redoCount() const { return redoStack_.size(); }
 
 private:
-    // A copy of the scene without node statuses and selection.
-    static CMapScene Prepared(const CMapScene& scene);
-    // Copies the newest snapshot of `stack` into the scene and removes it from the stack.
-    static void RestoreNewest(CMapScene& scene, std::deque<CMapScene>& stack);
+    struct Snapshot {
+        CMapScene scene;
+        ViewSettings view;
+    };
+    // A copy of the scene without node statuses and selection, with the view's settings.
+    static Snapshot Prepared(const CMapScene& scene, const ViewSettings& view);
+    // Copies the newest snapshot of `stack` into the scene and the view's settings and removes
+    // it from the stack.
+    static void RestoreNewest(CMapScene& scene, ViewSettings& view, std::deque<Snapshot>& stack);
     static void Fire(const std::function<void()>& event);
 
     UndoEvents events_;
-    std::deque<CMapScene> undoStack_;  // newest at the back
-    std::deque<CMapScene> redoStack_;  // newest at the back
+    std::deque<Snapshot> undoStack_;  // newest at the back
+    std::deque<Snapshot> redoStack_;  // newest at the back
     bool modifiedInUpdate_ = false;
     bool updateLock_ = false;
 };

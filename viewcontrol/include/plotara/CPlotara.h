@@ -14,7 +14,9 @@
 
 namespace trovik::mapdata {
 struct CMapScene;
-}
+struct DisplayStyle;
+struct Viewport;
+}  // namespace trovik::mapdata
 
 namespace trovik::plotara {
 
@@ -243,6 +245,8 @@ public:
 
     // Read-only views of the widget's state, for hosts and tests.
     const mapdata::CMapScene& scene() const;
+    const mapdata::Viewport& viewport() const;
+    const mapdata::DisplayStyle& style() const;
     // The last painted frame, of the widget's size in logical pixels at the screen's device
     // pixel ratio; null before the first resize.
     const QImage& backBuffer() const;
