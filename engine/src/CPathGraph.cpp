@@ -145,8 +145,13 @@ void CPathGraph::RoutesFrom(int32_t x, std::span<const int32_t> targets, std::ve
     if (searched.empty()) {
         return;
     }
-    // A search that goes on past y leaves y's route as a search stopped at y would.
-    search_.Run(x, searched);
+    if (searched.size() == 1 && adjacency_.sumsStayFinite()) {
+        adjacency_.BuildInto(edges_);
+        search_.RunTo(x, searched[0]);
+    } else {
+        // A search that goes on past y leaves y's route as a search stopped at y would.
+        search_.Run(x, searched);
+    }
     for (size_t t = 0; t < targets.size(); ++t) {
         if (out[t].empty() && search_.settled(targets[t])) {
             search_.RouteTo(targets[t], out[t]);

@@ -20,15 +20,20 @@ struct Later {
 
 }  // namespace
 
+bool Adjacency::ListedAtFirst(const CPathEdge&) const {
+    return directions_ == Directions::AsTyped;
+}
+
+bool Adjacency::ListedAtSecond(const CPathEdge& e) const {
+    const bool fromSecond = directions_ == Directions::AsTyped ? e.twoWay() : !e.twoWay();
+    return fromSecond && e.index2 != e.index1;
+}
+
 void Adjacency::Build(int32_t nodeCount, std::span<const CPathEdge> edges, Directions directions) {
     const size_t n = static_cast<size_t>(std::max(nodeCount, 0));
-    const auto atFirst = [directions](const CPathEdge&) {
-        return directions == Directions::AsTyped;
-    };
-    const auto atSecond = [directions](const CPathEdge& e) {
-        const bool fromSecond = directions == Directions::AsTyped ? e.twoWay() : !e.twoWay();
-        return fromSecond && e.index2 != e.index1;
-    };
+    directions_ = directions;
+    const auto atFirst = [this](const CPathEdge& e) { return ListedAtFirst(e); };
+    const auto atSecond = [this](const CPathEdge& e) { return ListedAtSecond(e); };
     std::vector<size_t> start = LargeVector<size_t>(n + 2, 0);
     double sum = 0.0;
     bool nonNegative = true;
@@ -64,6 +69,68 @@ void Adjacency::Build(int32_t nodeCount, std::span<const CPathEdge> edges, Direc
     arcs_ = std::move(arcs);
     sumsStayFinite_ = nonNegative && sum <= kSafeWeightSum;
     bothWays_ = bothWays;
+    intoBuilt_ = false;
+    ownInto_.clear();
+    ownIntoBefore_.clear();
+    intoStart_.clear();
+    intoArcs_.clear();
+}
+
+void Adjacency::BuildInto(std::span<const CPathEdge> edges) {
+    if (intoBuilt_) {
+        return;
+    }
+    intoBuilt_ = true;
+    // A self-loop is listed once or not at all, so it leads into its node as it leads out.
+    const auto oneSided = [this](const CPathEdge& e) {
+        return e.index1 != e.index2 && ListedAtFirst(e) != ListedAtSecond(e);
+    };
+    if (std::none_of(edges.begin(), edges.end(), oneSided)) {
+        return;
+    }
+    const size_t n = static_cast<size_t>(nodeCount());
+    ownInto_.assign((n + 63) / 64, 0);
+    const auto own = [this](int32_t v) {
+        return (ownInto_[static_cast<size_t>(v) >> 6] >> (v & 63)) & 1;
+    };
+    for (const CPathEdge& e : edges) {
+        if (oneSided(e)) {
+            ownInto_[static_cast<size_t>(e.index1) >> 6] |= uint64_t{1} << (e.index1 & 63);
+            ownInto_[static_cast<size_t>(e.index2) >> 6] |= uint64_t{1} << (e.index2 & 63);
+        }
+    }
+    ownIntoBefore_.assign(ownInto_.size(), 0);
+    uint32_t before = 0;
+    for (size_t w = 0; w < ownInto_.size(); ++w) {
+        ownIntoBefore_[w] = before;
+        before += static_cast<uint32_t>(std::popcount(ownInto_[w]));
+    }
+    const auto rank = [this](int32_t v) {
+        const size_t word = static_cast<size_t>(v) >> 6;
+        const uint64_t below = (uint64_t{1} << (v & 63)) - 1;
+        return ownIntoBefore_[word] + static_cast<size_t>(std::popcount(ownInto_[word] & below));
+    };
+    // An arc listed at one end of an edge leads into the other end.
+    const auto forEachArcInto = [&](auto take) {
+        for (size_t g = 0; g < edges.size(); ++g) {
+            const CPathEdge& e = edges[g];
+            const auto edge = static_cast<int32_t>(g);
+            if (ListedAtFirst(e) && own(e.index2)) {
+                take(e.index2, Arc{e.weight, e.index1, edge});
+            }
+            if (ListedAtSecond(e) && own(e.index1)) {
+                take(e.index1, Arc{e.weight, e.index2, edge});
+            }
+        }
+    };
+    intoStart_.assign(static_cast<size_t>(before) + 2, 0);
+    forEachArcInto([&](int32_t v, const Arc&) { ++intoStart_[rank(v) + 2]; });
+    for (size_t k = 2; k < intoStart_.size(); ++k) {
+        intoStart_[k] += intoStart_[k - 1];
+    }
+    intoArcs_.assign(intoStart_.back(), Arc{});
+    forEachArcInto([&](int32_t v, const Arc& arc) { intoArcs_[intoStart_[rank(v) + 1]++] = arc; });
+    intoStart_.pop_back();
 }
 
 double Adjacency::DirectWeight(int32_t i, int32_t j) const {
@@ -80,7 +147,9 @@ void RouteSearch::Resize() {
     const size_t n = static_cast<size_t>(adjacency_.nodeCount());
     AssignLarge(marks_, n, Mark{kInfinity, 0, -1});
     AssignLarge<uint32_t>(targetMark_, n, 0);
+    backDistance_.clear();
     generation_ = 2;
+    roundingSlack_ = static_cast<double>(n + 16) * 0x1p-50;
 }
 
 void RouteSearch::NewGeneration() {
@@ -101,6 +170,18 @@ void RouteSearch::Push(double distance, int32_t node) {
     std::push_heap(heap_.begin(), heap_.end(), Later{});
 }
 
+void RouteSearch::PrefetchNext(const std::vector<Entry>& heap) const {
+    // On a large graph a search waits mostly for memory. The node at the top of the heap is
+    // almost always the next one settled and the lesser of its two children the one after, so
+    // their arcs, and where those arcs lie, are fetched while this node is worked on.
+    if (!heap.empty()) {
+        adjacency_.PrefetchArcs(heap[0].node);
+        if (heap.size() > 2) {
+            adjacency_.PrefetchStart(Later{}(heap[1], heap[2]) ? heap[2].node : heap[1].node);
+        }
+    }
+}
+
 void RouteSearch::Start(int32_t source) {
     NewGeneration();
     marks_[source] = Mark{0.0, generation_, -1};
@@ -108,21 +189,16 @@ void RouteSearch::Start(int32_t source) {
 }
 
 int32_t RouteSearch::SettleNext() {
+    return SettleNextAdmitting([](double, int32_t) { return true; });
+}
+
+template <class Admit>
+int32_t RouteSearch::SettleNextAdmitting(Admit admit) {
     while (!heap_.empty()) {
         std::pop_heap(heap_.begin(), heap_.end(), Later{});
         const int32_t v = heap_.back().node;
         heap_.pop_back();
-        // On a large graph a search waits mostly for memory. The node at the top of the heap
-        // is almost always the next one settled and the lesser of its two children the one
-        // after, so their arcs, and where those arcs lie, are fetched while this node is
-        // worked on.
-        if (!heap_.empty()) {
-            adjacency_.PrefetchArcs(heap_[0].node);
-            if (heap_.size() > 2) {
-                adjacency_.PrefetchStart(Later{}(heap_[1], heap_[2]) ? heap_[2].node
-                                                                     : heap_[1].node);
-            }
-        }
+        PrefetchNext(heap_);
         // A node's freshest entry comes out before its stale ones, which then find it settled.
         if (settled(v)) {
             continue;
@@ -138,7 +214,7 @@ int32_t RouteSearch::SettleNext() {
                 continue;
             }
             const double d = from + arc.weight;
-            if (d < DistanceOf(far)) {
+            if (d < DistanceOf(far) && admit(d, arc.far)) {
                 far = Mark{d, generation_, v};
                 Push(d, arc.far);
             }
@@ -162,6 +238,96 @@ void RouteSearch::Run(int32_t source, std::span<const int32_t> targets) {
         if (targetMark_[v] == generation_ && --remaining == 0) {
             return;
         }
+    }
+}
+
+void RouteSearch::RunTo(int32_t source, int32_t target) {
+    Start(source);
+    if (backDistance_.size() != marks_.size()) {
+        AssignLarge(backDistance_, marks_.size(), kInfinity);
+    }
+    for (std::vector<uint64_t>& reached : reached_) {
+        reached.assign((marks_.size() + 63) / 64, 0);
+    }
+    MarkReached(kForwards, source);
+    MarkReached(kBackwards, target);
+    backDistance_[target] = 0.0;
+    backHeap_.assign(1, Entry{0.0, target});
+
+    // Each search settles a node and, where the other has reached it, learns the weight of a
+    // route through it; checking at settling is enough, as a lightest route has an arc whose
+    // ends the two searches settled, and whichever settled later saw the other's distance
+    // through that arc. The searches take turns by the smaller heap, which balances their work
+    // where one of them runs against the edge of the map. Once the tops of the heaps (a stale
+    // entry's is lower still, so the test only comes out more cautious) add up beyond every
+    // tie of the lightest route met, each node of every such route is settled by one search or
+    // the other.
+    double meet = kInfinity;
+    const auto reachedForwards = [this](double, int32_t far) {
+        MarkReached(kForwards, far);
+        return true;
+    };
+    while (!heap_.empty() && !backHeap_.empty() &&
+           !(meet < kInfinity && heap_[0].distance + backHeap_[0].distance > TieLimit(meet))) {
+        if (heap_.size() <= backHeap_.size()) {
+            const int32_t v = SettleNextAdmitting(reachedForwards);
+            if (v == target) {
+                return;
+            }
+            if (v >= 0 && WasReached(kBackwards, v)) {
+                meet = std::min(meet, marks_[v].distance + backDistance_[v]);
+            }
+        } else {
+            SettleBackwards(meet);
+        }
+    }
+    if (meet == kInfinity) {
+        return;  // target cannot be reached
+    }
+    // The search from source goes on as Run would, but reaches only nodes settled backwards
+    // whose route through them ties with the lightest: every node of that route and every node
+    // that gives one of them its distance is such a node, so each gets the distance and parent
+    // Run gives it. A node reached backwards but not settled fails the test by itself: the
+    // heap tops alone add up beyond the limit.
+    const double limit = TieLimit(meet);
+    const auto onALightestRoute = [this, limit](double d, int32_t far) {
+        return WasReached(kBackwards, far) && d + backDistance_[far] <= limit;
+    };
+    int32_t v = -1;
+    do {
+        v = SettleNextAdmitting(onALightestRoute);
+    } while (v >= 0 && v != target);
+}
+
+void RouteSearch::SettleBackwards(double& meet) {
+    while (!backHeap_.empty()) {
+        std::pop_heap(backHeap_.begin(), backHeap_.end(), Later{});
+        const Entry top = backHeap_.back();
+        backHeap_.pop_back();
+        PrefetchNext(backHeap_);
+        // Improvements are strict, so only a node's freshest entry carries its distance; the
+        // others are stale.
+        if (top.distance != backDistance_[top.node]) {
+            continue;
+        }
+        const std::span<const Arc> arcs = adjacency_.Into(top.node);
+        for (const Arc& arc : arcs) {
+            __builtin_prefetch(&backDistance_[arc.far]);
+        }
+        for (const Arc& arc : arcs) {
+            const double d = top.distance + arc.weight;
+            double& near = backDistance_[arc.far];
+            if (!WasReached(kBackwards, arc.far) || d < near) {
+                near = d;
+                MarkReached(kBackwards, arc.far);
+                backHeap_.push_back(Entry{d, arc.far});
+                std::push_heap(backHeap_.begin(), backHeap_.end(), Later{});
+            }
+        }
+        if (WasReached(kForwards, top.node)) {
+            meet = std::min(meet, marks_[top.node].distance + top.distance);
+        }
+        return;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -29,6 +30,10 @@ public:
     // Callers pass edges whose ends lie in 0 ... nodeCount - 1.
     void Build(int32_t nodeCount, std::span<const CPathEdge> edges,
                Directions directions = Directions::AsTyped);
+    // Makes the lists Into reads, once per Build, from the edges Build was given. Only nodes
+    // that an edge listed at one end touches need a list of their own, so on road maps, with
+    // few one-way streets, they are small.
+    void BuildInto(std::span<const CPathEdge> edges);
     int32_t nodeCount() const { return static_cast<int32_t>(start_.size()) - 1; }
     std::span<const Arc> From(int32_t v) const {
         return {arcs_.data() + start_[v], arcs_.data() + start_[v + 1]};
@@ -36,7 +41,22 @@ public:
     // Ask the processor to fetch where the arcs of v lie, and the arcs themselves, ahead of
     // their use.
     void PrefetchStart(int32_t v) const { __builtin_prefetch(start_.data() + v); }
-    void PrefetchArcs(int32_t v) const { __builtin_prefetch(arcs_.data() + start_[v]); }
+    void PrefetchArcs(int32_t v) const {
+        __builtin_prefetch(arcs_.data() + start_[v]);
+        __builtin_prefetch(arcs_.data() + start_[v + 1] - 1);
+    }
+    // The arcs that lead into v, each with its other end in `far`: the arcs out of v where
+    // every edge at v is listed at both its ends, a list of its own elsewhere. Needs BuildInto.
+    std::span<const Arc> Into(int32_t v) const {
+        const size_t word = static_cast<size_t>(v) >> 6;
+        const uint64_t bit = uint64_t{1} << (v & 63);
+        if (ownInto_.empty() || (ownInto_[word] & bit) == 0) {
+            return From(v);
+        }
+        const size_t k =
+            ownIntoBefore_[word] + static_cast<size_t>(std::popcount(ownInto_[word] & (bit - 1)));
+        return {intoArcs_.data() + intoStart_[k], intoArcs_.data() + intoStart_[k + 1]};
+    }
     // The weight of the last edge added that leads directly from i to j; 0 where none does.
     double DirectWeight(int32_t i, int32_t j) const;
     // True when no weight is negative or NaN and all weights together stay far below the
@@ -47,8 +67,20 @@ public:
     bool bothWays() const { return bothWays_; }
 
 private:
+    bool ListedAtFirst(const CPathEdge& e) const;
+    bool ListedAtSecond(const CPathEdge& e) const;
+
+    Directions directions_ = Directions::AsTyped;
     std::vector<size_t> start_{0};  // arcs of node v at start_[v] ... start_[v + 1] - 1
     std::vector<Arc> arcs_;
+    // The nodes with arcs into them of their own: bit v of ownInto_ set, numbered in index
+    // order (ownIntoBefore_ counts the set bits of the words before each); the arcs into the
+    // k-th at intoArcs_[intoStart_[k]] ... intoArcs_[intoStart_[k + 1] - 1].
+    bool intoBuilt_ = false;
+    std::vector<uint64_t> ownInto_;
+    std::vector<uint32_t> ownIntoBefore_;
+    std::vector<size_t> intoStart_;
+    std::vector<Arc> intoArcs_;
     bool sumsStayFinite_ = true;
     bool bothWays_ = true;
 };
@@ -70,6 +102,12 @@ public:
     int32_t SettleNext();
     // Searches from source until every target is settled, or, with no target, to exhaustion.
     void Run(int32_t source, std::span<const int32_t> targets);
+    // Finds the route from source to target that Run would find, bit for bit, settling far
+    // fewer nodes: a search backwards from target along Into meets this one halfway, and this
+    // one then goes on only through nodes that can lie on a lightest route. Afterwards the
+    // routes to source and target are known; other nodes are left as that left them. Needs
+    // the adjacency's sums to stay finite and its Into lists.
+    void RunTo(int32_t source, int32_t target);
     // Settles every node that can be travelled to from source, without distances. Gives the
     // same settled nodes as Run to exhaustion when the adjacency's sums stay finite.
     void Traverse(int32_t source);
@@ -97,11 +135,37 @@ private:
     }
     void NewGeneration();
     void Push(double distance, int32_t node);
+    void PrefetchNext(const std::vector<Entry>& heap) const;
+    // SettleNext, relaxing an arc to `far` only where admit(distance through it, far) agrees.
+    template <class Admit>
+    int32_t SettleNextAdmitting(Admit admit);
+    // Settles the next node of the search backwards; `meet` keeps the weight of the lightest
+    // route found through a node both searches reached.
+    void SettleBackwards(double& meet);
+    enum Side { kForwards, kBackwards };
+    void MarkReached(Side side, int32_t v) {
+        reached_[side][static_cast<size_t>(v) >> 6] |= uint64_t{1} << (v & 63);
+    }
+    bool WasReached(Side side, int32_t v) const {
+        return (reached_[side][static_cast<size_t>(v) >> 6] >> (v & 63)) & 1;
+    }
+    // Beyond this weight no route can tie with one of weight `meet`, whichever order its
+    // weights were added in: the rounding of a sum of at most n positive terms stays far
+    // below it.
+    double TieLimit(double meet) const { return meet + meet * roundingSlack_; }
 
     const Adjacency& adjacency_;
     std::vector<Mark> marks_;
     std::vector<uint32_t> targetMark_;  // generation_ for the targets of this search
-    std::vector<Entry> heap_;  // may hold stale entries of nodes settled since
+    std::vector<Entry> heap_;           // may hold stale entries of nodes settled since
+    // The search backwards of RunTo: the distance to its target of each node it reached (sized
+    // on the first RunTo), and its heap, which may hold stale entries.
+    std::vector<double> backDistance_;
+    std::vector<Entry> backHeap_;
+    // Bit v of reached_[side] set once that side's search of RunTo has reached v: small
+    // enough to stay in cache, where the other search's distances mostly are not.
+    std::vector<uint64_t> reached_[2];
+    double roundingSlack_ = 0.0;
     std::vector<int32_t> stack_;
     uint32_t generation_ = 2;
 };
