@@ -1,6 +1,7 @@
 #include "RouteSearch.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace trovik {
 
@@ -10,13 +11,66 @@ namespace {
 // rounding included, can reach it.
 constexpr double kSafeWeightSum = kInfinity / 4;
 
-// The heap's order: least distance first, then lowest node index.
-struct Later {
-    template <class E>
-    bool operator()(const E& x, const E& y) const {
-        return x.distance > y.distance || (x.distance == y.distance && x.node > y.node);
+// The heap's order: least distance first, then lowest node index. A heap never holds -0.0 or
+// NaN, so a distance's bits, turned to sort as the numbers do, compare without a branch.
+uint64_t SortingBits(double distance) {
+    const auto bits = std::bit_cast<uint64_t>(distance);
+    return bits ^ (static_cast<uint64_t>(static_cast<int64_t>(bits) >> 63) | (uint64_t{1} << 63));
+}
+
+template <class E>
+bool Before(const E& x, const E& y) {
+    const uint64_t dx = SortingBits(x.distance);
+    const uint64_t dy = SortingBits(y.distance);
+    return (dx < dy) | ((dx == dy) & (x.node < y.node));
+}
+
+// A binary heap on a vector, least entry at the front. Taking the front moves the hole down
+// along the lesser children to a leaf, choosing each without a branch, and lets the last entry
+// rise from there: the search's entries are mostly heavier than the front's children.
+template <class E>
+void PushEntry(std::vector<E>& heap, const E& entry) {
+    size_t hole = heap.size();
+    heap.push_back(entry);
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!Before(entry, heap[parent])) {
+            break;
+        }
+        heap[hole] = heap[parent];
+        hole = parent;
     }
-};
+    heap[hole] = entry;
+}
+
+template <class E>
+E PopEntry(std::vector<E>& heap) {
+    const E top = heap.front();
+    const E last = heap.back();
+    heap.pop_back();
+    const size_t n = heap.size();
+    if (n == 0) {
+        return top;
+    }
+    size_t hole = 0;
+    for (size_t child = 1; child < n; child = 2 * hole + 1) {
+        if (child + 1 < n) {
+            child += Before(heap[child + 1], heap[child]);
+        }
+        heap[hole] = heap[child];
+        hole = child;
+    }
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!Before(last, heap[parent])) {
+            break;
+        }
+        heap[hole] = heap[parent];
+        hole = parent;
+    }
+    heap[hole] = last;
+    return top;
+}
 
 }  // namespace
 
@@ -166,20 +220,7 @@ void RouteSearch::NewGeneration() {
 }
 
 void RouteSearch::Push(double distance, int32_t node) {
-    heap_.push_back(Entry{distance, node});
-    std::push_heap(heap_.begin(), heap_.end(), Later{});
-}
-
-void RouteSearch::PrefetchNext(const std::vector<Entry>& heap) const {
-    // On a large graph a search waits mostly for memory. The node at the top of the heap is
-    // almost always the next one settled and the lesser of its two children the one after, so
-    // their arcs, and where those arcs lie, are fetched while this node is worked on.
-    if (!heap.empty()) {
-        adjacency_.PrefetchArcs(heap[0].node);
-        if (heap.size() > 2) {
-            adjacency_.PrefetchStart(Later{}(heap[1], heap[2]) ? heap[2].node : heap[1].node);
-        }
-    }
+    PushEntry(heap_, Entry{distance, node});
 }
 
 void RouteSearch::Start(int32_t source) {
@@ -195,10 +236,7 @@ int32_t RouteSearch::SettleNext() {
 template <class Admit>
 int32_t RouteSearch::SettleNextAdmitting(Admit admit) {
     while (!heap_.empty()) {
-        std::pop_heap(heap_.begin(), heap_.end(), Later{});
-        const int32_t v = heap_.back().node;
-        heap_.pop_back();
-        PrefetchNext(heap_);
+        const int32_t v = PopEntry(heap_).node;
         // A node's freshest entry comes out before its stale ones, which then find it settled.
         if (settled(v)) {
             continue;
@@ -215,6 +253,12 @@ int32_t RouteSearch::SettleNextAdmitting(Admit admit) {
             }
             const double d = from + arc.weight;
             if (d < DistanceOf(far) && admit(d, arc.far)) {
+                // A node reached for the first time is settled a good while later, once the
+                // frontier around it has been worked on: its arcs are fetched now, so that
+                // they are at hand by then.
+                if (far.state < generation_) {
+                    adjacency_.PrefetchArcs(arc.far);
+                }
                 far = Mark{d, generation_, v};
                 Push(d, arc.far);
             }
@@ -301,10 +345,7 @@ void RouteSearch::RunTo(int32_t source, int32_t target) {
 
 void RouteSearch::SettleBackwards(double& meet) {
     while (!backHeap_.empty()) {
-        std::pop_heap(backHeap_.begin(), backHeap_.end(), Later{});
-        const Entry top = backHeap_.back();
-        backHeap_.pop_back();
-        PrefetchNext(backHeap_);
+        const Entry top = PopEntry(backHeap_);
         // Improvements are strict, so only a node's freshest entry carries its distance; the
         // others are stale.
         if (top.distance != backDistance_[top.node]) {
@@ -317,11 +358,15 @@ void RouteSearch::SettleBackwards(double& meet) {
         for (const Arc& arc : arcs) {
             const double d = top.distance + arc.weight;
             double& near = backDistance_[arc.far];
-            if (!WasReached(kBackwards, arc.far) || d < near) {
+            const bool first = !WasReached(kBackwards, arc.far);
+            if (first || d < near) {
+                // As ahead: almost everywhere a node's arcs out are its arcs in.
+                if (first) {
+                    adjacency_.PrefetchArcs(arc.far);
+                }
                 near = d;
                 MarkReached(kBackwards, arc.far);
-                backHeap_.push_back(Entry{d, arc.far});
-                std::push_heap(backHeap_.begin(), backHeap_.end(), Later{});
+                PushEntry(backHeap_, Entry{d, arc.far});
             }
         }
         if (WasReached(kForwards, top.node)) {

@@ -38,9 +38,7 @@ public:
     std::span<const Arc> From(int32_t v) const {
         return {arcs_.data() + start_[v], arcs_.data() + start_[v + 1]};
     }
-    // Ask the processor to fetch where the arcs of v lie, and the arcs themselves, ahead of
-    // their use.
-    void PrefetchStart(int32_t v) const { __builtin_prefetch(start_.data() + v); }
+    // Asks the processor to fetch the arcs of v, both ends of them, ahead of their use.
     void PrefetchArcs(int32_t v) const {
         __builtin_prefetch(arcs_.data() + start_[v]);
         __builtin_prefetch(arcs_.data() + start_[v + 1] - 1);
@@ -135,7 +133,6 @@ private:
     }
     void NewGeneration();
     void Push(double distance, int32_t node);
-    void PrefetchNext(const std::vector<Entry>& heap) const;
     // SettleNext, relaxing an arc to `far` only where admit(distance through it, far) agrees.
     template <class Admit>
     int32_t SettleNextAdmitting(Admit admit);
