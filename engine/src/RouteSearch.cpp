@@ -28,10 +28,9 @@ bool Before(const E& x, const E& y) {
 // A binary heap on a vector, least entry at the front. Taking the front moves the hole down
 // along the lesser children to a leaf, choosing each without a branch, and lets the last entry
 // rise from there: the search's entries are mostly heavier than the front's children.
+// Lets `entry` rise from the hole at `hole` to its place.
 template <class E>
-void PushEntry(std::vector<E>& heap, const E& entry) {
-    size_t hole = heap.size();
-    heap.push_back(entry);
+void Rise(std::vector<E>& heap, size_t hole, const E& entry) {
     while (hole > 0) {
         const size_t parent = (hole - 1) / 2;
         if (!Before(entry, heap[parent])) {
@@ -41,6 +40,12 @@ void PushEntry(std::vector<E>& heap, const E& entry) {
         hole = parent;
     }
     heap[hole] = entry;
+}
+
+template <class E>
+void PushEntry(std::vector<E>& heap, const E& entry) {
+    heap.push_back(entry);
+    Rise(heap, heap.size() - 1, entry);
 }
 
 template <class E>
@@ -60,15 +65,7 @@ E PopEntry(std::vector<E>& heap) {
         heap[hole] = heap[child];
         hole = child;
     }
-    while (hole > 0) {
-        const size_t parent = (hole - 1) / 2;
-        if (!Before(last, heap[parent])) {
-            break;
-        }
-        heap[hole] = heap[parent];
-        hole = parent;
-    }
-    heap[hole] = last;
+    Rise(heap, hole, last);
     return top;
 }
 
