@@ -61,6 +61,10 @@ public:
         ++size_;
     }
     size_t levels() const { return levelStart_.size(); }
+    size_t LevelSize(size_t level) const {
+        return (level + 1 < levelStart_.size() ? levelStart_[level + 1] : size_) -
+               levelStart_[level];
+    }
     const Step& At(size_t level, size_t index) const {
         const size_t at = levelStart_[level] + index;
         return blocks_[at / kBlockSteps][at % kBlockSteps];
@@ -87,6 +91,15 @@ public:
     // lightest candidates. False when `broken` answers true before a route is grown.
     template <class Broken>
     bool Extend(int32_t width, Broken broken);
+    // How many levels grew from at least one route: the first always, a later one when the
+    // level before kept any. Only those looked for a Break.
+    size_t LevelsWithRoutes() const {
+        size_t levels = 1;
+        while (levels <= history_.levels() && history_.LevelSize(levels - 1) > 0) {
+            ++levels;
+        }
+        return levels;
+    }
     // The lightest route of the beam finished by its leg to b (the first of equally light
     // ones); none when no route of the beam has a leg to b.
     void Finish(int32_t a, int32_t b, CRoute& out) const;
@@ -629,8 +642,13 @@ void CPathGraph::BeamBothWays(const RunLegs& legs, int32_t a, int32_t b,
     if (a == b && &legs.fromB() == &legs.fromA) {
         // A closed run on legs that are the same both ways: the search from B would repeat the
         // search from A level for level. Only its progress reports and its looks for a Break
-        // are made, and its answer is the one from A.
-        const auto look = [](const auto& broken) { return !broken(); };
+        // are made, on the levels where it would have had routes to grow, and its answer is
+        // the one from A.
+        const size_t withRoutes = levels ? levels->LevelsWithRoutes() : 0;
+        size_t level = 0;
+        const auto look = [&](const auto& broken) {
+            return !(level++ < withRoutes && broken());
+        };
         if (StepLevels(*run_, via.size(), [] {}, look)) {
             backwards = fromA;
         }

@@ -321,5 +321,39 @@ TEST(SameAnswers, ClosedBeamsOnTwoWayGraphs) {
     }
 }
 
+// The same where the beam runs empty: with via nodes beyond reach no route grows past the
+// first levels, and the levels after them look for no Break, so a Break asked for there ends
+// neither half early.
+TEST(SameAnswers, ClosedBeamsThatRunEmpty) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random(seed);
+        const int32_t n = random.Between(70, 90);  // searched, not answered from the table
+        const int32_t reach = random.Between(3, n / 2);  // nodes 0 ... reach - 1 connected
+        const std::vector<int32_t> via = ViaList(random, n, random.Between(4, 12));
+        const int32_t a = random.Below(reach);
+        const auto reports = static_cast<int64_t>(2 * via.size());
+        for (const int64_t breakAt : {int64_t{-1}, int64_t{2}, reports / 2 + 1, reports - 2}) {
+            SCOPED_TRACE("Break at report " + std::to_string(breakAt));
+            Pair graphs;
+            graphs.n = n;
+            graphs.fast.SetNodeCount(n);
+            graphs.slow.SetNodeCount(n);
+            Random weights(seed);
+            for (int32_t v = 1; v < reach; ++v) {
+                for (int32_t u : {v - 1, static_cast<int32_t>(weights.Below(v))}) {
+                    const double w = weights.Between(1, 5);
+                    graphs.fast.AddEdge(u, v, w, 1);
+                    graphs.slow.AddEdge(u, v, w, 1);
+                }
+            }
+            graphs.fast.Compile();
+            graphs.slow.Compile();
+            CompareRun(graphs, true, breakAt,
+                       [&](auto& graph, CRoute& out) { graph.BeamBothWays(a, a, via, 3, out); });
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trovik
