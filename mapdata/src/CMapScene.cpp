@@ -173,8 +173,6 @@ void CMapScene::ClearModel() {
     mapWidth = 0;
     mapHeight = 0;
     keyEdge = -1;
-    selectedMark = -1;
-    selectedEdge = -1;
 }
 
 }  // namespace trovik::mapdata

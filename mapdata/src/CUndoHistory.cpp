@@ -9,17 +9,16 @@ CUndoHistory::Snapshot CUndoHistory::Prepared(const CMapScene& scene, const View
     for (CNode& node : snapshot.scene.nodes) {
         node.status = kStatusNone;
     }
-    snapshot.scene.selectedMark = -1;
-    snapshot.scene.selectedEdge = -1;
     return snapshot;
 }
 
 void CUndoHistory::RestoreNewest(CMapScene& scene, ViewSettings& view,
                                  std::deque<Snapshot>& stack) {
-    // The fonts belong to the widget's current settings and the three switches to what the user
-    // sees now; neither comes back with a snapshot.
+    // The fonts and the background belong to the widget's current settings and the three
+    // switches to what the user sees now; none comes back with a snapshot.
     const FontSetting nodeFont = view.style.nodeFont;
     const FontSetting edgeFont = view.style.edgeFont;
+    const Argb mapBackColor = view.style.mapBackColor;
     const bool edgeVisible = view.style.edgeVisible;
     const bool markVisible = view.style.markVisible;
     const bool nodeVisible = view.style.nodeVisible;
@@ -28,11 +27,10 @@ void CUndoHistory::RestoreNewest(CMapScene& scene, ViewSettings& view,
     stack.pop_back();
     view.style.nodeFont = nodeFont;
     view.style.edgeFont = edgeFont;
+    view.style.mapBackColor = mapBackColor;
     view.style.edgeVisible = edgeVisible;
     view.style.markVisible = markVisible;
     view.style.nodeVisible = nodeVisible;
-    scene.rubberStart = -1;
-    scene.rubberEnd = -1;
 }
 
 void CUndoHistory::Fire(const std::function<void()>& event) {
@@ -105,8 +103,9 @@ void CUndoHistory::BeginUpdate(const CMapScene& scene, const ViewSettings& view)
     updateLock_ = true;
 }
 
-void CUndoHistory::EndUpdate(CMapScene& scene, ViewSettings& view) {
+bool CUndoHistory::EndUpdate(CMapScene& scene, ViewSettings& view) {
     updateLock_ = false;
+    bool restored = false;
     if (modifiedInUpdate_) {
         if (undoStack_.size() == 1) {
             Fire(events_.OnUndoEnable);
@@ -115,8 +114,10 @@ void CUndoHistory::EndUpdate(CMapScene& scene, ViewSettings& view) {
     } else if (!undoStack_.empty()) {
         redoStack_.push_back(Prepared(scene, view));
         RestoreNewest(scene, view, undoStack_);
+        restored = true;
     }
     modifiedInUpdate_ = false;
+    return restored;
 }
 
 }  // namespace trovik::mapdata

@@ -243,12 +243,10 @@ TEST(MapModel, ClearEmptiesTheModelAndKeepsSettingsAndDefaults) {
     map.setDefaultEdgeType(0x100);
     view.style.nameVisible = false;
     map.scene().routeNodes.push_back(map.scene().nodes[0]);
-    map.scene().selectedEdge = 1;
     map.Clear();
     EXPECT_EQ(map.nodeCount() + map.edgeCount() + map.markCount(), 0);
     EXPECT_TRUE(map.scene().routeNodes.empty());
     EXPECT_EQ(map.keyEdge(), -1);
-    EXPECT_EQ(map.scene().selectedEdge, -1);
     EXPECT_EQ(map.scene().mapWidth, 0);
     EXPECT_EQ(map.mapName(), Name(u""));
     EXPECT_EQ(map.defaultEdgeType(), 0);

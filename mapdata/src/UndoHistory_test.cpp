@@ -62,7 +62,7 @@ TEST_F(UndoHistory, TenAddEdgeCallsInABracketGoWithOneUndo) {
         map.AddEdge(0, i, 1.0, kEdgeTwoWay);
     }
     EXPECT_EQ(TakeEvents(), "");
-    map.EndUpdate();
+    EXPECT_FALSE(map.EndUpdate());  // the edits stay
     EXPECT_FALSE(map.updateLock());
     EXPECT_EQ(TakeEvents(), "U+ R- ");
     EXPECT_EQ(map.edgeCount(), 10);
@@ -89,35 +89,33 @@ TEST_F(UndoHistory, EndUpdateWithoutAStepReturnsToTheNewestSnapshotSilently) {
     map.AddNode(5, 5, 0, u"b");
     map.EndUpdate();
     TakeEvents();
-    map.EndUpdate();  // no step since the previous EndUpdate
+    EXPECT_TRUE(map.EndUpdate());  // no step since the previous EndUpdate
     EXPECT_EQ(map.nodeCount(), 1);
     EXPECT_EQ(map.undoCount(), 1u);
     EXPECT_EQ(map.redoCount(), 1u);
     EXPECT_EQ(TakeEvents(), "");
 }
 
-TEST_F(UndoHistory, UndoRestoresDisplayFieldsButNotVisibilityFontsOrStatuses) {
+TEST_F(UndoHistory, UndoRestoresDisplayFieldsButNotVisibilityFontsBackgroundOrStatuses) {
     map.AddNode(0, 0, 0, u"a");
     map.scene().nodes[0].status = kStatusStart;
-    map.scene().selectedMark = 0;
     map.AddNode(5, 5, 0, u"b");
     CMapScene& s = map.scene();
     view.style.nameVisible = false;
     view.style.nodeVisible = false;
     view.style.edgeWidth = 9;
     view.style.nodeFont.size = 30;
+    view.style.mapBackColor = 0xFF102030u;
     view.viewport.scale = 2.0;
-    s.rubberStart = 1;
     map.Undo();
     EXPECT_EQ(map.nodeCount(), 1);
     EXPECT_TRUE(view.style.nameVisible);
     EXPECT_EQ(view.style.edgeWidth, 3);
     EXPECT_FALSE(view.style.nodeVisible);
     EXPECT_EQ(view.style.nodeFont.size, 30);
+    EXPECT_EQ(view.style.mapBackColor, 0xFF102030u);
     EXPECT_EQ(view.viewport.scale, 1.0);
-    EXPECT_EQ(s.rubberStart, -1);
     EXPECT_EQ(s.nodes[0].status, kStatusNone);
-    EXPECT_EQ(s.selectedMark, -1);
 }
 
 TEST_F(UndoHistory, ResetFiresBothEventsEvenWhenEmpty) {

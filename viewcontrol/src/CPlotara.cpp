@@ -212,6 +212,10 @@ const mapdata::DisplayStyle& CPlotara::style() const {
     return view_->style();
 }
 
+const EditingState& CPlotara::editing() const {
+    return view_->editing();
+}
+
 const QImage& CPlotara::backBuffer() const {
     return view_->backBuffer();
 }

@@ -218,7 +218,7 @@ TEST_F(PlotaraTest, DefaultSettingsResetsColoursSizesAndFontsOnly) {
     EXPECT_EQ(view.edgeWidth(), 3);
     EXPECT_EQ(view.graphColor(), 0x000000FFu);  // red as 0x00BBGGRR
     EXPECT_EQ(view.mapBackColor(), 0x00FFFFFFu);
-    EXPECT_EQ(view.style().sceneBackColor, 0xFFFFFFFFu);
+    EXPECT_EQ(view.style().mapBackColor, 0xFFFFFFFFu);
     EXPECT_EQ(view.markFigureSize(), 18);
     EXPECT_EQ(view.defaultEdgeType(), 1);
     EXPECT_EQ(view.fontNodeIndex(), verdana);
@@ -475,16 +475,16 @@ TEST_F(PlotaraTest, TheEdgeBeingDrawnFromAFarNodeShowsItsVisiblePart) {
     mapdata::CMapScene& s = shown.scene;
     s.nodes.emplace_back(kMinCoordinate, 150, u"far", 0);
     s.nodes.emplace_back(kMaxCoordinate, kMaxCoordinate, u"farther", 0);
-    s.rubberNode = mapdata::CNode(300, 150, u"x", 0);
     s.defaultEdgeType = mapdata::kEdgeOneWay;
     for (const int32_t end : {-1, 1}) {
-        s.rubberStart = 0;
-        s.rubberEnd = end;
+        EditingState band;
+        band.SetRubberBand(0, end, QPoint(300, 150), s);
         QImage frame(400, 300, QImage::Format_RGB32);
         frame.fill(kWhite);
         {
             Canvas canvas(frame);
-            DrawGraph(canvas, shown.view(), SceneFonts{QFont("DejaVu Sans"), QFont("DejaVu Sans")});
+            DrawGraph(canvas, {s, shown.viewport, shown.style, band},
+                      SceneFonts{QFont("DejaVu Sans"), QFont("DejaVu Sans")});
         }
         EXPECT_EQ(frame.pixel(100, 150), end == -1 ? kRed : kWhite) << end;
     }

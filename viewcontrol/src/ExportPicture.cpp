@@ -40,7 +40,7 @@ void PutLe16(char* at, uint16_t value) {
 }  // namespace
 
 QImage PaintExportPicture(const SceneView& view, const mapdata::CMapPicture* picture,
-                          Argb backColour, const SceneFonts& fonts) {
+                          const SceneFonts& fonts) {
     const mapdata::CMapScene& scene = view.scene;
     if (scene.mapWidth <= 0 || scene.mapHeight <= 0) {
         return {};
@@ -57,14 +57,14 @@ QImage PaintExportPicture(const SceneView& view, const mapdata::CMapPicture* pic
         return {};
     }
     Canvas canvas(image);
-    canvas.Clear(backColour);
+    canvas.Clear(view.style.mapBackColor);
     if (scene.nodes.empty()) {
         return image;
     }
     if (picture != nullptr) {
         canvas.Picture(PictureImage(*picture), MapRect(actual, view.map(), false));
     }
-    DrawGraph(canvas, SceneView{scene, actual, view.style}, fonts);
+    DrawGraph(canvas, SceneView{scene, actual, view.style, view.editing}, fonts);
     return image;
 }
 

@@ -15,7 +15,7 @@ namespace trovik::plotara {
 // graph as the frame draws them, without frame line, fades and panels. Null for a map with a
 // side of 0.
 QImage PaintExportPicture(const SceneView& view, const mapdata::CMapPicture* picture,
-                          Argb backColour, const SceneFonts& fonts);
+                          const SceneFonts& fonts);
 
 // Writes the picture with the image plugin that reports `mimeType`, beside the file and then
 // renamed over it, so that a failed or interrupted write leaves an existing file as it was.

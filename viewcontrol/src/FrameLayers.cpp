@@ -11,14 +11,13 @@ constexpr int32_t kFadeWidth = 8;
 
 }  // namespace
 
-void DrawEdgeFades(Canvas& canvas, const SceneView& view, bool hasPicture, Argb backColour,
-                   bool statusBarShown) {
+void DrawEdgeFades(Canvas& canvas, const SceneView& view, bool hasPicture, bool statusBarShown) {
     if (hasPicture || !(view.viewport.fitScale < view.viewport.scale) ||
         view.scene.nodes.size() < 2) {
         return;
     }
     const int32_t w = canvas.width(), h = canvas.height(), f = kFadeWidth;
-    const Argb solid = backColour, clear = Transparent(backColour);
+    const Argb solid = view.style.mapBackColor, clear = Transparent(solid);
     auto fade = [&](QRect rect, Argb from, Argb to, GradientDirection direction) {
         canvas.Fill(rect, Gradient{rect, from, to, direction});
     };

@@ -11,8 +11,7 @@ namespace trovik::plotara {
 
 // Soft borders that show a zoomed-in graph continues beyond the window; not over a map
 // picture, which shows that by itself, nor along the top while the status bar is shown.
-void DrawEdgeFades(Canvas& canvas, const SceneView& view, bool hasPicture, Argb backColour,
-                   bool statusBarShown);
+void DrawEdgeFades(Canvas& canvas, const SceneView& view, bool hasPicture, bool statusBarShown);
 
 // What painting keeps from one frame to the next: the graph layer (the background, the map
 // picture, the frame line and the graph as the current view shows them), the laid-out texts

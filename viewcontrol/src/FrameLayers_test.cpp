@@ -83,7 +83,7 @@ SceneFonts FontsOf(const PlotaraView& view) {
 // The frame as the straightforward painter paints it, without the panels (the cases hide
 // them): background, picture, frame line, graph and fades.
 QImage ReferenceFrame(const PlotaraView& view, const QImage* picture) {
-    const SceneView s{view.scene(), view.viewport(), view.style()};
+    const SceneView s{view.scene(), view.viewport(), view.style(), view.editing()};
     const SceneFonts fonts = FontsOf(view);
     TextCache texts;
     QImage frame(view.backBuffer().size(), kFrameFormat);
@@ -97,7 +97,7 @@ QImage ReferenceFrame(const PlotaraView& view, const QImage* picture) {
         }
         canvas.Outline(mapRect, Pen{mapdata::ArgbFromOleColor(view.frameColor()), 1, true});
         DrawGraph(canvas, s, fonts);
-        DrawEdgeFades(canvas, s, picture != nullptr, back, false);
+        DrawEdgeFades(canvas, s, picture != nullptr, false);
     }
     return frame;
 }
@@ -231,9 +231,8 @@ TEST_F(PaintIdentityTest, FramesEqualTheStraightforwardPaintersOnMapsAndZooms) {
                     k = static_cast<double>(inner.height()) / kMapHeight;
                 }
                 const QImage thumbnail =
-                    PaintThumbnail({view.scene(), view.viewport(), view.style()}, nullptr,
-                                   mapdata::ArgbFromOleColor(view.mapBackColor()), FontsOf(view),
-                                   view.thumbnail().size(), k);
+                    PaintThumbnail({view.scene(), view.viewport(), view.style(), view.editing()},
+                                   nullptr, FontsOf(view), view.thumbnail().size(), k);
                 EXPECT_EQ(FirstDifference(view.thumbnail(), thumbnail), "") << "thumbnail";
             }
         }

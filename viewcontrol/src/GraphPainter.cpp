@@ -179,6 +179,7 @@ private:
     const CMapScene& scene_;
     const mapdata::Viewport& viewport_;
     const mapdata::DisplayStyle& style_;
+    const EditingState& editing_;
     const MapSize map_;
     const SceneFonts& fonts_;
     QFont keyFont_;
@@ -206,6 +207,7 @@ GraphPainter::GraphPainter(Canvas& canvas, const SceneView& view, const SceneFon
       scene_(view.scene),
       viewport_(view.viewport),
       style_(view.style),
+      editing_(view.editing),
       map_(view.map()),
       fonts_(fonts),
       keyFont_(fonts.edge) {
@@ -277,7 +279,7 @@ void GraphPainter::FindHidden(const std::vector<QPoint>& points) {
         const CNode& node = scene_.nodes[i];
         if (style_.nameVisible && style_.labelBoxes) {
             if (const auto label = NodeLabelAt(node, points[i])) {
-                if (LabelHidden(*label, style_.sceneBackColor, 0, style_.fontNodeColor, mask)) {
+                if (LabelHidden(*label, style_.mapBackColor, 0, style_.fontNodeColor, mask)) {
                     hiddenNodes_[i] |= kHiddenLabel;
                 }
             }
@@ -505,7 +507,7 @@ void GraphPainter::Edges(const std::vector<CEdge>& edges, const std::vector<QPoi
             continue;
         }
         const QPoint from = points[edge.node1], to = points[edge.node2];
-        const bool selected = static_cast<int64_t>(i) == scene_.selectedEdge;
+        const bool selected = static_cast<int64_t>(i) == editing_.selectedEdge();
         const auto line = IsHidden(hiddenEdges_, i, kHiddenLine) ? std::nullopt : Shown(from, to);
         if (line) {
             EdgeLine(*line, selected, pass.quality);
@@ -614,11 +616,11 @@ std::optional<BoxedLabel> GraphPainter::WeightLabelAt(QPoint from, QPoint to, do
 
 bool GraphPainter::RubberEnds(QPoint& from, QPoint& to, const CNode*& endNode) const {
     const auto count = static_cast<int64_t>(scene_.nodes.size());
-    const int32_t start = scene_.rubberStart, end = scene_.rubberEnd;
+    const int32_t start = editing_.rubberStart(), end = editing_.rubberEnd();
     if (start < 0 || start >= count || end >= count) {
         return false;
     }
-    endNode = end >= 0 ? &scene_.nodes[end] : &scene_.rubberNode;
+    endNode = end >= 0 ? &scene_.nodes[end] : &editing_.rubberNode();
     from = MapToWindow(viewport_, map_, scene_.nodes[start].x, scene_.nodes[start].y);
     to = MapToWindow(viewport_, map_, endNode->x, endNode->y);
     return true;
@@ -637,8 +639,9 @@ void GraphPainter::RubberBand() {
         }
     }
     // The free end is drawn as a node named "x".
-    const QString endName = endNode == &scene_.rubberNode ? QString("x") : ToQString(endNode->name);
-    const QString text = ToQString(scene_.nodes[scene_.rubberStart].name) + " - " + endName;
+    const QString endName =
+        endNode == &editing_.rubberNode() ? QString("x") : ToQString(endNode->name);
+    const QString text = ToQString(scene_.nodes[editing_.rubberStart()].name) + " - " + endName;
     QFont font = fonts_.edge;
     font.setPixelSize(std::max(style_.edgeFont.size + 1, 1));
     font.setBold(true);
@@ -729,7 +732,7 @@ QRect GraphPainter::FigureCover(const CNode& node, QPoint at) const {
     const int64_t f = style_.nodeFigureSize;
     Argb box = 0;
     if (node.status == mapdata::kStatusNone) {
-        box = style_.sceneBackColor;
+        box = style_.mapBackColor;
     } else if (StatusColour(style_, node.status) != 0) {
         box = node.status == mapdata::kStatusSelected ? style_.highlightColor : kWhite;
     }
@@ -744,7 +747,7 @@ void GraphPainter::NodeFigure(const CNode& node, QPoint at) {
         const int32_t f = style_.nodeFigureSize;
         if (node.status == mapdata::kStatusNone) {
             const QRect box(x - f - 2, y - f - 2, 2 * f + 5, 2 * f + 5);
-            canvas_.Fill(box, style_.sceneBackColor);
+            canvas_.Fill(box, style_.mapBackColor);
             canvas_.Outline(box, Pen{style_.graphColor});
             canvas_.Fill(QRect(x - f, y - f, 2 * f + 2, 2 * f + 2), style_.graphColor);
         } else if (statusColour != 0) {
@@ -778,7 +781,7 @@ void GraphPainter::Marks() {
         return;
     }
     for (size_t i = 0; i < scene_.marks.size(); ++i) {
-        Mark(scene_.marks[i], static_cast<int64_t>(i) == scene_.selectedMark);
+        Mark(scene_.marks[i], static_cast<int64_t>(i) == editing_.selectedMark());
     }
 }
 
@@ -836,8 +839,8 @@ BoxedLabel GraphPainter::Boxed(const QString& text, QPoint at, int32_t offset) c
 
 void GraphPainter::DrawLabel(const BoxedLabel& label) {
     if (style_.labelBoxes) {
-        canvas_.BoxedText(label.box, style_.sceneBackColor, 0, label.text, *label.font,
-                          label.topLeft, style_.fontNodeColor, label.known);
+        canvas_.BoxedText(label.box, style_.mapBackColor, 0, label.text, *label.font, label.topLeft,
+                          style_.fontNodeColor, label.known);
     } else {
         canvas_.Text(label.text, *label.font, label.topLeft, style_.fontNodeColor);
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "EditingState.h"
 #include "mapdata/CMapScene.h"
 #include "mapdata/DisplayStyle.h"
 #include "plotara/IPlotara.h"
@@ -29,8 +30,9 @@ enum class Pick {
 // of this step; the edits trust them.
 class MapEditing {
 public:
-    // Read-only: the model with its selection.
+    // Read-only: the model, and the selection and the edge being drawn in it.
     virtual const mapdata::CMapScene& scene() const = 0;
+    virtual const EditingState& editing() const = 0;
     // Read-only: what the view shows.
     virtual const mapdata::DisplayStyle& style() const = 0;
     virtual int32_t mapMode() const = 0;

@@ -26,8 +26,8 @@ QString PlaceText(const QString& kind, const mapdata::Name& name, int32_t x, int
 }
 
 // Where the free end of the edge being drawn lies, in map pixels.
-QPoint RubberEnd(const mapdata::CMapScene& s) {
-    return {s.rubberNode.x, s.rubberNode.y};
+QPoint RubberEnd(const EditingState& editing) {
+    return {editing.rubberNode().x, editing.rubberNode().y};
 }
 
 bool Within(int32_t index, size_t count) {
@@ -136,7 +136,7 @@ void MouseInput::PressEdgeMode(QPoint p) {
     const int32_t n = map_.HitNode(p);
     if (n >= 0) {
         // Drawing an edge begins; the band shows at the first move.
-        map_.SetRubberBand(n, -1, RubberEnd(map_.scene()));
+        map_.SetRubberBand(n, -1, RubberEnd(map_.editing()));
         map_.SelectEdge(-1);
         return;
     }
@@ -145,7 +145,7 @@ void MouseInput::PressEdgeMode(QPoint p) {
         gesture_ = MapGesture::Pan;
         return;
     }
-    map_.SetRubberBand(-1, -1, RubberEnd(map_.scene()));
+    map_.SetRubberBand(-1, -1, RubberEnd(map_.editing()));
     if (!map_.style().edgeVisible) {
         map_.SelectEdge(-1);
         return;
@@ -171,7 +171,7 @@ void MouseInput::PressMarkMode(QPoint p) {
             map_.SelectMark(-1, m - QPoint(mark.x, mark.y));
         }
     } else {
-        map_.SelectMark(map_.scene().selectedMark, QPoint(0, 0));
+        map_.SelectMark(map_.editing().selectedMark(), QPoint(0, 0));
         map_.AppendMark(m);
         map_.Fire(Event(&_IPlotaraEvents::OnMarkAdded,
                         static_cast<int32_t>(map_.scene().marks.size()) - 1));
@@ -216,13 +216,13 @@ void MouseInput::DragNode(QPoint p) {
 
 void MouseInput::DragMark(QPoint p) {
     const mapdata::CMapScene& s = map_.scene();
-    const int32_t k = s.selectedMark;
+    const int32_t k = map_.editing().selectedMark();
     if (!Within(k, s.marks.size()) || !(s.marks[static_cast<size_t>(k)] == draggedMark_)) {
         // The host removed, changed or deselected the mark: the drag ends.
         gesture_ = MapGesture::None;
         return;
     }
-    map_.MoveMark(k, map_.ToMap(p) - QPoint(s.markGrabX, s.markGrabY));
+    map_.MoveMark(k, map_.ToMap(p) - map_.editing().markGrab());
     draggedMark_ = s.marks[static_cast<size_t>(k)];
     if (map_.style().markVisible) {
         map_.Fire(Event(&_IPlotaraEvents::OnMarkMove, k));
@@ -236,13 +236,13 @@ void MouseInput::DragMark(QPoint p) {
 }
 
 void MouseInput::StretchRubberBand(QPoint p) {
-    const mapdata::CMapScene& s = map_.scene();
+    const EditingState& band = map_.editing();
     const int32_t u = map_.HitNode(p);
     // Only an existing edge keeps the band from snapping, so it may snap back to its start.
-    if (u < 0 || s.FindEdge(s.rubberStart, u) >= 0) {
-        map_.SetRubberBand(s.rubberStart, -1, map_.ToMap(p));
+    if (u < 0 || map_.scene().FindEdge(band.rubberStart(), u) >= 0) {
+        map_.SetRubberBand(band.rubberStart(), -1, map_.ToMap(p));
     } else {
-        map_.SetRubberBand(s.rubberStart, u, RubberEnd(s));
+        map_.SetRubberBand(band.rubberStart(), u, RubberEnd(band));
     }
     map_.Repaint();
 }
@@ -306,9 +306,9 @@ void MouseInput::Release() {
 
 void MouseInput::EndRubberBand() {
     const mapdata::CMapScene& s = map_.scene();
-    const int32_t a = s.rubberStart;
-    const int32_t b = s.rubberEnd;
-    map_.SetRubberBand(-1, -1, RubberEnd(s));
+    const int32_t a = map_.editing().rubberStart();
+    const int32_t b = map_.editing().rubberEnd();
+    map_.SetRubberBand(-1, -1, RubberEnd(map_.editing()));
     const size_t nodes = s.nodes.size();
     if (Within(a, nodes) && Within(b, nodes) && s.FindEdge(a, b) < 0) {
         map_.RecordUndoStep();

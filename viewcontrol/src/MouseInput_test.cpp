@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EditingState.h"
 #include "RecordingSink.h"
 #include "TestApplication.h"
 #include "TestMap.h"
@@ -114,7 +115,7 @@ TEST_F(MouseTest, APressActsByTheModeOnAHitAndPansOnAMiss) {
          [](CPlotara& v) { EXPECT_EQ(v.nodeCount(), 2); }},
         {3, kEmpty, {}, 0, [](CPlotara& v) { EXPECT_EQ(v.nodeCount(), 3); }},
         {5, kEdgeAB, {"OnEdgeSelected(0)"}, 0, [](CPlotara& v) { EXPECT_EQ(v.selectedEdge(), 0); }},
-        {5, kA, {}, 0, [](CPlotara& v) { EXPECT_EQ(v.scene().rubberStart, 0); }},
+        {5, kA, {}, 0, [](CPlotara& v) { EXPECT_EQ(v.editing().rubberStart(), 0); }},
         {7,
          kEdgeAB,
          {"OnUndoEnable()", "OnRedoDisable()", "OnEdgeRemoved()"},
@@ -286,8 +287,8 @@ TEST_F(MouseTest, TheRubberBandAddsAnEdgeOnlyBetweenNodesNotYetJoined) {
         }
         Release(c.path.back());
         EXPECT_EQ(sink.log, c.events);
-        EXPECT_EQ(view.scene().rubberStart, -1);
-        EXPECT_EQ(view.scene().rubberEnd, -1);
+        EXPECT_EQ(view.editing().rubberStart(), -1);
+        EXPECT_EQ(view.editing().rubberEnd(), -1);
         if (c.node1 < 0) {
             EXPECT_EQ(view.edgeCount(), 1);
             continue;

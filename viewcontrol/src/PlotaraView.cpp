@@ -79,6 +79,9 @@ PlotaraView::Change::Change(PlotaraView& view)
 }
 
 PlotaraView::Change::~Change() noexcept(false) {
+    // Whatever the change removed from the model is no longer selected or drawn to, also for a
+    // host that reads the selection inside an enclosing change.
+    view_.editing_.FitTo(view_.scene());
     // A member that failed changed nothing; an enclosing change commits what there is.
     if (--view_.changeDepth_ == 0 && std::uncaught_exceptions() == uncaught_) {
         view_.Commit();
@@ -163,7 +166,7 @@ void PlotaraView::PaintFrame() {
     const QRect mapRect = MapRect(view.viewport, view.map(), true);
     const bool mapShown = mapRect.width() > 0 && mapRect.height() > 0;
     layers_.CopyGraphLayer(backBuffer_, [&](Canvas& canvas) {
-        canvas.Clear(mapBackColor_);
+        canvas.Clear(view.style.mapBackColor);
         if (!mapShown) {
             return;
         }
@@ -175,7 +178,7 @@ void PlotaraView::PaintFrame() {
     });
     Canvas canvas(backBuffer_, &layers_.cache());
     if (mapShown) {
-        DrawEdgeFades(canvas, view, document_.mapPicture() != nullptr, mapBackColor_,
+        DrawEdgeFades(canvas, view, document_.mapPicture() != nullptr,
                       statusBar_.status == kPanelShown);
         if (MiniMapNeeded()) {
             miniMap_.Draw(canvas);
@@ -200,8 +203,7 @@ void PlotaraView::RebuildThumbnail() {
         miniMap_.SetThumbnail(nullptr);
         return;
     }
-    thumbnail_ = PaintThumbnail(View(), document_.mapPicture(), mapBackColor_, fonts_, size, k,
-                                &layers_.cache());
+    thumbnail_ = PaintThumbnail(View(), document_.mapPicture(), fonts_, size, k, &layers_.cache());
     miniMap_.SetThumbnail(&thumbnail_);
 }
 
@@ -278,7 +280,7 @@ void PlotaraView::RebuildFonts() {
 }
 
 QImage PlotaraView::ExportPicture() const {
-    return PaintExportPicture(View(), document_.mapPicture(), mapBackColor_, fonts_);
+    return PaintExportPicture(View(), document_.mapPicture(), fonts_);
 }
 
 QPoint PlotaraView::WindowPoint(int32_t mapX, int32_t mapY) const {
@@ -315,8 +317,7 @@ void PlotaraView::setMapMode(int32_t mode) {
         for (CNode& node : s.nodes) {
             node.status = mapdata::kStatusNone;
         }
-        s.selectedMark = -1;
-        s.selectedEdge = -1;
+        editing_.Deselect();
         MarkFrame();
     }
     mapMode_ = mode;
@@ -328,7 +329,7 @@ void PlotaraView::ResetNodeStatus() {
     for (CNode& node : s.nodes) {
         node.status = mapdata::kStatusNone;
     }
-    s.selectedMark = -1;
+    SelectMark(-1, editing_.markGrab());
     MarkMiniMap();
     MarkFrame();
 }
@@ -369,22 +370,23 @@ void PlotaraView::setSelectedNode(int32_t node) {
 }
 
 int32_t PlotaraView::selectedEdge() const {
-    return document_.scene().selectedEdge;
+    return editing_.selectedEdge();
 }
 
+// An index that names no edge selects nothing, and reads back as -1.
 void PlotaraView::setSelectedEdge(int32_t edge) {
     Change change(*this);
-    EditScene().selectedEdge = edge;
+    SelectEdge(edge);
     MarkFrame();
 }
 
 int32_t PlotaraView::selectedMark() const {
-    return document_.scene().selectedMark;
+    return editing_.selectedMark();
 }
 
 void PlotaraView::setSelectedMark(int32_t mark) {
     Change change(*this);
-    EditScene().selectedMark = mark;
+    SelectMark(mark, editing_.markGrab());
     MarkFrame();
 }
 
@@ -590,13 +592,13 @@ void PlotaraView::setFrameColor(OleColor color) {
 }
 
 OleColor PlotaraView::mapBackColor() const {
-    return OleColorFromArgb(mapBackColor_);
+    return OleColorFromArgb(style().mapBackColor);
 }
 
 void PlotaraView::setMapBackColor(OleColor color) {
     Change change(*this);
     layers_.ForgetLabels();
-    mapBackColor_ = EditStyle().sceneBackColor = ArgbFromOleColor(color);
+    EditStyle().mapBackColor = ArgbFromOleColor(color);
     MarkMiniMap();
     MarkFrame();
 }
@@ -698,13 +700,12 @@ void PlotaraView::DefaultSettings() {
     const mapdata::DisplayStyle defaultStyle;
     CMapScene& s = EditScene();
     mapdata::DisplayStyle& style = EditStyle();
-    mapBackColor_ = 0xFFFFFFFF;
     const int32_t family = fontCatalog_.IndexOf(kDefaultFamily);
     style.nodeFont = {family, defaultStyle.nodeFont.size, kRegular};
     style.edgeFont = {family, defaultStyle.edgeFont.size, kRegular};
     RebuildFonts();
     style.edgeRenderQuality = defaultStyle.edgeRenderQuality;
-    style.sceneBackColor = defaultStyle.sceneBackColor;
+    style.mapBackColor = defaultStyle.mapBackColor;
     style.edgeWidth = defaultStyle.edgeWidth;
     style.graphColor = defaultStyle.graphColor;
     style.fontEdgeColor = defaultStyle.fontEdgeColor;
@@ -717,8 +718,7 @@ void PlotaraView::DefaultSettings() {
     style.markFigureSize = defaultStyle.markFigureSize;
     style.shadowOffsetX = defaultStyle.shadowOffsetX;
     style.shadowOffsetY = defaultStyle.shadowOffsetY;
-    s.rubberStart = defaults.rubberStart;
-    s.rubberEnd = defaults.rubberEnd;
+    editing_.EndRubberBand();
     style.selectColor = defaultStyle.selectColor;
     style.highlightColor = defaultStyle.highlightColor;
     s.defaultNodeType = defaults.defaultNodeType;
@@ -737,7 +737,7 @@ void PlotaraView::BeginUpdate() {
 void PlotaraView::EndUpdate() {
     Change change(*this);
     // The bracket's undo bookkeeping may return the scene to its newest snapshot.
-    EditDocument().EndUpdate();
+    AfterRestore(EditDocument().EndUpdate());
     MarkMiniMap();
     MarkFrame();
 }
@@ -961,6 +961,7 @@ void PlotaraView::setMapName(const std::u16string& name) {
 void PlotaraView::Clear() {
     Change change(*this);
     EditDocument().Clear();
+    editing_.Drop();
     ApplyMapSize(EditViewport(), SizeOf(scene()));
     MarkFrame();
 }
@@ -968,6 +969,7 @@ void PlotaraView::Clear() {
 void PlotaraView::Undo() {
     Change change(*this);
     if (EditDocument().Undo()) {
+        AfterRestore(true);
         MarkMiniMap();
         MarkFrame();
     }
@@ -976,6 +978,7 @@ void PlotaraView::Undo() {
 void PlotaraView::Redo() {
     Change change(*this);
     if (EditDocument().Redo()) {
+        AfterRestore(true);
         MarkMiniMap();
         MarkFrame();
     }
@@ -991,6 +994,7 @@ void PlotaraView::ResetUndoRedoSession() {
 void PlotaraView::LoadFromMapArray(std::span<const uint8_t> bytes) {
     Change change(*this);
     EditDocument().LoadFromMapArray(bytes);
+    editing_.Drop();
     ResetViewToMap();
 }
 
@@ -1006,6 +1010,7 @@ bool PlotaraView::LoadMap(const std::u16string& fileName) {
     if (!EditDocument().LoadMap(LocalPath(fileName), &whyNot)) {
         return FileOutcome(false, QString::fromLocal8Bit(whyNot));
     }
+    editing_.Drop();
     ResetViewToMap();
     return FileOutcome(true, {});
 }
@@ -1363,14 +1368,20 @@ void PlotaraView::PickNode(int32_t node, Pick action) {
 }
 
 void PlotaraView::SelectEdge(int32_t edge) {
-    EditScene().selectedEdge = edge;
+    layers_.Invalidate();
+    editing_.SelectEdge(edge, scene());
 }
 
 void PlotaraView::SelectMark(int32_t mark, QPoint grab) {
-    CMapScene& s = EditScene();
-    s.selectedMark = mark;
-    s.markGrabX = grab.x();
-    s.markGrabY = grab.y();
+    layers_.Invalidate();
+    editing_.SelectMark(mark, grab, scene());
+}
+
+void PlotaraView::AfterRestore(bool restored) {
+    if (restored) {
+        layers_.Invalidate();
+        editing_.Drop();
+    }
 }
 
 void PlotaraView::RecordUndoStep() {
@@ -1408,11 +1419,8 @@ void PlotaraView::MoveMark(int32_t mark, QPoint mapPoint) {
 }
 
 void PlotaraView::SetRubberBand(int32_t start, int32_t end, QPoint freeEnd) {
-    CMapScene& s = EditScene();
-    s.rubberStart = start;
-    s.rubberEnd = end;
-    s.rubberNode.x = freeEnd.x();
-    s.rubberNode.y = freeEnd.y();
+    layers_.Invalidate();
+    editing_.SetRubberBand(start, end, freeEnd, scene());
 }
 
 void PlotaraView::RenameNode(int32_t node, const std::u16string& name) {
@@ -1424,17 +1432,21 @@ void PlotaraView::ReweighEdge(int32_t edge, double weight) {
     s.ChangeEdge(edge, weight, s.edges[static_cast<size_t>(edge)].type);
 }
 
+// The host hears of a removal before the mouse's step ends; the selection is in step already.
 void PlotaraView::DeleteNode(int32_t node) {
     EditScene().DeleteNode(node);
+    editing_.FitTo(scene());
 }
 
 void PlotaraView::DeleteEdge(int32_t edge) {
     EditScene().DeleteEdge(edge);
+    editing_.FitTo(scene());
 }
 
 void PlotaraView::DeleteMark(int32_t mark) {
     auto& marks = EditScene().marks;
     marks.erase(marks.begin() + mark);
+    editing_.FitTo(scene());
 }
 
 bool PlotaraView::Pan(QPoint delta) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "EditingState.h"
 #include "Fonts.h"
 #include "FrameLayers.h"
 #include "GraphPainter.h"
@@ -255,6 +256,8 @@ public:
     // Where the view shows the map, and how it draws it.
     const mapdata::Viewport& viewport() const { return settings_.viewport; }
     const mapdata::DisplayStyle& style() const override { return settings_.style; }
+    // The selection and the edge being drawn with the mouse.
+    const EditingState& editing() const override { return editing_; }
     // The last painted frame; null before the first resize. Its device pixel ratio is the
     // one given to Resize.
     const QImage& backBuffer() const { return backBuffer_; }
@@ -300,7 +303,7 @@ private:
     mapdata::Viewport& EditViewport();
     mapdata::DisplayStyle& EditStyle();
     // What painting and hit-testing read.
-    SceneView View() const { return {scene(), viewport(), style()}; }
+    SceneView View() const { return {scene(), viewport(), style(), editing_}; }
     mapdata::CMapDocument& EditDocument();
 
     void SyncMiniMapView();
@@ -350,11 +353,16 @@ private:
     void Repaint() override { MarkFrame(); }
     void RefreshThumbnail() override { stale_ |= kThumbnail; }
     void Fire(const std::function<void(_IPlotaraEvents&)>& event) override { sinks_.Fire(event); }
+    // The selection and the band after an undo step or an update bracket replaced the model: a
+    // restored model comes back with nothing selected and no edge being drawn.
+    void AfterRestore(bool restored);
 
     ViewWindow window_;  // the window, if any; outlives the view
     mapdata::CMapDocument document_;
     // Where the map shows and how it is drawn; the document's undo steps carry them.
     mapdata::ViewSettings settings_;
+    // What the mouse is editing; in step with the document's model after every change.
+    EditingState editing_;
     FontCatalog fontCatalog_;
     SceneFonts fonts_;
     FrameLayers layers_;  // the graph layer and what painting keeps between frames
@@ -363,7 +371,6 @@ private:
     QImage backBuffer_;  // client-sized at device resolution; null until the first resize
     double devicePixelRatio_ = 1.0;
     QImage thumbnail_;  // the minimap's picture; null for an empty map
-    Argb mapBackColor_ = 0xFFFFFFFF;
     Argb frameColor_ = 0xFF000000;
     int32_t mapMode_ = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditingState.h"
 #include "ViewTransform.h"
 #include "mapdata/CMapScene.h"
 #include "mapdata/DisplayStyle.h"
@@ -7,13 +8,14 @@
 
 namespace trovik::plotara {
 
-// What painting and hit-testing read of one view: the map model with its solution and editing
-// marks, where the view shows it and how it draws it. It only refers to them; whoever makes one
-// keeps all three alive and unchanged while it is used.
+// What painting and hit-testing read of one view: the map model with its solution, where the
+// view shows it, how it draws it, and what its mouse is editing (nothing unless given). It only
+// refers to them; whoever makes one keeps them alive and unchanged while it is used.
 struct SceneView {
     const mapdata::CMapScene& scene;
     const mapdata::Viewport& viewport;
     const mapdata::DisplayStyle& style;
+    const EditingState& editing = EditingState::None();
 
     MapSize map() const { return SizeOf(scene); }
 };

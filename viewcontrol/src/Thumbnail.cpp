@@ -22,7 +22,7 @@ QImage PictureImage(const mapdata::CMapPicture& picture) {
                   static_cast<qsizetype>(picture.stride()), QImage::Format_BGR888);
 }
 
-QImage PaintThumbnail(const SceneView& view, const mapdata::CMapPicture* picture, Argb backColour,
+QImage PaintThumbnail(const SceneView& view, const mapdata::CMapPicture* picture,
                       const SceneFonts& fonts, QSize size, double k, PaintCache* cache) {
     mapdata::CMapScene small = view.scene;
     small.mapWidth = size.width();
@@ -43,11 +43,11 @@ QImage PaintThumbnail(const SceneView& view, const mapdata::CMapPicture* picture
 
     QImage thumbnail(size, kFrameFormat);
     Canvas canvas(thumbnail, cache);
-    canvas.Clear(backColour);
+    canvas.Clear(style.mapBackColor);
     if (picture != nullptr) {
         canvas.Picture(PictureImage(*picture), QRect(QPoint(0, 0), size));
     }
-    DrawGraph(canvas, SceneView{small, whole, style}, fonts);
+    DrawGraph(canvas, SceneView{small, whole, style, view.editing}, fonts);
     return thumbnail;
 }
 

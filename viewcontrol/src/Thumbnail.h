@@ -16,7 +16,7 @@ QImage PictureImage(const mapdata::CMapPicture& picture);
 // the map picture and the graph reduced to small squares and thin lines, without names,
 // weights, shadows and marks. Painted with the frame's cache, its squares are filled straight
 // into the pixels.
-QImage PaintThumbnail(const SceneView& view, const mapdata::CMapPicture* picture, Argb backColour,
+QImage PaintThumbnail(const SceneView& view, const mapdata::CMapPicture* picture,
                       const SceneFonts& fonts, QSize size, double k, PaintCache* cache = nullptr);
 
 }  // namespace trovik::plotara

@@ -104,7 +104,8 @@ public:
     bool Redo() { return history_.Redo(map_.scene, View()); }
     void ResetUndoRedoSession() { history_.ResetUndoRedoSession(); }
     void BeginUpdate() { history_.BeginUpdate(map_.scene, View()); }
-    void EndUpdate() { history_.EndUpdate(map_.scene, View()); }
+    // Whether the bracket returned the scene to its newest snapshot.
+    bool EndUpdate() { return history_.EndUpdate(map_.scene, View()); }
     bool updateLock() const { return history_.updateLock(); }
     size_t undoCount() const { return history_.undoCount(); }
     size_t redoCount() const { return history_.redoCount(); }

@@ -8,9 +8,9 @@
 
 namespace trovik::mapdata {
 
-// The map model and its solution, with the mouse's editing state of one view: undo snapshots
-// copy it whole. Where the view shows it and how it draws it are the view's. All fields are
-// written on the widget's thread only; the scene has no locks.
+// The map model and its solution: undo snapshots copy it whole. Where a view shows it, how it
+// draws it and what its mouse is editing are the view's. All fields are written on the widget's
+// thread only; the scene has no locks.
 //
 // The editing operations below trust their index arguments; CMapDocument checks indices from
 // callers before it calls them, and the widget's mouse editing passes indices it hit-tested.
@@ -28,16 +28,6 @@ struct CMapScene {
     int32_t defaultNodeType = 0;
     uint8_t defaultEdgeType = kEdgeTwoWay;
     OleColor defaultMarkColor = 0x00800000u;
-
-    // The mouse's editing state: the selected mark and edge, where a dragged mark was grabbed,
-    // and the edge being drawn from rubberStart to node rubberEnd or to the free rubberNode.
-    int32_t selectedMark = -1;
-    int32_t markGrabX = 0;
-    int32_t markGrabY = 0;
-    int32_t rubberStart = -1;
-    int32_t rubberEnd = -1;
-    CNode rubberNode{0, 0, u"Untitled"};
-    int32_t selectedEdge = -1;
 
     // Index of the first edge joining a and b in either direction, -1 when there is none.
     int32_t FindEdge(int32_t a, int32_t b) const;
@@ -66,8 +56,7 @@ struct CMapScene {
     void DeleteNode(int32_t n);
     // Index of the node nearest to (x, y), the lowest on ties; 0 when there are no nodes.
     int32_t NearestNode(int32_t x, int32_t y) const;
-    // Empties the model (elements, solution, size, key edge, selection); the three defaults
-    // stay. Zoom and scroll position are the widget's to reset.
+    // Empties the model (elements, solution, size, key edge); the three defaults stay.
     void ClearModel();
 };
 

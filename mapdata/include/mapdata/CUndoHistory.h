@@ -26,9 +26,9 @@ struct ViewSettings {
 };
 
 // A short history of snapshots of the whole scene with the view's settings. Snapshots carry no node
-// status and no selection; restoring one keeps the view's current fonts and its edge, mark and node
-// visibility, and drops an edge being drawn with the mouse. Everything runs on the widget's thread,
-// and events fire synchronously inside the calls.
+// status; restoring one keeps the view's current fonts, background colour and edge, mark and node
+// visibility. Everything runs on the widget's thread, and events fire synchronously inside the
+// calls.
 class CUndoHistory {
 public:
     // Most undo steps kept; recording one more forgets the oldest.
@@ -46,9 +46,10 @@ public:
 
     // Bracket many edits into one step. Brackets do not nest: the first EndUpdate unlocks. An
     // EndUpdate with no step recorded since the previous one returns the scene to the newest
-    // snapshot and keeps the current state as a redo step, without events.
+    // snapshot and keeps the current state as a redo step, without events; it returns whether it
+    // did so.
     void BeginUpdate(const CMapScene& scene, const ViewSettings& view);
-    void EndUpdate(CMapScene& scene, ViewSettings& view);
+    bool EndUpdate(CMapScene& scene, ViewSettings& view);
     // Set inside a bracket; the widget holds back repainting while it is set.
     bool updateLock() const { return updateLock_; }
 
@@ -60,7 +61,7 @@ private:
         CMapScene scene;
         ViewSettings view;
     };
-    // A copy of the scene without node statuses and selection, with the view's settings.
+    // A copy of the scene without node statuses, with the view's settings.
     static Snapshot Prepared(const CMapScene& scene, const ViewSettings& view);
     // Copies the newest snapshot of `stack` into the scene and the view's settings and removes
     // it from the stack.

@@ -19,7 +19,9 @@ struct FontSetting {
 // How a view draws the map: colours, fonts, sizes and what is shown.
 struct DisplayStyle {
     int32_t edgeRenderQuality = 1;
-    Argb sceneBackColor = 0xFFFFFFFFu;
+    // Behind the map, and inside label boxes, ordinary node figures and the border fades. Undo
+    // leaves it as it is.
+    Argb mapBackColor = 0xFFFFFFFFu;
     int32_t edgeWidth = 3;
     Argb graphColor = 0xFFFF0000u;
     FontSetting edgeFont{-1, 11, 0};

@@ -20,6 +20,7 @@ struct Viewport;
 
 namespace trovik::plotara {
 
+class EditingState;
 class PlotaraView;
 
 // The graph view widget: a map picture with nodes, edges and marks drawn over it at any zoom,
@@ -247,6 +248,8 @@ public:
     const mapdata::CMapScene& scene() const;
     const mapdata::Viewport& viewport() const;
     const mapdata::DisplayStyle& style() const;
+    // The selection and the edge being drawn with the mouse.
+    const EditingState& editing() const;
     // The last painted frame, of the widget's size in logical pixels at the screen's device
     // pixel ratio; null before the first resize.
     const QImage& backBuffer() const;
