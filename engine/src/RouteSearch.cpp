@@ -239,9 +239,12 @@ int32_t RouteSearch::SettleNextAdmitting(Admit admit) {
             continue;
         }
         const double from = marks_[v].distance;
-        // The marks of the far ends are fetched all at once rather than one after another.
-        for (const Arc& arc : adjacency_.From(v)) {
-            __builtin_prefetch(&marks_[arc.far]);
+        // The node at the top now is almost always the next one settled: the marks of its far
+        // ends are fetched while this node is worked on.
+        if (!heap_.empty()) {
+            for (const Arc& arc : adjacency_.From(heap_[0].node)) {
+                __builtin_prefetch(&marks_[arc.far]);
+            }
         }
         for (const Arc& arc : adjacency_.From(v)) {
             Mark& far = marks_[arc.far];
@@ -349,8 +352,10 @@ void RouteSearch::SettleBackwards(double& meet) {
             continue;
         }
         const std::span<const Arc> arcs = adjacency_.Into(top.node);
-        for (const Arc& arc : arcs) {
-            __builtin_prefetch(&backDistance_[arc.far]);
+        if (!backHeap_.empty()) {
+            for (const Arc& arc : adjacency_.Into(backHeap_[0].node)) {
+                __builtin_prefetch(&backDistance_[arc.far]);
+            }
         }
         for (const Arc& arc : arcs) {
             const double d = top.distance + arc.weight;
