@@ -11,18 +11,12 @@ namespace {
 // rounding included, can reach it.
 constexpr double kSafeWeightSum = kInfinity / 4;
 
-// The heap's order: least distance first, then lowest node index. A heap never holds -0.0 or
-// NaN, so a distance's bits, turned to sort as the numbers do, compare without a branch.
-uint64_t SortingBits(double distance) {
-    const auto bits = std::bit_cast<uint64_t>(distance);
-    return bits ^ (static_cast<uint64_t>(static_cast<int64_t>(bits) >> 63) | (uint64_t{1} << 63));
-}
+constexpr uint64_t kSignBit = uint64_t{1} << 63;
 
+// The heap's order: least distance first, then lowest node index, compared without a branch.
 template <class E>
 bool Before(const E& x, const E& y) {
-    const uint64_t dx = SortingBits(x.distance);
-    const uint64_t dy = SortingBits(y.distance);
-    return (dx < dy) | ((dx == dy) & (x.node < y.node));
+    return (x.key < y.key) | ((x.key == y.key) & (x.node < y.node));
 }
 
 // A binary heap on a vector, least entry at the front. Taking the front moves the hole down
@@ -194,6 +188,18 @@ double Adjacency::DirectWeight(int32_t i, int32_t j) const {
     return 0.0;
 }
 
+// A heap never holds -0.0 or NaN, so turning a distance's bits (all of them for a negative
+// number, the sign for any other) makes them sort as the numbers do.
+RouteSearch::Entry RouteSearch::Entry::Of(double distance, int32_t node) {
+    const auto bits = std::bit_cast<uint64_t>(distance);
+    const uint64_t turn = static_cast<uint64_t>(static_cast<int64_t>(bits) >> 63) | kSignBit;
+    return Entry{bits ^ turn, node};
+}
+
+double RouteSearch::Entry::distance() const {
+    return std::bit_cast<double>(key & kSignBit ? key ^ kSignBit : ~key);
+}
+
 void RouteSearch::Resize() {
     const size_t n = static_cast<size_t>(adjacency_.nodeCount());
     AssignLarge(marks_, n, Mark{kInfinity, 0, -1});
@@ -217,7 +223,7 @@ void RouteSearch::NewGeneration() {
 }
 
 void RouteSearch::Push(double distance, int32_t node) {
-    PushEntry(heap_, Entry{distance, node});
+    PushEntry(heap_, Entry::Of(distance, node));
 }
 
 void RouteSearch::Start(int32_t source) {
@@ -296,7 +302,7 @@ void RouteSearch::RunTo(int32_t source, int32_t target) {
     MarkReached(kForwards, source);
     MarkReached(kBackwards, target);
     backDistance_[target] = 0.0;
-    backHeap_.assign(1, Entry{0.0, target});
+    backHeap_.assign(1, Entry::Of(0.0, target));
 
     // Each search settles a node and, where the other has reached it, learns the weight of a
     // route through it; checking at settling is enough, as a lightest route has an arc whose
@@ -312,7 +318,7 @@ void RouteSearch::RunTo(int32_t source, int32_t target) {
         return true;
     };
     while (!heap_.empty() && !backHeap_.empty() &&
-           !(meet < kInfinity && heap_[0].distance + backHeap_[0].distance > TieLimit(meet))) {
+           !(meet < kInfinity && heap_[0].distance() + backHeap_[0].distance() > TieLimit(meet))) {
         if (heap_.size() <= backHeap_.size()) {
             const int32_t v = SettleNextAdmitting(reachedForwards);
             if (v == target) {
@@ -348,7 +354,8 @@ void RouteSearch::SettleBackwards(double& meet) {
         const Entry top = PopEntry(backHeap_);
         // Improvements are strict, so only a node's freshest entry carries its distance; the
         // others are stale.
-        if (top.distance != backDistance_[top.node]) {
+        const double distance = top.distance();
+        if (distance != backDistance_[top.node]) {
             continue;
         }
         const std::span<const Arc> arcs = adjacency_.Into(top.node);
@@ -358,7 +365,7 @@ void RouteSearch::SettleBackwards(double& meet) {
             }
         }
         for (const Arc& arc : arcs) {
-            const double d = top.distance + arc.weight;
+            const double d = distance + arc.weight;
             double& near = backDistance_[arc.far];
             const bool first = !WasReached(kBackwards, arc.far);
             if (first || d < near) {
@@ -368,11 +375,11 @@ void RouteSearch::SettleBackwards(double& meet) {
                 }
                 near = d;
                 MarkReached(kBackwards, arc.far);
-                PushEntry(backHeap_, Entry{d, arc.far});
+                PushEntry(backHeap_, Entry::Of(d, arc.far));
             }
         }
         if (WasReached(kForwards, top.node)) {
-            meet = std::min(meet, marks_[top.node].distance + top.distance);
+            meet = std::min(meet, marks_[top.node].distance + distance);
         }
         return;
     }

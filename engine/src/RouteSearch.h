@@ -116,9 +116,12 @@ public:
     void RouteTo(int32_t v, CRoute& out) const;
 
 private:
+    // A heap entry: a distance, as bits turned to sort as the numbers do, and a node.
     struct Entry {
-        double distance;
+        uint64_t key;
         int32_t node;
+        static Entry Of(double distance, int32_t node);
+        double distance() const;
     };
     // What a search knows of one node, in one place, so that a relaxation touches a single
     // cache line of a large graph. state is generation_ for a node reached in this search,
