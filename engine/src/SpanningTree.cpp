@@ -152,6 +152,14 @@ void CPathGraph::SpanningTree(std::vector<int32_t>& edgeIndexes, double& weight)
             u.firstFor = s;
             u.firstEdge = link.edge;
         }
+        if (u.cheapest < 0) {
+            // A node first linked joins the tree a good while later, once the nodes around it
+            // have: its arcs are fetched now, so that they are at hand by then.
+            adjacency_.PrefetchArcs(link.far);
+            if (!adjacency_.bothWays()) {
+                turned.PrefetchArcs(link.far);
+            }
+        }
         if (u.cheapest < 0 || link.weight < u.cheapestWeight ||
             (link.weight == u.cheapestWeight && link.edge < u.cheapest)) {
             u.cheapestWeight = link.weight;
