@@ -1,5 +1,7 @@
 #include "EditingState.h"
 
+#include <algorithm>
+
 namespace trovik::plotara {
 
 namespace {
@@ -62,6 +64,41 @@ void EditingState::FitTo(const mapdata::CMapScene& scene) {
     }
     // A lost end node leaves the band's end free.
     rubberEnd_ = Kept(rubberEnd_, nodes);
+}
+
+namespace {
+
+// Where an index goes when the element at `removed` goes: -1 for that one, one lower after it.
+int32_t Follow(int32_t index, int32_t removed) {
+    return index == removed ? -1 : index - (index > removed ? 1 : 0);
+}
+
+}  // namespace
+
+void EditingState::NodeRemoved(int32_t node, const mapdata::CMapScene& before) {
+    if (selectedEdge_ >= 0 && static_cast<size_t>(selectedEdge_) < before.edges.size()) {
+        const auto touches = [node](const mapdata::CEdge& e) {
+            return e.node1 == node || e.node2 == node;
+        };
+        const auto first = before.edges.begin();
+        selectedEdge_ = touches(before.edges[static_cast<size_t>(selectedEdge_)])
+                            ? -1
+                            : selectedEdge_ - static_cast<int32_t>(std::count_if(
+                                                  first, first + selectedEdge_, touches));
+    }
+    if (rubberStart_ == node) {
+        EndRubberBand();
+    }
+    rubberStart_ = Follow(rubberStart_, node);
+    rubberEnd_ = Follow(rubberEnd_, node);
+}
+
+void EditingState::EdgeRemoved(int32_t edge) {
+    selectedEdge_ = Follow(selectedEdge_, edge);
+}
+
+void EditingState::MarkRemoved(int32_t mark) {
+    selectedMark_ = Follow(selectedMark_, mark);
 }
 
 }  // namespace trovik::plotara

@@ -43,6 +43,12 @@ public:
     void Drop();
     // Drops whatever the scene no longer has, after elements were removed.
     void FitTo(const mapdata::CMapScene& scene);
+    // Keeps the selection and the band on the elements they name while one is removed: what
+    // goes is dropped, and the indices after it move down with their elements. NodeRemoved
+    // takes the scene as it is before node `node` and its edges go.
+    void NodeRemoved(int32_t node, const mapdata::CMapScene& before);
+    void EdgeRemoved(int32_t edge);
+    void MarkRemoved(int32_t mark);
 
 private:
     int32_t selectedEdge_ = -1;

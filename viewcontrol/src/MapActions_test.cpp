@@ -260,6 +260,27 @@ TEST_F(MapActionsTest, AnEntryNoLongerOfferedOrForAChangedElementDoesNothing) {
     EXPECT_EQ(view.GetNodeName(0), u"B");
 }
 
+// The same after a member removes an element: the text may name it, or name by index what
+// moved down.
+TEST_F(MapActionsTest, AfterARemovalTheStatusBarNamesNothingUntilThePointerMoves) {
+    const std::function<void(PlotaraView&)> removals[] = {
+        [](PlotaraView& v) { v.RemoveNode(0); },
+        [](PlotaraView& v) { v.RemoveEdge1(0); },
+        [](PlotaraView& v) { v.RemoveEdge2(0, 1); },
+        [](PlotaraView& v) { v.RemoveMark(0); },
+    };
+    for (const auto& remove : removals) {
+        Reset();
+        view.AddMark(50, 50, 0x000000FF, u"m");
+        view.setMapMode(1);
+        view.Move(kEmpty, false);
+        view.Move(kA, false);
+        ASSERT_EQ(view.statusBarText(), "Node : A (100, 100)");
+        remove(view);
+        EXPECT_EQ(view.statusBarText(), "");
+    }
+}
+
 TEST_F(MapActionsTest, AfterAnEntryTheStatusBarNamesNothingGoneUntilThePointerMoves) {
     view.setMapMode(1);
     view.Move(kA, false);

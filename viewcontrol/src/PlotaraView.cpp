@@ -870,7 +870,11 @@ void PlotaraView::EditNode(int32_t index, int32_t x, int32_t y, int32_t type,
 
 void PlotaraView::RemoveNode(int32_t index) {
     Change change(*this);
-    EditDocument().RemoveNode(index);
+    EditingState after = editing_;
+    after.NodeRemoved(index, scene());
+    EditDocument().RemoveNode(index);  // refuses an index the map does not have
+    editing_ = after;
+    ForgetHoverText();
     MarkFrame();
 }
 
@@ -898,13 +902,23 @@ void PlotaraView::EditEdge2(int32_t node1, int32_t node2, double weight, int32_t
 
 void PlotaraView::RemoveEdge1(int32_t index) {
     Change change(*this);
+    const size_t edges = scene().edges.size();
     EditDocument().RemoveEdge1(index);
+    if (scene().edges.size() < edges) {
+        editing_.EdgeRemoved(index);
+        ForgetHoverText();
+    }
     MarkFrame();
 }
 
 void PlotaraView::RemoveEdge2(int32_t node1, int32_t node2) {
     Change change(*this);
+    const int32_t edge = scene().FindEdge(node1, node2);
     EditDocument().RemoveEdge2(node1, node2);
+    if (edge >= 0) {
+        editing_.EdgeRemoved(edge);
+        ForgetHoverText();
+    }
     MarkFrame();
 }
 
@@ -923,7 +937,12 @@ void PlotaraView::EditMark(int32_t index, int32_t x, int32_t y, OleColor color,
 
 void PlotaraView::RemoveMark(int32_t index) {
     Change change(*this);
+    const size_t marks = scene().marks.size();
     EditDocument().RemoveMark(index);
+    if (scene().marks.size() < marks) {
+        editing_.MarkRemoved(index);
+        ForgetHoverText();
+    }
     MarkFrame();
 }
 
@@ -1318,7 +1337,11 @@ void PlotaraView::RunMapAction(MapAction action, const MapTarget& target,
             actions_.AddNode(target.point);
             break;
     }
-    // The hover text may name what is gone or renamed; the next move names what is there.
+    ForgetHoverText();
+}
+
+// The hover text may name what is gone or renamed; the next move names what is there.
+void PlotaraView::ForgetHoverText() {
     mouse_.ForgetHover();
     statusBar_.text.clear();
 }
@@ -1434,19 +1457,19 @@ void PlotaraView::ReweighEdge(int32_t edge, double weight) {
 
 // The host hears of a removal before the mouse's step ends; the selection is in step already.
 void PlotaraView::DeleteNode(int32_t node) {
+    editing_.NodeRemoved(node, scene());
     EditScene().DeleteNode(node);
-    editing_.FitTo(scene());
 }
 
 void PlotaraView::DeleteEdge(int32_t edge) {
     EditScene().DeleteEdge(edge);
-    editing_.FitTo(scene());
+    editing_.EdgeRemoved(edge);
 }
 
 void PlotaraView::DeleteMark(int32_t mark) {
     auto& marks = EditScene().marks;
     marks.erase(marks.begin() + mark);
-    editing_.FitTo(scene());
+    editing_.MarkRemoved(mark);
 }
 
 bool PlotaraView::Pan(QPoint delta) {

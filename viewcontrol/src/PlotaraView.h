@@ -292,6 +292,8 @@ private:
 
     // Marks the frame stale.
     void MarkFrame() { stale_ |= kFrame; }
+    // Forgets what the pointer hovers and the status bar's text about it.
+    void ForgetHoverText();
     // The minimap's picture, unless an update bracket is open.
     void MarkMiniMap();
     void Commit();
