@@ -40,8 +40,12 @@ public:
     }
     // Asks the processor to fetch the arcs of v, both ends of them, ahead of their use.
     void PrefetchArcs(int32_t v) const {
-        __builtin_prefetch(arcs_.data() + start_[v]);
-        __builtin_prefetch(arcs_.data() + start_[v + 1] - 1);
+        const size_t first = start_[v];
+        const size_t end = start_[v + 1];
+        if (first < end) {
+            __builtin_prefetch(arcs_.data() + first);
+            __builtin_prefetch(arcs_.data() + end - 1);
+        }
     }
     // The arcs that lead into v, each with its other end in `far`: the arcs out of v where
     // every edge at v is listed at both its ends, a list of its own elsewhere. Needs BuildInto.
