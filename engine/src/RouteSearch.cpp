@@ -22,6 +22,7 @@ bool Before(const E& x, const E& y) {
 // A binary heap on a vector, least entry at the front. Taking the front moves the hole down
 // along the lesser children to a leaf, choosing each without a branch, and lets the last entry
 // rise from there: the search's entries are mostly heavier than the front's children.
+
 // Lets `entry` rise from the hole at `hole` to its place.
 template <class E>
 void Rise(std::vector<E>& heap, size_t hole, const E& entry) {
@@ -135,13 +136,11 @@ void Adjacency::BuildInto(std::span<const CPathEdge> edges) {
     }
     const size_t n = static_cast<size_t>(nodeCount());
     ownInto_.assign((n + 63) / 64, 0);
-    const auto own = [this](int32_t v) {
-        return (ownInto_[static_cast<size_t>(v) >> 6] >> (v & 63)) & 1;
-    };
+    const auto own = [this](int32_t v) { return HasBit(ownInto_, v); };
     for (const CPathEdge& e : edges) {
         if (oneSided(e)) {
-            ownInto_[static_cast<size_t>(e.index1) >> 6] |= uint64_t{1} << (e.index1 & 63);
-            ownInto_[static_cast<size_t>(e.index2) >> 6] |= uint64_t{1} << (e.index2 & 63);
+            SetBit(ownInto_, e.index1);
+            SetBit(ownInto_, e.index2);
         }
     }
     ownIntoBefore_.assign(ownInto_.size(), 0);

@@ -10,6 +10,14 @@
 
 namespace trovik {
 
+// Bit v of a set of nodes kept as 64-bit words.
+inline void SetBit(std::vector<uint64_t>& bits, int32_t v) {
+    bits[static_cast<size_t>(v) >> 6] |= uint64_t{1} << (v & 63);
+}
+inline bool HasBit(const std::vector<uint64_t>& bits, int32_t v) {
+    return (bits[static_cast<size_t>(v) >> 6] >> (v & 63)) & 1;
+}
+
 // An edge as it may be travelled out of a node.
 struct Arc {
     double weight;
@@ -50,11 +58,11 @@ public:
     // The arcs that lead into v, each with its other end in `far`: the arcs out of v where
     // every edge at v is listed at both its ends, a list of its own elsewhere. Needs BuildInto.
     std::span<const Arc> Into(int32_t v) const {
-        const size_t word = static_cast<size_t>(v) >> 6;
-        const uint64_t bit = uint64_t{1} << (v & 63);
-        if (ownInto_.empty() || (ownInto_[word] & bit) == 0) {
+        if (ownInto_.empty() || !HasBit(ownInto_, v)) {
             return From(v);
         }
+        const size_t word = static_cast<size_t>(v) >> 6;
+        const uint64_t bit = uint64_t{1} << (v & 63);
         const size_t k =
             ownIntoBefore_[word] + static_cast<size_t>(std::popcount(ownInto_[word] & (bit - 1)));
         return {intoArcs_.data() + intoStart_[k], intoArcs_.data() + intoStart_[k + 1]};
@@ -147,12 +155,8 @@ private:
     // route found through a node both searches reached.
     void SettleBackwards(double& meet);
     enum Side { kForwards, kBackwards };
-    void MarkReached(Side side, int32_t v) {
-        reached_[side][static_cast<size_t>(v) >> 6] |= uint64_t{1} << (v & 63);
-    }
-    bool WasReached(Side side, int32_t v) const {
-        return (reached_[side][static_cast<size_t>(v) >> 6] >> (v & 63)) & 1;
-    }
+    void MarkReached(Side side, int32_t v) { SetBit(reached_[side], v); }
+    bool WasReached(Side side, int32_t v) const { return HasBit(reached_[side], v); }
     // Beyond this weight no route can tie with one of weight `meet`, whichever order its
     // weights were added in: the rounding of a sum of at most n positive terms stays far
     // below it.
